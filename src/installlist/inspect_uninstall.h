@@ -1,0 +1,8 @@
+// Inspect and uninstall: load a record's file entries and compare each file by date
+// and size; delete an installation's files, its folder, and drop its record.
+#pragma once
+#include <cstdint>
+
+void LoadRecordEntries(int32_t recordIndex);
+int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified);   // 0 or 1
+void RemoveInstallation(int32_t removeModified);

@@ -1,0 +1,41 @@
+// The runtime layer: what the core needs of the C runtime beyond ISO C. Paths are
+// Windows paths; the posix backend turns each backslash into '/' at the file-system
+// boundary. Backends: rtl_win32.cpp (Win32 and msvcrt) and rtl_posix.cpp.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// fopen with an ISO mode ("rb", "wb", "wt", "at").
+FILE* RtlOpenFile(const char* path, const char* mode);
+
+// Existence test: true when any file-system entry is at path (no access rights asked).
+bool RtlPathExists(const char* path);
+
+// Each returns 0 on success and -1 on failure.
+int RtlDeleteFile(const char* path);
+int RtlCreateFolder(const char* path);
+int RtlRemoveFolder(const char* path);   // only an empty folder
+
+// Replaces target by source in one step (the old target stays when it fails).
+int RtlReplaceFile(const char* source, const char* target);
+
+// Lists the folder at path, counting every entry ("." and ".." and hidden and system
+// entries included, volume labels excluded) but stopping once atMost are counted.
+// 0 when the listing gives no entry (also for a path that is a file or is missing).
+int RtlCountFolderEntries(const char* path, int atMost);
+
+// Length in bytes of an open file; -1 when it cannot be read.
+int32_t RtlFileLength(FILE* file);
+
+// Last-modification time of an open file as a local DOS date and time. 0 on success.
+int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime);
+
+// Sets the last-modification time of an open file (written data is flushed first, so
+// that closing the file does not move the time again). 0 on success.
+int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime);
+
+// Seconds (0-59) and hundredths (0-99) of the local clock.
+void RtlLocalClock(int* seconds, int* hundredths);
+
+// The environment's own text of a variable, or nullptr when it is not set.
+const char* RtlGetEnv(const char* name);

@@ -1,0 +1,54 @@
+// AllocateZeroed and the two never-freeing arenas. Blocks are carved from the top of
+// the current chunk downward; a chunk too small for a request is abandoned.
+#include "state/arena.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "state/startup.h"
+
+Arena textArena{0, nullptr};
+Arena nodeArena{0, nullptr};
+
+static void* MallocAllocator(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
+static RawAllocator rawAllocator = MallocAllocator;
+
+void SetRawAllocator(RawAllocator allocator) {
+  rawAllocator = allocator ? allocator : MallocAllocator;
+}
+
+void* AllocateZeroed(uint32_t n) {
+  void* block = rawAllocator(n);
+  if (!block) {
+    SendCloseRequest();
+    return nullptr;
+  }
+  std::memset(block, 0, n);
+  return block;
+}
+
+static void* ArenaAllocate(Arena& arena, uint32_t n, uint32_t chunkBytes) {
+  if (arena.remaining < n) {
+    uint32_t size = n > chunkBytes ? n : chunkBytes;
+    arena.chunk = static_cast<uint8_t*>(AllocateZeroed(size));
+    if (!arena.chunk) {
+      arena.remaining = 0;
+      return nullptr;
+    }
+    arena.remaining = size;
+  }
+  arena.remaining -= n;
+  return arena.chunk + arena.remaining;
+}
+
+void* TextArenaAllocate(uint32_t n) { return ArenaAllocate(textArena, n, kTextChunkBytes); }
+
+void* NodeArenaAllocate(uint32_t n) {
+  n = (n + 3) & ~3u;
+  return ArenaAllocate(nodeArena, n, kNodeChunkBytes);
+}
+
+void ResetArenas() {
+  textArena = Arena{0, nullptr};
+  nodeArena = Arena{0, nullptr};
+}

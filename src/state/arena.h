@@ -1,0 +1,31 @@
+// Zero-filled allocators that never free. AllocateZeroed asks the main window to close
+// when memory runs out; the two arenas carve blocks from the top of larger chunks.
+#pragma once
+#include <cstdint>
+
+struct Arena {
+  uint32_t remaining;   // bytes still free below the last block carved
+  uint8_t* chunk;       // current chunk
+};
+
+constexpr uint32_t kTextChunkBytes = 32768;
+constexpr uint32_t kNodeChunkBytes = 0x40000;
+
+extern Arena textArena;
+extern Arena nodeArena;
+
+// n zero bytes, or nullptr after sending the main window a close request.
+void* AllocateZeroed(uint32_t n);
+
+// n bytes from the text arena; no rounding.
+void* TextArenaAllocate(uint32_t n);
+
+// n rounded up to a multiple of 4 bytes from the node arena.
+void* NodeArenaAllocate(uint32_t n);
+
+// Test seam: the allocation under AllocateZeroed. The default is malloc.
+using RawAllocator = void* (*)(uint32_t n);
+void SetRawAllocator(RawAllocator allocator);
+
+// Empties both arenas (their old chunks are abandoned); for tests.
+void ResetArenas();

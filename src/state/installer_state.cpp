@@ -1,0 +1,15 @@
+// The single InstallerState instance and the product text.
+#include "state/installer_state.h"
+
+const char* const productText = "VQ3K LITE 1.6B";
+
+InstallerState installerState = [] {
+  InstallerState s{};
+  s.loadedRecord = -1;
+  return s;
+}();
+
+void ResetInstallerState() {
+  installerState = InstallerState{};
+  installerState.loadedRecord = -1;
+}

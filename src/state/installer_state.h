@@ -1,0 +1,102 @@
+// The one process-wide record of an installer run, with the fixed capacities and the
+// types that every subsystem reads and writes. Nothing it refers to is ever freed.
+#pragma once
+#include <cstdint>
+
+// Fixed capacities, set once.
+constexpr uint32_t kMaxRecords = 250;          // record table slots (249 parsed + 1 appended)
+constexpr uint32_t kMaxParsedRecords = 249;    // records taken from the list file
+constexpr uint32_t kMaxEntries = 1000;         // file entries of one loaded record
+constexpr uint32_t kListTextBytes = 1638400;   // the list buffer
+constexpr uint32_t kFolderBytes = 250;         // chosenFolder: 249 characters and a zero
+constexpr uint32_t kMaxFolderLength = kFolderBytes - 1;
+
+extern const char* const productText;          // "VQ3K LITE 1.6B"
+
+// WizardState values (wizardState, savedState).
+enum : int32_t {
+  MainScreen = 0,
+  FolderScreen = 1,
+  ConfirmInstall = 2,
+  Completed = 3,
+  InstallFailed = 4,
+  HelpMode = 5,
+  AskOverwrite = 6,
+  AskRemoveModified = 7,
+  InspectScreen = 8,
+  DetailsScreen = 9,
+  AskUninstallModified = 10,
+  ConfirmUninstall = 11,
+};
+
+// versionNotice values.
+enum : int32_t { AnotherVersion = 0, SameVersion = 1, NoNotice = 2 };
+
+// FileStatus values.
+enum : int32_t { Unchanged = 0, Modified = 1, Missing = 2 };
+
+// One parsed line of the installation list. Offsets refer to listText.
+struct InstallationRecord {
+  char* folder;           // between the line's first and second double quote
+  char* description;      // from the line's third character through the closing quote
+  uint32_t lineStart;     // first character of the line
+  uint32_t lineEnd;       // one past the line feed; 0 = not live or dropped
+  uint32_t entriesStart;  // first file entry; kRemovalFailedMark after a failed removal
+};
+constexpr uint32_t kRemovalFailedMark = 1;
+
+// One file of the loaded record.
+struct FileEntry {
+  char* name;
+  uint32_t size;
+  uint32_t date;
+  int32_t status;         // Unchanged, Modified or Missing
+};
+
+struct InstallerState {
+  // Wizard and help
+  int32_t wizardState;
+  int32_t savedState;
+  int32_t helpPage;
+  int32_t detailCursor;
+  int32_t uninstallModified;
+
+  // Folders
+  const char* programFilesFolder;
+  const char* tempFolder;
+  const char* tmpFolder;
+  char* chosenFolder;              // kFolderBytes from the TextArena
+
+  // Installation list
+  uint8_t* listText;               // kListTextBytes from AllocateZeroed
+  uint32_t listLength;
+  int32_t listChanged;
+  InstallationRecord* records;     // kMaxRecords from the TextArena
+  uint32_t recordCount;
+  uint32_t currentRecord;
+  const char* currentFolder;
+  const char* currentDescription;
+  int32_t versionNotice;
+  int32_t removalRecord;
+  int32_t loadedRecord;            // -1 at start
+  int8_t statusLetter;
+  FileEntry* entries;              // kMaxEntries from the TextArena
+  uint32_t entryCount;
+  uint32_t modifiedCount;
+  uint32_t missingCount;
+
+  // Install
+  uint8_t* decodedBlocks[3];
+  uint32_t blockRemaining;
+  uint8_t* blockCursor;
+  int32_t extractStatus;
+  uint32_t filesWritten;
+  uint32_t bytesWritten;
+  int32_t elapsedTime;
+};
+
+extern InstallerState installerState;
+
+// Puts installerState back to its initial values (zero, loadedRecord -1). The program
+// starts that way; tests call it between cases.
+void ResetInstallerState();
