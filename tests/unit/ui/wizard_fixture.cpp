@@ -1,0 +1,104 @@
+// The wizard fixture's set-up, tear-down and helpers.
+#include "ui/wizard_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "state/arena.h"
+#include "state/startup.h"
+
+namespace fs = std::filesystem;
+
+void WizardTest::SetUp() {
+  char pattern[] = "/tmp/vq3k-ui-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  root_ = pattern;
+  tempFolder_ = root_ + "/temp";
+  programFiles_ = root_ + "/pf";
+  workFolder_ = root_ + "/work";
+  fs::create_directories(tempFolder_);
+  fs::create_directories(programFiles_);
+  fs::create_directories(workFolder_);
+
+  for (SavedVariable& v : saved_) {
+    const char* value = getenv(v.name);
+    v.set = value != nullptr;
+    v.value = value ? value : "";
+  }
+  setenv("TEMP", tempFolder_.c_str(), 1);
+  setenv("TMP", tempFolder_.c_str(), 1);
+  setenv("ProgramFiles", programFiles_.c_str(), 1);
+
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  savedCwd_ = cwd;
+  ASSERT_EQ(chdir(workFolder_.c_str()), 0);
+
+  ResetInstallerState();
+  ResetArenas();
+  HeadlessReset();
+}
+
+void WizardTest::TearDown() {
+  Application->DestroyForms();
+  Form1 = nullptr;
+  SetMainWindow(nullptr);
+  for (const SavedVariable& v : saved_) {
+    if (v.set)
+      setenv(v.name, v.value.c_str(), 1);
+    else
+      unsetenv(v.name);
+  }
+  if (!savedCwd_.empty()) {
+    EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+void WizardTest::StartWindow() {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+}
+
+void WizardTest::Click(TButton* button) {
+  ASSERT_TRUE(HeadlessClick(button)) << button->Name() << " '" << button->Caption()
+                                     << "' cannot be clicked";
+}
+
+void WizardTest::ClickRefused(TButton* button) {
+  EXPECT_FALSE(HeadlessClick(button)) << button->Name() << " '" << button->Caption()
+                                      << "' should not react";
+}
+
+void WizardTest::Type(const std::string& text) {
+  ASSERT_TRUE(HeadlessType(Form1->Edit1, text)) << "Edit1 refused typing";
+}
+
+std::string WizardTest::Buttons() const {
+  const TButton* buttons[] = {Form1->Button1, Form1->Button2, Form1->Button3,
+                              Form1->Button4, Form1->Button5, Form1->Button6};
+  std::string line;
+  for (const TButton* button : buttons) {
+    if (!line.empty()) line += "|";
+    if (!button->Visible()) {
+      line += "-";
+      continue;
+    }
+    line += button->Caption();
+    if (!button->Enabled()) line += "(off)";
+  }
+  return line;
+}
+
+bool WizardTest::EditLooksReadOnly() const {
+  const TControlModel& m = Form1->Edit1->Model();
+  return m.visible && m.readOnly && !m.tabStop && m.color == clBtnFace;
+}
+
+bool WizardTest::EditLooksEditable() const {
+  const TControlModel& m = Form1->Edit1->Model();
+  return m.visible && !m.readOnly && m.tabStop && m.color == clWindow;
+}

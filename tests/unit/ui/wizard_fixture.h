@@ -1,0 +1,50 @@
+// A fixture that runs the real window (TForm1 through the application object, the
+// start-up included) on the headless toolkit, in a private temporary tree: TEMP, TMP
+// and ProgramFiles point into it and the current folder is inside it. Helpers click,
+// type and describe the buttons in one line for tables of expected screens.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/vcl/vcl_headless.h"
+#include "state/installer_state.h"
+#include "ui/basis.h"
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates Form1 as the program entry does; its FormCreate runs the start-up.
+  void StartWindow();
+
+  // Clicks that must be accepted (visible, enabled) or refused.
+  void Click(TButton* button);
+  void ClickRefused(TButton* button);
+  void Type(const std::string& text);
+
+  // The six buttons as "Caption|Caption(off)|-|..." ("-" hidden, "(off)" disabled).
+  std::string Buttons() const;
+  std::string LabelText() const { return Form1->Label1->Caption(); }
+  std::string EditText() const { return Form1->Edit1->Text(); }
+  bool EditVisible() const { return Form1->Edit1->Visible(); }
+  bool EditLooksReadOnly() const;
+  bool EditLooksEditable() const;
+  int32_t State() const { return installerState.wizardState; }
+
+  // Paths inside the private tree.
+  std::string root_;        // the tree
+  std::string tempFolder_;  // TEMP and TMP
+  std::string programFiles_;
+  std::string workFolder_;  // the current folder
+
+ private:
+  std::string savedCwd_;
+  struct SavedVariable {
+    const char* name;
+    bool set;
+    std::string value;
+  };
+  SavedVariable saved_[3] = {{"TEMP", false, {}}, {"TMP", false, {}}, {"ProgramFiles", false, {}}};
+};
