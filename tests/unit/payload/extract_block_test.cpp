@@ -261,11 +261,19 @@ TEST_F(ExtractTest, StatusAddsUpOverThreeBlocksAndStopsAt100) {
   EXPECT_EQ(installerState.extractStatus, 30);
   for (int k = 0; k < 3; ++k) EXPECT_NE(installerState.decodedBlocks[k], nullptr);
 
-  installerState.extractStatus = 0;
-  Extract({{"B0", 10785, "0"}}, 0);
-  Extract({{"B1", 10785, "1"}}, 1);
-  ExtractRaw(Bytes("B2 10785 9 <2"), 2);
-  EXPECT_EQ(installerState.extractStatus, 127);
+  // Two good blocks, then a failing third: 20 plus the failure's own code.
+  struct { const char* archive; int32_t status; } thirdBlock[] = {
+      {"B2 10785 9 <2", 124},   // entry larger than what is left
+      {"B2 10785 1<2", 127},    // header not used up
+  };
+  for (const auto& c : thirdBlock) {
+    SCOPED_TRACE(c.archive);
+    installerState.extractStatus = 0;
+    Extract({{"B0", 10785, "0"}}, 0);
+    Extract({{"B1", 10785, "1"}}, 1);
+    ExtractRaw(Bytes(c.archive), 2);
+    EXPECT_EQ(installerState.extractStatus, c.status);
+  }
 
   // Once at 100 or more, a call does nothing: no decode, no file.
   uint8_t* kept = installerState.decodedBlocks[0];
