@@ -1,0 +1,35 @@
+// MatchHistory: the six most recent copies, as the history symbols refer to them. The
+// update is written once here and used by the decoder and by the packer's cost model,
+// so that both sides of the format always agree on what a history symbol means.
+#pragma once
+#include <cstdint>
+
+#include "codec/stream_format.h"
+
+struct MatchEntry {
+  uint32_t code;     // copy-class symbol value with the leaf flag (0x1800 + 16*ga + go)
+  uint32_t offset;
+  uint32_t count;
+};
+
+struct MatchHistory {
+  MatchEntry entries[kHistorySize];   // all zero before the first copy of the process
+  uint32_t slot;                      // entry of the most recent copy, 0..5
+};
+
+// Every block starts at slot 0; the entries keep what earlier blocks left in them.
+inline void StartBlockHistory(MatchHistory& history) { history.slot = 0; }
+
+// A copy was made with this value (never a history symbol), offset and count: it takes
+// the next slot, 5 wrapping to 0. The first copy of a block thus lands in slot 1.
+inline void RecordCopy(MatchHistory& history, uint32_t value, uint32_t offset,
+                       uint32_t count) {
+  history.slot = history.slot + 1 == kHistorySize ? 0 : history.slot + 1;
+  history.entries[history.slot] = MatchEntry{value, offset, count};
+}
+
+// The m-th most recent copy (m = 0 the latest, m = 5 the sixth latest).
+inline const MatchEntry& HistoryEntryAt(const MatchHistory& history, uint32_t m) {
+  uint32_t slot = history.slot >= m ? history.slot - m : history.slot + kHistorySize - m;
+  return history.entries[slot];
+}

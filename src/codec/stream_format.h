@@ -1,0 +1,101 @@
+// The constants of the compressed stream format, named once and shared by the decoder
+// (src/codec) and the packer (tools/pack). The format itself is described at the head of
+// decode_block.cpp; this header only holds its numbers.
+#pragma once
+#include <cstdint>
+
+// ---- Block header -------------------------------------------------------------------
+constexpr uint32_t kStoredChecksumBits = 32;        // first field: the OutputChecksum
+constexpr uint32_t kMaxOutputLength = 30000000;     // a longer output length is refused
+
+// ---- NumberCode -----------------------------------------------------------------------
+// A 2-bit selector, then for selector 2 one selector bit, for selector 3 one bit and, if
+// it is 1, a second; then the value bits of the row, added to the row's base. Seen as a
+// whole, the selector bits form a prefix code: 00, 01, 100, 101, 110, 1110, 1111.
+struct NumberCodeRow {
+  uint32_t prefix;       // the selector bits of the row, read as one number
+  uint32_t prefixBits;   // how many selector bits (2, 3 or 4)
+  uint32_t valueBits;    // value bits after the prefix
+  uint32_t base;         // number = base + value, modulo 2^32
+};
+constexpr int kNumberCodeRowCount = 7;
+constexpr NumberCodeRow kNumberCodeRows[kNumberCodeRowCount] = {
+    {0x0, 2, 2, 0},               // 0 .. 3
+    {0x1, 2, 4, 4},               // 4 .. 19
+    {0x4, 3, 8, 20},              // 20 .. 275
+    {0x5, 3, 12, 276},            // 276 .. 4371
+    {0x6, 3, 18, 4372},           // 4372 .. 266515
+    {0xE, 4, 24, 266516},         // 266516 .. 17043731
+    {0xF, 4, 32, 17043732},       // 17043732 + value, wrapping at 2^32
+};
+
+// ---- Length nibble --------------------------------------------------------------------
+constexpr uint32_t kLengthNibbleBits = 4;
+constexpr uint32_t kAbsentCodeLength = 16;          // nibble 0; the symbol has no code
+constexpr uint32_t kMaxCodeLength = 15;             // longest code of a present symbol
+constexpr uint32_t kCodeSpace = 0x10000;            // fill of a complete code book
+
+// ---- Alphabet -------------------------------------------------------------------------
+// Canonical order: copy classes (ga 0..15, within each ga go 0..14), literal runs 0..7,
+// history-relative 0..5, history-repeat 0..5.
+constexpr uint32_t kCountClassCount = 16;           // ga
+constexpr uint32_t kOffsetClassCount = 15;          // go
+constexpr uint32_t kCopyClassCount = kCountClassCount * kOffsetClassCount;   // 240
+constexpr uint32_t kLiteralRunSymbolCount = 8;
+constexpr uint32_t kHistorySize = 6;                // MatchHistory entries
+constexpr uint32_t kAlphabetSize =
+    kCopyClassCount + kLiteralRunSymbolCount + 2 * kHistorySize;             // 260
+
+// The copy-class table is sent column by column; each column opens with a 4-bit count
+// of the rows given, where 15 stands for all 16.
+constexpr uint32_t kColumnCountBits = 4;
+constexpr uint32_t kColumnCountAllRows = 15;
+
+// Symbol values: group bit | ga << 4 | go (or index). The tree adds the leaf flag.
+constexpr uint32_t kCopyClassGroup = 0x1000;        // TabKode
+constexpr uint32_t kLiteralRunGroup = 0x2000;       // DirekteKode
+constexpr uint32_t kHistoryRelativeGroup = 0x4000;  // HrelKode
+constexpr uint32_t kHistoryRepeatGroup = 0x8000;    // IROKode
+constexpr uint32_t kLeafFlag = 0x800;
+
+constexpr uint32_t CopyClassSymbol(uint32_t ga, uint32_t go) {
+  return kCopyClassGroup + 16 * ga + go;
+}
+constexpr uint32_t LiteralRunSymbol(uint32_t i) { return kLiteralRunGroup + i; }
+constexpr uint32_t HistoryRelativeSymbol(uint32_t m) { return kHistoryRelativeGroup + m; }
+constexpr uint32_t HistoryRepeatSymbol(uint32_t m) { return kHistoryRepeatGroup + m; }
+constexpr uint32_t SymbolCountClass(uint32_t value) { return (value >> 4) & 0xF; }  // ga
+constexpr uint32_t SymbolLowIndex(uint32_t value) { return value & 0xF; }  // go, i or m
+
+// ---- Literal runs ---------------------------------------------------------------------
+// Index i is a run of i + 1 bytes; the last index adds a NumberCode to its 8.
+constexpr uint32_t kLongLiteralRunIndex = 7;
+constexpr uint32_t kLiteralBits = 8;
+
+// ---- Count classes (ga) -----------------------------------------------------------------
+struct CountClass {
+  uint32_t base;            // smallest count of the class
+  uint32_t extraBits;       // plain extra bits added to the base (0: none)
+  bool numberCode;          // a NumberCode is added instead (the last class)
+};
+constexpr CountClass kCountClasses[kCountClassCount] = {
+    {2, 0, false},  {3, 0, false},  {4, 0, false},  {5, 0, false},
+    {6, 0, false},  {7, 0, false},  {8, 0, false},  {9, 0, false},
+    {10, 0, false}, {11, 0, false}, {12, 0, false},
+    {13, 2, false},                 // 13 .. 16
+    {17, 4, false},                 // 17 .. 32
+    {33, 5, false},                 // 33 .. 64
+    {65, 6, false},                 // 65 .. 128
+    {129, 0, true},                 // 129 + NumberCode, modulo 2^32
+};
+constexpr uint32_t kFirstCountClassWithExtraBits = 11;  // ga 0..10 carry no bits
+constexpr uint32_t kMinCopyCount = 2;
+
+// ---- Offset classes (go) ----------------------------------------------------------------
+// Class go has go + 4 extra bits (bitIO) and covers 2^(go+4) - 15 .. 2^(go+5) - 16.
+constexpr uint32_t OffsetClassBits(uint32_t go) { return go + 4; }
+constexpr uint32_t OffsetClassBase(uint32_t go) { return (1u << (go + 4)) - 15; }
+constexpr uint32_t kMinOffset = 1;
+constexpr uint32_t kMaxOffset = 524272;             // top of class 14
+static_assert(OffsetClassBase(kOffsetClassCount - 1) + (1u << OffsetClassBits(14)) - 1 ==
+              kMaxOffset, "offset classes must end at the largest offset");

@@ -1,0 +1,241 @@
+// The toolkit layer's model objects: each setter changes the model, then tells the
+// backend which property changed. Shared by both builds; the backend decides what a
+// change means on screen.
+#include "platform/vcl/vcl.h"
+
+#include "platform/vcl/vcl_backend.h"
+
+// ---- controls ----
+
+TControl::TControl(TForm* owner, const char* name, TControlKind kind, int left, int top,
+                   int width, int height)
+    : owner_(owner) {
+  model_.name = name;
+  model_.kind = kind;
+  model_.left = left;
+  model_.top = top;
+  model_.width = width;
+  model_.height = height;
+  if (owner_) owner_->controls_.push_back(this);
+}
+
+void TControl::SetVisible(bool visible) {
+  model_.visible = visible;
+  VclBackendControlChanged(this, VclProperty::Visible);
+}
+
+void TControl::SetEnabled(bool enabled) {
+  model_.enabled = enabled;
+  VclBackendControlChanged(this, VclProperty::Enabled);
+}
+
+void TControl::SetFont(const TFontModel& font) {
+  model_.font = font;
+  VclBackendControlChanged(this, VclProperty::Font);
+}
+
+void TControl::SetColor(TColor color) {
+  model_.color = color;
+  VclBackendControlChanged(this, VclProperty::Color);
+}
+
+void TControl::SetTabOrder(int tabOrder, bool tabStop) {
+  model_.tabOrder = tabOrder;
+  model_.tabStop = tabStop;
+  VclBackendControlChanged(this, VclProperty::TabStop);
+}
+
+void TControl::BackendSetSize(int width, int height) {
+  model_.width = width;
+  model_.height = height;
+}
+
+void TControl::SetTextProperty(const std::string& text) {
+  model_.text = text;
+  VclBackendControlChanged(this, VclProperty::Text);
+}
+
+TLabel::TLabel(TForm* owner, const char* name, int left, int top, int width, int height)
+    : TControl(owner, name, TControlKind::Label, left, top, width, height) {
+  model_.autoSize = true;
+}
+
+TEdit::TEdit(TForm* owner, const char* name, int left, int top, int width, int height)
+    : TControl(owner, name, TControlKind::Edit, left, top, width, height) {
+  model_.color = clWindow;
+  model_.tabStop = true;
+}
+
+void TEdit::SetText(const std::string& text) {
+  const bool cut = model_.maxLength > 0 && text.size() > static_cast<size_t>(model_.maxLength);
+  SetTextProperty(cut ? text.substr(0, model_.maxLength) : text);
+}
+
+const std::string& TEdit::Text() {
+  VclBackendReadEditText(this);
+  return model_.text;
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+  model_.readOnly = readOnly;
+  VclBackendControlChanged(this, VclProperty::ReadOnly);
+}
+
+void TEdit::SetTabStop(bool tabStop) {
+  model_.tabStop = tabStop;
+  VclBackendControlChanged(this, VclProperty::TabStop);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+  model_.maxLength = maxLength;
+  VclBackendControlChanged(this, VclProperty::MaxLength);
+}
+
+void TEdit::BackendSetText(const std::string& text) {
+  BackendStoreText(text);
+  DoChange();
+}
+
+void TEdit::BackendStoreText(const std::string& text) { model_.text = text; }
+
+void TEdit::DoChange() {
+  if (OnChange) OnChange(this);
+}
+
+TButton::TButton(TForm* owner, const char* name, int left, int top, int width, int height)
+    : TControl(owner, name, TControlKind::Button, left, top, width, height) {
+  model_.tabStop = true;
+}
+
+bool TButton::DoClick() {
+  if (!model_.visible || !model_.enabled) return false;
+  if (OnClick) OnClick(this);
+  return true;
+}
+
+TImage::TImage(TForm* owner, const char* name, int left, int top, int width, int height)
+    : TControl(owner, name, TControlKind::Image, left, top, width, height) {}
+
+void TImage::SetPicture(const TJPEGImage& jpeg) {
+  model_.picture = jpeg.Picture();
+  VclBackendControlChanged(this, VclProperty::Picture);
+}
+
+// ---- dialog and timer ----
+
+TOpenDialog::TOpenDialog(TForm* owner, const char* name) : owner_(owner) {
+  model_.name = name;
+  if (owner_) owner_->components_.push_back(this);
+}
+
+bool TOpenDialog::Execute() {
+  const bool accepted = VclBackendExecuteOpenDialog(this);
+  if (OnClose) OnClose(this);
+  return accepted;
+}
+
+bool TOpenDialog::DoCanClose(const std::string& fileName) {
+  model_.fileName = fileName;
+  bool canClose = true;
+  if (OnCanClose) OnCanClose(this, canClose);
+  return canClose;
+}
+
+TTimer::TTimer(TForm* owner) {
+  if (owner) owner->components_.push_back(this);
+}
+
+// ---- form ----
+
+TForm::TForm(const char* name, int left, int top, int width, int height) {
+  model_.name = name;
+  model_.left = left;
+  model_.top = top;
+  model_.width = width;
+  model_.height = height;
+}
+
+TForm::~TForm() {
+  for (TControl* control : controls_) delete control;
+  for (TObject* component : components_) delete component;
+}
+
+TControl* TForm::FindControl(const std::string& name) const {
+  for (TControl* control : controls_)
+    if (control->Name() == name) return control;
+  return nullptr;
+}
+
+void TForm::SetLeft(int left) {
+  model_.left = left;
+  VclBackendFormChanged(this, VclFormProperty::Position);
+}
+
+void TForm::SetTop(int top) {
+  model_.top = top;
+  VclBackendFormChanged(this, VclFormProperty::Position);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  model_.caption = caption;
+  VclBackendFormChanged(this, VclFormProperty::Caption);
+}
+
+void TForm::SetColor(TColor color) {
+  model_.color = color;
+  VclBackendFormChanged(this, VclFormProperty::Color);
+}
+
+void TForm::Close() {
+  if (closed_) return;
+  closed_ = true;
+  TCloseAction action = TCloseAction::caFree;
+  if (OnClose) OnClose(this, action);
+  VclBackendRequestClose(this);
+}
+
+void TForm::Repaint() { VclBackendRepaint(this); }
+
+void TForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::BackendSetBounds(int left, int top, int width, int height) {
+  model_.left = left;
+  model_.top = top;
+  model_.width = width;
+  model_.height = height;
+}
+
+// ---- screen and application ----
+
+int TScreen::Width() const { return VclBackendScreenWidth(); }
+int TScreen::Height() const { return VclBackendScreenHeight(); }
+
+static TApplication applicationObject;
+static TScreen screenObject;
+TApplication* Application = &applicationObject;
+TScreen* Screen = &screenObject;
+
+void TApplication::Initialize() { VclBackendInitialize(); }
+
+void TApplication::AddForm(TForm* form) {
+  forms_.push_back(form);
+  if (!mainForm_) mainForm_ = form;
+  if (!VclBackendCreateForm(form)) throw Exception("The window could not be created");
+  form->DoCreate();
+}
+
+void TApplication::Run() {
+  if (mainForm_) VclBackendRunMessageLoop(mainForm_);
+}
+
+void TApplication::ShowException(const Exception& exception) {
+  VclBackendShowException(exception.Message().c_str());
+}
+
+void TApplication::DestroyForms() {
+  for (TForm* form : forms_) delete form;
+  forms_.clear();
+  mainForm_ = nullptr;
+}

@@ -1,0 +1,316 @@
+// The toolkit layer: exactly the GUI toolkit operations that the installer's one window
+// needs, under the toolkit's own names (Application, Screen, TForm, TLabel, TEdit,
+// TButton, TImage with a TJPEGImage, TOpenDialog, TTimer, the colours).
+//
+// Every object keeps its properties in a plain model record; every setter changes the
+// model and then tells the backend (vcl_backend.h), which mirrors the change into a real
+// control (vcl_win32.cpp) or does nothing more (vcl_headless.cpp, for the native tests).
+// Events are plain callables that the backend fires through the Do* members.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Colours: an RGB value 0x00BBGGRR, or a system colour (kSystemColorFlag | the index of
+// the Win32 system colour, as GetSysColor takes it).
+using TColor = uint32_t;
+constexpr TColor kSystemColorFlag = 0x80000000u;
+constexpr TColor clBlack = 0x000000u;
+constexpr TColor clWhite = 0xFFFFFFu;
+constexpr TColor clWindow = kSystemColorFlag | 5;        // COLOR_WINDOW
+constexpr TColor clWindowText = kSystemColorFlag | 8;    // COLOR_WINDOWTEXT
+constexpr TColor clBtnFace = kSystemColorFlag | 15;      // COLOR_BTNFACE
+
+// The toolkit's base exception class; Application->ShowException displays one.
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+// A font: face name, character height in pixels (the backend asks for that character
+// height, not the cell height), bold or regular, colour.
+struct TFontModel {
+  std::string face;
+  int pixelHeight = 0;
+  bool bold = false;
+  TColor color = clWindowText;
+};
+
+enum class TControlKind { Label, Edit, Button, Image };
+
+// What a property change touched; the backend mirrors only that.
+enum class VclProperty { Text, Visible, Enabled, Color, ReadOnly, TabStop, Font, MaxLength, Picture };
+
+// A picture decoded to 24-bit pixels: rows top-down, each row width * 3 bytes in the
+// order red, green, blue, rows packed without padding.
+struct TPictureModel {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// Every property of one control. Positions are within the form's client area.
+struct TControlModel {
+  std::string name;            // "Button1"
+  TControlKind kind = TControlKind::Label;
+  int left = 0, top = 0, width = 0, height = 0;
+  TFontModel font;
+  int tabOrder = -1;           // -1: the control is not in the tab order at all
+  bool tabStop = false;
+  std::string text;            // caption (label, button) or text (edit)
+  bool visible = true;
+  bool enabled = true;
+  bool readOnly = false;       // edit only
+  int maxLength = 0;           // edit only; 0 = no limit
+  bool autoSize = false;       // label only: sized to its text, grows right and down
+  TColor color = clBtnFace;    // background (edit: its box; label: follows the form)
+  TPictureModel picture;       // image only
+};
+
+class TForm;
+
+class TControl : public TObject {
+ public:
+  TControl(TForm* owner, const char* name, TControlKind kind, int left, int top, int width,
+           int height);
+  const TControlModel& Model() const { return model_; }
+  TForm* Owner() const { return owner_; }
+  const std::string& Name() const { return model_.name; }
+
+  void SetVisible(bool visible);
+  void SetEnabled(bool enabled);
+  void SetFont(const TFontModel& font);
+  void SetColor(TColor color);
+  void SetTabOrder(int tabOrder, bool tabStop);
+  bool Visible() const { return model_.visible; }
+  bool Enabled() const { return model_.enabled; }
+
+  // For backends only: record the size that the real control took (an auto-sized
+  // label), without telling the backend again.
+  void BackendSetSize(int width, int height);
+
+  void* backendData = nullptr;   // the backend's handle of the real control
+
+ protected:
+  void SetTextProperty(const std::string& text);
+  TControlModel model_;
+  TForm* owner_;
+};
+
+class TLabel : public TControl {
+ public:
+  TLabel(TForm* owner, const char* name, int left, int top, int width, int height);
+  void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  const std::string& Caption() const { return model_.text; }
+};
+
+class TEdit : public TControl {
+ public:
+  TEdit(TForm* owner, const char* name, int left, int top, int width, int height);
+  void SetText(const std::string& text);       // cut to MaxLength, as the real box does
+  const std::string& Text();                   // the text as the user left it
+  void SetReadOnly(bool readOnly);
+  void SetTabStop(bool tabStop);
+  void SetMaxLength(int maxLength);
+  bool ReadOnly() const { return model_.readOnly; }
+  TNotifyEvent OnChange;
+
+  // For backends: the user changed the text; model only, then the change event.
+  void BackendSetText(const std::string& text);
+  // For backends: the real box's text, model only, no event.
+  void BackendStoreText(const std::string& text);
+  void DoChange();
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TForm* owner, const char* name, int left, int top, int width, int height);
+  void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  const std::string& Caption() const { return model_.text; }
+  TNotifyEvent OnClick;
+
+  // For backends: the user clicked. A hidden or disabled button does not react; the
+  // answer says whether the click ran.
+  bool DoClick();
+};
+
+// A JPEG picture, decoded with libjpeg into 24-bit RGB rows.
+class TJPEGImage {
+ public:
+  // Decodes a whole JPEG file held in memory. False (picture left empty) when the data
+  // is not a JPEG that libjpeg can decode.
+  bool LoadFromMemory(const uint8_t* data, size_t size);
+  const TPictureModel& Picture() const { return picture_; }
+
+ private:
+  TPictureModel picture_;
+};
+
+class TImage : public TControl {
+ public:
+  TImage(TForm* owner, const char* name, int left, int top, int width, int height);
+  // Shows the picture at its natural size in the control's top-left corner.
+  void SetPicture(const TJPEGImage& jpeg);
+};
+
+enum TOpenOption : uint32_t {
+  ofHideReadOnly = 1u << 0,
+  ofNoChangeDir = 1u << 1,
+  ofEnableSizing = 1u << 2,
+};
+using TOpenOptions = uint32_t;
+
+struct TOpenDialogModel {
+  std::string name;
+  std::string title;
+  std::string initialDir;
+  std::string fileName;
+  TOpenOptions options = 0;
+};
+
+class TOpenDialog : public TObject {
+ public:
+  TOpenDialog(TForm* owner, const char* name);
+  const TOpenDialogModel& Model() const { return model_; }
+  void SetTitle(const std::string& title) { model_.title = title; }
+  void SetInitialDir(const std::string& dir) { model_.initialDir = dir; }
+  void SetFileName(const std::string& fileName) { model_.fileName = fileName; }
+  void SetOptions(TOpenOptions options) { model_.options = options; }
+  const std::string& FileName() const { return model_.fileName; }
+
+  // Shows the dialog modally; true when the user accepted a file name. OnCanClose runs
+  // while the dialog is closing on an accepted name, OnClose after it closed.
+  bool Execute();
+  TCloseQueryEvent OnCanClose;
+  TNotifyEvent OnClose;
+
+  // For backends: the user accepted fileName; the answer says whether the dialog may
+  // close (OnCanClose had its say).
+  bool DoCanClose(const std::string& fileName);
+
+  void* backendData = nullptr;
+
+ private:
+  TOpenDialogModel model_;
+  TForm* owner_;
+};
+
+// A timer. This toolkit never fires it; the window keeps one, disabled.
+class TTimer : public TObject {
+ public:
+  explicit TTimer(TForm* owner);
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Enabled() const { return enabled_; }
+  TNotifyEvent OnTimer;
+
+ private:
+  bool enabled_ = true;
+};
+
+struct TFormModel {
+  std::string name;
+  std::string caption;
+  int left = 0, top = 0, width = 0, height = 0;   // outer size, frame included
+  TColor color = clBtnFace;
+  TFontModel font;
+};
+
+enum class VclFormProperty { Caption, Position, Color };
+
+class TForm : public TObject {
+ public:
+  TForm(const char* name, int left, int top, int width, int height);
+  ~TForm() override;
+  const TFormModel& Model() const { return model_; }
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  TControl* FindControl(const std::string& name) const;
+
+  void SetLeft(int left);
+  void SetTop(int top);
+  int Width() const { return model_.width; }
+  int Height() const { return model_.height; }
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return model_.caption; }
+  void SetColor(TColor color);
+  TColor Color() const { return model_.color; }
+  void SetFont(const TFontModel& font) { model_.font = font; }
+
+  // Asks the window to close: OnClose runs, then the backend closes the window, which
+  // ends the application when this is the main form. Later requests do nothing.
+  void Close();
+  bool Closed() const { return closed_; }
+  // Paints the window now, before a long operation that blocks the message loop.
+  void Repaint();
+
+  TNotifyEvent OnCreate;
+  TCloseEvent OnClose;
+
+  // For the application object: runs OnCreate.
+  void DoCreate();
+  // For backends: record the outer bounds the real window took, model only.
+  void BackendSetBounds(int left, int top, int width, int height);
+
+  void* backendData = nullptr;
+
+ private:
+  friend class TControl;
+  friend class TOpenDialog;
+  friend class TTimer;
+  TFormModel model_;
+  std::vector<TControl*> controls_;       // owned, in creation order
+  std::vector<TObject*> components_;      // dialogs and timers, owned
+  bool closed_ = false;
+};
+
+class TScreen : public TObject {
+ public:
+  int Width() const;
+  int Height() const;
+};
+
+class TApplication : public TObject {
+ public:
+  void Initialize();
+  // Creates a form of class T: the form's constructor builds its controls, the backend
+  // makes the real window, then the form's OnCreate runs. The first form created is
+  // the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    T* form = new T();
+    reference = form;
+    AddForm(form);
+  }
+  // Runs the message loop until the main form has closed.
+  void Run();
+  void ShowException(const Exception& exception);
+  TForm* MainForm() const { return mainForm_; }
+
+  // Deletes every form created; for tests, between cases.
+  void DestroyForms();
+
+ private:
+  void AddForm(TForm* form);
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;

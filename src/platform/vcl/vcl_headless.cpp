@@ -1,0 +1,105 @@
+// The headless backend: the toolkit's models are the whole window. Property changes
+// need no mirroring; the test API (vcl_headless.h) stands in for the user and the
+// screen. Used by the native build, where the wizard's tests run.
+#include "platform/vcl/vcl_headless.h"
+
+#include <deque>
+
+#include "platform/vcl/vcl_backend.h"
+
+namespace {
+
+constexpr int kDefaultScreenWidth = 1024;
+constexpr int kDefaultScreenHeight = 768;
+
+struct DialogAnswer {
+  bool accept;
+  std::string fileName;
+};
+
+struct HeadlessWorld {
+  int screenWidth = kDefaultScreenWidth;
+  int screenHeight = kDefaultScreenHeight;
+  std::deque<DialogAnswer> dialogAnswers;
+  std::vector<HeadlessDialogShown> dialogsShown;
+  int closeRequests = 0;
+  int repaints = 0;
+  std::function<void(TForm*)> repaintObserver;
+  std::string lastException;
+};
+
+HeadlessWorld world;
+
+}  // namespace
+
+// ---- backend ----
+
+void VclBackendInitialize() {}
+bool VclBackendCreateForm(TForm*) { return true; }
+void VclBackendFormChanged(TForm*, VclFormProperty) {}
+void VclBackendControlChanged(TControl*, VclProperty) {}
+void VclBackendReadEditText(TEdit*) {}
+
+void VclBackendRepaint(TForm* form) {
+  ++world.repaints;
+  if (world.repaintObserver) world.repaintObserver(form);
+}
+
+void VclBackendRequestClose(TForm*) { ++world.closeRequests; }
+
+bool VclBackendExecuteOpenDialog(TOpenDialog* dialog) {
+  world.dialogsShown.push_back({dialog->Model()});
+  while (!world.dialogAnswers.empty()) {
+    DialogAnswer answer = world.dialogAnswers.front();
+    world.dialogAnswers.pop_front();
+    if (!answer.accept) return false;
+    if (dialog->DoCanClose(answer.fileName)) return true;
+    // The handler kept the dialog open: the next answer is the user's next try.
+  }
+  return false;
+}
+
+// Nothing arrives from a user here: tests drive the window directly.
+void VclBackendRunMessageLoop(TForm*) {}
+
+int VclBackendScreenWidth() { return world.screenWidth; }
+int VclBackendScreenHeight() { return world.screenHeight; }
+
+void VclBackendShowException(const char* message) { world.lastException = message; }
+
+// ---- test API ----
+
+void HeadlessReset() { world = HeadlessWorld{}; }
+
+void HeadlessSetScreenSize(int width, int height) {
+  world.screenWidth = width;
+  world.screenHeight = height;
+}
+
+bool HeadlessClick(TButton* button) { return button->DoClick(); }
+
+bool HeadlessType(TEdit* edit, const std::string& text) {
+  const TControlModel& m = edit->Model();
+  if (!m.visible || m.readOnly || !m.enabled) return false;
+  const bool cut = m.maxLength > 0 && text.size() > static_cast<size_t>(m.maxLength);
+  edit->BackendSetText(cut ? text.substr(0, m.maxLength) : text);
+  return true;
+}
+
+void HeadlessAnswerOpenDialog(const std::string& fileName) {
+  world.dialogAnswers.push_back({true, fileName});
+}
+
+void HeadlessCancelOpenDialog() { world.dialogAnswers.push_back({false, std::string()}); }
+
+const std::vector<HeadlessDialogShown>& HeadlessDialogsShown() { return world.dialogsShown; }
+
+int HeadlessCloseRequests() { return world.closeRequests; }
+
+int HeadlessRepaints() { return world.repaints; }
+
+void HeadlessOnRepaint(std::function<void(TForm*)> observer) {
+  world.repaintObserver = std::move(observer);
+}
+
+const std::string& HeadlessLastException() { return world.lastException; }

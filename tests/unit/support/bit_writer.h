@@ -1,0 +1,52 @@
+// A small test-side writer of compressed streams: bits most significant first, packed
+// into bytes bit 7 first, the last byte padded with 0 bits. Besides raw bits it writes
+// the stream's NumberCode and length nibble, so tests can spell out streams field by
+// field (good ones and deliberately broken ones).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "codec/stream_format.h"
+
+struct TestBitWriter {
+  std::vector<uint8_t> bytes;
+  uint32_t bitCount = 0;   // bits written so far
+
+  // The low n bits of value, highest first (n 0..32).
+  void Bits(uint32_t value, uint32_t n) {
+    for (uint32_t i = n; i-- > 0;) {
+      if (bitCount % 8 == 0) bytes.push_back(0);
+      if ((value >> i) & 1) bytes.back() |= static_cast<uint8_t>(0x80 >> (bitCount % 8));
+      ++bitCount;
+    }
+  }
+
+  // A bit string such as "0110"; spaces are skipped.
+  void BitString(const char* text) {
+    for (; *text; ++text)
+      if (*text == '0' || *text == '1') Bits(*text == '1', 1);
+  }
+
+  // A code length as a nibble (16 is written as 0).
+  void LengthNibble(uint32_t length) { Bits(length == kAbsentCodeLength ? 0 : length, 4); }
+
+  // A NumberCode in the shortest row that holds number (the last row for the rest).
+  void Number(uint32_t number) {
+    for (int r = 0; r < kNumberCodeRowCount; ++r) {
+      const NumberCodeRow& row = kNumberCodeRows[r];
+      bool last = r == kNumberCodeRowCount - 1;
+      uint64_t span = uint64_t{1} << row.valueBits;
+      if (last || (number >= row.base && uint64_t{number} - row.base < span)) {
+        Bits(row.prefix, row.prefixBits);
+        Bits(number - row.base, row.valueBits);
+        return;
+      }
+    }
+  }
+
+  // A NumberCode in a given row with given value bits (to reach every row's edges).
+  void NumberInRow(int row, uint32_t value) {
+    Bits(kNumberCodeRows[row].prefix, kNumberCodeRows[row].prefixBits);
+    Bits(value, kNumberCodeRows[row].valueBits);
+  }
+};
