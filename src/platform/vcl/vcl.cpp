@@ -66,10 +66,7 @@ TEdit::TEdit(TForm* owner, const char* name, int left, int top, int width, int h
   model_.tabStop = true;
 }
 
-void TEdit::SetText(const std::string& text) {
-  const bool cut = model_.maxLength > 0 && text.size() > static_cast<size_t>(model_.maxLength);
-  SetTextProperty(cut ? text.substr(0, model_.maxLength) : text);
-}
+void TEdit::SetText(const std::string& text) { SetTextProperty(text); }
 
 const std::string& TEdit::Text() {
   VclBackendReadEditText(this);

@@ -125,7 +125,9 @@ class TLabel : public TControl {
 class TEdit : public TControl {
  public:
   TEdit(TForm* owner, const char* name, int left, int top, int width, int height);
-  void SetText(const std::string& text);       // cut to MaxLength, as the real box does
+  // Sets the text as the program gives it; like the real box, the maximum length limits
+  // only what the user types.
+  void SetText(const std::string& text);
   const std::string& Text();                   // the text as the user left it
   void SetReadOnly(bool readOnly);
   void SetTabStop(bool tabStop);

@@ -1,0 +1,183 @@
+// Module Basis: TForm1's stored layout (the constructor places every control at its
+// design position with its design font, caption and tab order, and loads the banner),
+// and its event handlers, which dispatch each click on wizardState to the screens,
+// help pages, folder entry and wizard actions.
+#include "ui/basis.h"
+
+#include "state/installer_state.h"
+#include "state/startup.h"
+#include "ui/banner.h"
+#include "ui/folder_entry.h"
+#include "ui/help_pages.h"
+#include "ui/screens.h"
+#include "ui/wizard_actions.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Design bounds of the window (outer size, frame included).
+constexpr int kFormLeft = 186, kFormTop = 119, kFormWidth = 741, kFormHeight = 434;
+
+const TFontModel kFormFont{"MS Sans Serif", 11, false, clWindowText};
+const TFontModel kLabelFont{"Arial", 16, true, clWindowText};
+const TFontModel kEditFont{"Arial", 16, false, clWindowText};
+const TFontModel kButtonFont{"MS Sans Serif", 16, true, clWindowText};
+const TFontModel kButton1Font{"MS Sans Serif", 16, true, clBlack};
+
+// Tab order of the controls that take the focus; Button3 comes first.
+constexpr int kTabButton3 = 0, kTabEdit1 = 1, kTabButton5 = 2, kTabButton1 = 3,
+              kTabButton2 = 4, kTabButton4 = 5, kTabButton6 = 6;
+
+TButton* MakeButton(TForm* form, const char* name, int left, int top, int width, int height,
+                    const TFontModel& font, int tabOrder) {
+  TButton* button = new TButton(form, name, left, top, width, height);
+  button->SetFont(font);
+  button->SetCaption(name);
+  button->SetTabOrder(tabOrder, true);
+  return button;
+}
+
+// The six operations the start-up needs of the window.
+int OuterWidth(void* form) { return static_cast<TForm1*>(form)->Width(); }
+int OuterHeight(void* form) { return static_cast<TForm1*>(form)->Height(); }
+int ScreenWidth(void*) { return Screen->Width(); }
+int ScreenHeight(void*) { return Screen->Height(); }
+void SetPosition(void* form, int left, int top) {
+  static_cast<TForm1*>(form)->SetLeft(left);
+  static_cast<TForm1*>(form)->SetTop(top);
+}
+void RequestClose(void* form) { static_cast<TForm1*>(form)->Close(); }
+void SetWindowCaption(void* form, const char* caption) { static_cast<TForm1*>(form)->SetCaption(caption); }
+void ShowMain(void*) { ShowMainScreen(); }
+
+// The record the start-up and AllocateZeroed reach the window through; it lives as
+// long as the program.
+StartupWindow startupWindow;
+
+}  // namespace
+
+TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) {
+  SetCaption("Form1");
+  SetColor(clBtnFace);
+  SetFont(kFormFont);
+
+  Image1 = new TImage(this, "Image1", 0, 0, 733, 189);
+  TJPEGImage banner;
+  banner.LoadFromMemory(kBannerJpeg, kBannerJpegSize);
+  Image1->SetPicture(banner);
+
+  Label1 = new TLabel(this, "Label1", 32, 208, 51, 19);
+  Label1->SetFont(kLabelFont);
+  Label1->SetCaption("Label1");
+
+  Edit1 = new TEdit(this, "Edit1", 32, 248, 469, 26);
+  Edit1->SetFont(kEditFont);
+  Edit1->SetTabOrder(kTabEdit1, true);
+  Edit1->SetMaxLength(static_cast<int>(kMaxFolderLength));
+  Edit1->SetText("Edit1");
+  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+
+  Button1 = MakeButton(this, "Button1", 36, 308, 105, 57, kButton1Font, kTabButton1);
+  Button2 = MakeButton(this, "Button2", 232, 308, 105, 57, kButtonFont, kTabButton2);
+  Button3 = MakeButton(this, "Button3", 376, 308, 105, 57, kButtonFont, kTabButton3);
+  Button4 = MakeButton(this, "Button4", 556, 308, 105, 57, kButtonFont, kTabButton4);
+  Button5 = MakeButton(this, "Button5", 516, 240, 89, 41, kButtonFont, kTabButton5);
+  Button6 = MakeButton(this, "Button6", 612, 240, 89, 41, kButtonFont, kTabButton6);
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  Button4->OnClick = [this](TObject* s) { Button4Click(s); };
+  Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+  Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OpenDialog1->SetTitle("Enter Folder Name");
+  OpenDialog1->SetOptions(ofHideReadOnly | ofNoChangeDir | ofEnableSizing);
+  OpenDialog1->OnCanClose = [this](TObject* s, bool& canClose) { OpenDialog1CanClose(s, canClose); };
+  OpenDialog1->OnClose = [this](TObject* s) { OpenDialog1Close(s); };
+
+  Timer1 = new TTimer(this);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
+}
+
+void TForm1::FormCreate(TObject*) {
+  startupWindow = StartupWindow{this,        OuterWidth,   OuterHeight, ScreenWidth, ScreenHeight,
+                                SetPosition, RequestClose, SetWindowCaption, ShowMain};
+  RunStartup(&startupWindow);
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) { RunShutdown(); }
+
+void TForm1::Button1Click(TObject*) {
+  switch (installerState.wizardState) {
+    case HelpMode: LeaveHelp(); break;
+    case InspectScreen: ShowDetailsScreen(); break;
+    default: OpenHelp(); break;
+  }
+}
+
+void TForm1::Button2Click(TObject*) {
+  switch (installerState.wizardState) {
+    case MainScreen: ShowInspectScreen(); break;
+    case FolderScreen: FolderScreenBack(); break;
+    case ConfirmInstall:
+    case InstallFailed:
+    case AskOverwrite:
+    case AskRemoveModified: ShowFolderScreen(); break;
+    case HelpMode: HelpPageBack(); break;
+    case InspectScreen: ShowMainScreen(); break;
+    case DetailsScreen:
+    case ConfirmUninstall: ShowInspectScreen(); break;
+    case AskUninstallModified: KeepModifiedFiles(); break;
+    default: break;
+  }
+}
+
+void TForm1::Button3Click(TObject*) {
+  switch (installerState.wizardState) {
+    case MainScreen: ShowFolderScreen(); break;
+    case FolderScreen: FolderScreenNext(); break;
+    case ConfirmInstall: PerformInstallation(); break;
+    case Completed: Close(); break;
+    case HelpMode: HelpPageForward(); break;
+    case AskOverwrite: OverwriteAnsweredYes(); break;
+    case AskRemoveModified: ShowConfirmInstall(); break;
+    case InspectScreen: StartUninstall(); break;
+    case AskUninstallModified: ShowConfirmUninstall(); break;
+    case ConfirmUninstall: FinishUninstall(); break;
+    default: break;
+  }
+}
+
+void TForm1::Button4Click(TObject*) { Close(); }
+
+void TForm1::Button5Click(TObject*) {
+  switch (installerState.wizardState) {
+    case FolderScreen: Browse(); break;
+    case InspectScreen: StepRecord(-1); break;
+    case DetailsScreen: ShowNextDetail(-1); break;
+    default: break;
+  }
+}
+
+void TForm1::Button6Click(TObject*) {
+  switch (installerState.wizardState) {
+    case InspectScreen: StepRecord(+1); break;
+    case DetailsScreen: ShowNextDetail(+1); break;
+    default: break;
+  }
+}
+
+void TForm1::OpenDialog1CanClose(TObject*, bool& canClose) {
+  TakeDialogFileName();
+  canClose = true;
+}
+
+void TForm1::OpenDialog1Close(TObject*) {}
+void TForm1::Edit1Change(TObject*) {}
+void TForm1::Timer1Timer(TObject*) {}

@@ -1,0 +1,24 @@
+// Folder entry on the folder screen: taking Edit1's text over into chosenFolder, the
+// syntactic check of a folder text, and browsing with the file-open dialog, whose
+// accepted file name is turned back into a folder.
+#pragma once
+#include <string>
+
+// Copies Edit1's text into chosenFolder, never more than its 249 characters; false
+// when the text was longer and only its first 249 characters were taken.
+bool TakeOverFolderText();
+
+// Checks chosenFolder in place: one trailing slash or backslash is removed first; an
+// empty text is not acceptable, nor one whose first colon is not followed by a slash
+// or backslash.
+bool IsAcceptableFolder();
+
+// Removes the last path component of a file name when it repeats the one before it
+// (letters compared regardless of case): C:\Tools\VQ3K\vq3k gives C:\Tools\VQ3K.
+std::string DeriveFolderFromFileName(const std::string& fileName);
+
+// Browse (Button5 on the folder screen): the dialog starts in Edit1's folder with the
+// file name "VQ3K"; an accepted name puts its folder into Edit1 (TakeDialogFileName,
+// run by the dialog's can-close handler); a cancel changes nothing.
+void Browse();
+void TakeDialogFileName();

@@ -1,0 +1,200 @@
+// The screen set-ups and updates of the wizard: captions, texts, looks, visibility and
+// enabled state of Form1's controls for each of its screens.
+#include "ui/screens.h"
+
+#include <string>
+
+#include "installlist/inspect_uninstall.h"
+#include "state/installer_state.h"
+#include "ui/basis.h"
+#include "ui/texts.h"
+
+// ---- common steps ----
+
+void SetEditReadOnlyLook() {
+  TEdit* edit = Form1->Edit1;
+  edit->SetColor(clBtnFace);
+  edit->SetReadOnly(true);
+  edit->SetTabStop(false);
+  edit->SetVisible(true);
+}
+
+void SetEditEditableLook() {
+  TEdit* edit = Form1->Edit1;
+  edit->SetColor(clWindow);
+  edit->SetReadOnly(false);
+  edit->SetTabStop(true);
+  edit->SetVisible(true);
+}
+
+void SetFolderButtons() {
+  TForm1& f = *Form1;
+  f.Button2->SetCaption("Back");
+  f.Button3->SetCaption("Next");
+  f.Button5->SetCaption("Browse");
+  f.Button1->SetVisible(true);
+  f.Button2->SetVisible(true);
+  f.Button3->SetVisible(true);
+  f.Button5->SetVisible(true);
+  f.Button2->SetEnabled(true);
+  f.Button5->SetEnabled(true);
+}
+
+void SetQuestionButtons() {
+  TForm1& f = *Form1;
+  SetEditReadOnlyLook();
+  f.Button2->SetCaption("Back");
+  f.Button3->SetCaption("Yes");
+  f.Button5->SetVisible(false);
+}
+
+// ---- screen set-ups ----
+
+static const char* MainScreenRemark() {
+  const InstallerState& s = installerState;
+  if (!s.currentFolder || s.versionNotice == NoNotice) return kRemarkNoInstallation;
+  if (s.versionNotice == AnotherVersion) return kRemarkAnotherVersion;
+  return kRemarkSameVersion;
+}
+
+void ShowMainScreen() {
+  TForm1& f = *Form1;
+  f.Button1->SetCaption("Help");
+  f.Button2->SetCaption("Inspect");
+  f.Button3->SetCaption("Install");
+  f.Button4->SetCaption("Exit");
+  f.Button2->SetVisible(true);
+  f.Button5->SetVisible(false);
+  f.Button6->SetVisible(false);
+  f.Button1->SetEnabled(true);
+  if (installerState.recordCount == 0) f.Button2->SetEnabled(false);
+  f.Button3->SetEnabled(true);
+  f.Label1->SetCaption(productText);
+  SetEditReadOnlyLook();
+  f.Edit1->SetText(MainScreenRemark());
+  installerState.wizardState = MainScreen;
+}
+
+void ShowFolderScreen() {
+  TForm1& f = *Form1;
+  SetFolderButtons();
+  f.Label1->SetCaption("Decide folder name for the compiler files");
+  f.Edit1->SetText(installerState.chosenFolder ? installerState.chosenFolder : "");
+  SetEditEditableLook();
+  installerState.wizardState = FolderScreen;
+}
+
+void ShowConfirmInstall() {
+  TForm1& f = *Form1;
+  f.Button2->SetCaption("Back");
+  f.Button2->SetVisible(true);
+  f.Button3->SetCaption("Finish");
+  f.Button5->SetVisible(false);
+  f.Label1->SetCaption("Select 'Finish' to perform the installation");
+  SetEditReadOnlyLook();
+  installerState.wizardState = ConfirmInstall;
+}
+
+void ShowOverwriteQuestion() {
+  SetQuestionButtons();
+  Form1->Label1->SetCaption("The folder contains an installation, do you want to overwrite it?");
+  installerState.wizardState = AskOverwrite;
+}
+
+void ShowModifiedQuestion() {
+  SetQuestionButtons();
+  Form1->Label1->SetCaption(kModifiedFilesQuestion);
+  installerState.wizardState = AskRemoveModified;
+}
+
+void ShowInspectScreen() {
+  TForm1& f = *Form1;
+  f.Button1->SetCaption("Details");
+  f.Button2->SetCaption("Back");
+  f.Button3->SetCaption("Uninstall");
+  f.Button5->SetCaption("<<");
+  f.Button6->SetCaption(">>");
+  f.Button1->SetVisible(true);
+  f.Button3->SetVisible(true);
+  f.Button5->SetVisible(true);
+  f.Button6->SetVisible(true);
+  ShowCurrentRecord();
+  installerState.wizardState = InspectScreen;
+}
+
+void ShowConfirmUninstall() {
+  TForm1& f = *Form1;
+  f.Label1->SetCaption("Select 'Finish' to perform the uninstallation");
+  f.Button2->SetCaption("Back");
+  f.Button3->SetCaption("Finish");
+  installerState.wizardState = ConfirmUninstall;
+}
+
+// ---- inspect and details updates ----
+
+void ShowCurrentRecord() {
+  LoadRecordEntries(static_cast<int32_t>(installerState.currentRecord));
+  ShowRecordStatus();
+}
+
+static bool CurrentRecordRemovalFailed() {
+  const InstallerState& s = installerState;
+  return s.currentRecord < s.recordCount &&
+         s.records[s.currentRecord].entriesStart == kRemovalFailedMark;
+}
+
+void ShowRecordStatus() {
+  TForm1& f = *Form1;
+  const InstallerState& s = installerState;
+  if (s.entryCount == 0) {
+    if (s.statusLetter > 'A')
+      f.Label1->SetCaption("New installation");
+    else if (CurrentRecordRemovalFailed())
+      f.Label1->SetCaption("Error, some file(s)/folder was not removed");
+    else
+      f.Label1->SetCaption("Installation has been removed");
+    f.Button1->SetEnabled(false);
+  } else if (s.modifiedCount + s.missingCount == 0) {
+    f.Label1->SetCaption("Installation inspected, status OK");
+    f.Button1->SetEnabled(false);
+  } else {
+    f.Label1->SetCaption(InspectedCountsText(s.modifiedCount, s.missingCount));
+    f.Button1->SetEnabled(true);
+  }
+  f.Edit1->SetText(s.currentDescription ? s.currentDescription : "");
+  f.Button3->SetEnabled(s.entryCount != 0 && s.statusLetter <= 'A');
+  f.Button5->SetEnabled(s.currentRecord != 0);
+  f.Button6->SetEnabled(s.currentRecord + 1 < s.recordCount);
+}
+
+void ShowNextDetail(int32_t step) {
+  InstallerState& s = installerState;
+  bool back = true, forward = true;
+  int found = 0;
+  int64_t index;
+  if (step == 0) {
+    index = 0;
+    step = +1;
+    back = false;
+  } else {
+    index = static_cast<int64_t>(s.detailCursor) + step;
+  }
+  for (;; index += step) {
+    if (index < 0) {
+      back = false;
+      break;
+    }
+    if (index >= static_cast<int64_t>(s.entryCount)) {
+      forward = false;
+      break;
+    }
+    const FileEntry& entry = s.entries[index];
+    if (entry.status == Unchanged) continue;
+    if (++found == 2) break;   // another such file lies this way: its arrow stays enabled
+    s.detailCursor = static_cast<int32_t>(index);
+    Form1->Edit1->SetText(DetailText(entry));
+  }
+  if (s.modifiedCount + s.missingCount <= 1) back = forward = false;
+  Form1->Button5->SetEnabled(back);
+  Form1->Button6->SetEnabled(forward);
+}

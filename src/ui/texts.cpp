@@ -1,0 +1,54 @@
+// The wizard's shared and formatted texts.
+#include "ui/texts.h"
+
+#include <cstdio>
+
+#include "payload/install_procedure.h"
+
+const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
+const char* const kRemarkAnotherVersion =
+    "Another version is installed ('Install' will overwrite or create new)";
+const char* const kRemarkSameVersion =
+    "Same version is installed ('Install' will overwrite or create new)";
+const char* const kModifiedFilesQuestion =
+    "The folder contains modified files, do you want to remove these?";
+const char* const kFolderNotAcceptable = "Folder name is not acceptable, please change it!";
+
+// Room for a line of fixed text with up to four formatted 32-bit numbers.
+constexpr size_t kNumberLineBytes = 160;
+
+std::string InspectedCountsText(uint32_t modified, uint32_t missing) {
+  char line[kNumberLineBytes];
+  snprintf(line, sizeof line, "Installation inspected, %u file(s) found modified and %u missing",
+           modified, missing);
+  return line;
+}
+
+std::string DetailText(const FileEntry& entry) {
+  return std::string("File '") + (entry.name ? entry.name : "") + "' is " +
+         (entry.status == Modified ? "modified" : "missing");
+}
+
+std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
+                           int32_t elapsedTime, const char* folder) {
+  char line[kNumberLineBytes];
+  snprintf(line, sizeof line,
+           "Installation is completed ** %u files, total %u kB (from %u kB in %d ms).",
+           filesWritten, bytesWritten / 1024, payloadKB, elapsedTime * 10);
+  return std::string(line) + "\nFiles README.TXT and INSTALL.TXT are found in folder\n\"" +
+         folder + "\"";
+}
+
+std::string FailureText(int32_t result) {
+  switch (result) {
+    case FolderNotEmpty: return "Installation failed (folder is not empty)";
+    case FolderNameError: return "Installation failed (folder name error)";
+    case TempFolderMissing: return "Environment variable TEMP (TMP) is not correct set!";
+    default: {
+      char line[kNumberLineBytes];
+      snprintf(line, sizeof line, "Installation failed (system error %u)",
+               static_cast<uint32_t>(result));
+      return line;
+    }
+  }
+}

@@ -1,0 +1,27 @@
+// The wizard's texts that more than one screen shows or that carry numbers: the main
+// screen's remarks, the modified-files question, and the formatted status, detail,
+// completion and failure texts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "state/installer_state.h"
+
+extern const char* const kRemarkNoInstallation;
+extern const char* const kRemarkAnotherVersion;
+extern const char* const kRemarkSameVersion;
+extern const char* const kModifiedFilesQuestion;
+extern const char* const kFolderNotAcceptable;
+
+// "Installation inspected, M file(s) found modified and N missing"
+std::string InspectedCountsText(uint32_t modified, uint32_t missing);
+
+// "File 'NAME' is modified" or "... is missing"
+std::string DetailText(const FileEntry& entry);
+
+// The three lines shown after a successful installation.
+std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
+                           int32_t elapsedTime, const char* folder);
+
+// The text for an InstallResult other than 0.
+std::string FailureText(int32_t result);

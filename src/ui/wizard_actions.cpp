@@ -1,0 +1,117 @@
+// The wizard's actions: each runs the core operation behind a click and then sets up
+// the screen that shows its outcome.
+#include "ui/wizard_actions.h"
+
+#include "installlist/inspect_uninstall.h"
+#include "installlist/records.h"
+#include "payload/install_procedure.h"
+#include "payload/payload_blocks.h"
+#include "state/installer_state.h"
+#include "ui/basis.h"
+#include "ui/folder_entry.h"
+#include "ui/screens.h"
+#include "ui/texts.h"
+
+void FolderScreenNext() {
+  InstallerState& s = installerState;
+  s.removalRecord = -1;
+  // A text longer than the folder buffer holds is refused rather than cut short.
+  const bool whole = TakeOverFolderText();
+  if (!IsAcceptableFolder() || !whole) {
+    Form1->Label1->SetCaption(kFolderNotAcceptable);
+    return;
+  }
+  if (MatchChosenFolder())
+    ShowOverwriteQuestion();
+  else
+    ShowConfirmInstall();
+}
+
+void FolderScreenBack() {
+  TakeOverFolderText();
+  ShowMainScreen();
+}
+
+void PerformInstallation() {
+  TForm1& f = *Form1;
+  InstallerState& s = installerState;
+  f.Label1->SetCaption("Please wait - installing files");
+  f.Button1->SetVisible(false);
+  f.Button2->SetVisible(false);
+  f.Button3->SetVisible(false);
+  f.Button4->SetVisible(false);
+  f.Repaint();
+
+  int32_t result = PrepareInstallation();
+  if (result == InstallReady) result = RunInstallation();
+
+  if (result == InstallReady) {
+    f.Label1->SetCaption(CompletionText(s.filesWritten, s.bytesWritten, PayloadTotalKB,
+                                        s.elapsedTime, s.chosenFolder));
+    f.Edit1->SetVisible(false);
+    f.Button3->SetVisible(true);
+    f.Button3->SetCaption("OK");
+    s.wizardState = Completed;
+  } else {
+    f.Label1->SetCaption(FailureText(result));
+    f.Button1->SetVisible(true);
+    f.Button2->SetVisible(true);
+    f.Button4->SetVisible(true);
+    s.wizardState = InstallFailed;
+  }
+}
+
+void OverwriteAnsweredYes() {
+  if (installerState.modifiedCount > 0)
+    ShowModifiedQuestion();
+  else
+    ShowConfirmInstall();
+}
+
+void ShowDetailsScreen() {
+  TForm1& f = *Form1;
+  f.Button1->SetVisible(false);
+  f.Button3->SetVisible(false);
+  f.Button5->SetEnabled(false);
+  f.Button6->SetEnabled(true);
+  installerState.wizardState = DetailsScreen;
+  ShowNextDetail(0);
+}
+
+void StepRecord(int32_t step) {
+  InstallerState& s = installerState;
+  // The arrows are disabled at either end; the bounds hold even if a click slips by.
+  if (step < 0 && s.currentRecord == 0) return;
+  if (step > 0 && s.currentRecord + 1 >= s.recordCount) return;
+  s.currentRecord += step;
+  ShowCurrentRecord();
+}
+
+void StartUninstall() {
+  TForm1& f = *Form1;
+  InstallerState& s = installerState;
+  s.uninstallModified = 1;
+  // Neither the details nor the record arrows belong to the uninstall questions; they
+  // come back with the inspect screen.
+  f.Button1->SetVisible(false);
+  f.Button5->SetVisible(false);
+  f.Button6->SetVisible(false);
+  if (s.modifiedCount > 0) {
+    f.Label1->SetCaption(kModifiedFilesQuestion);
+    s.wizardState = AskUninstallModified;
+    f.Button2->SetCaption("No");
+    f.Button3->SetCaption("Yes");
+  } else {
+    ShowConfirmUninstall();
+  }
+}
+
+void KeepModifiedFiles() {
+  installerState.uninstallModified = 0;
+  ShowConfirmUninstall();
+}
+
+void FinishUninstall() {
+  RemoveInstallation(installerState.uninstallModified);
+  ShowInspectScreen();
+}
