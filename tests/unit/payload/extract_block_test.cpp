@@ -1,0 +1,286 @@
+// ExtractBlock: archive header walk, end-mark search, outcome codes, written files and
+// their dates, counters, and names or writes that must not succeed.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include <cstring>
+
+#include "payload/extract_test_fixture.h"
+#include "platform/rtl/rtl.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The local DOS date and time of a file, read back through the runtime layer.
+bool DosTimeOf(const std::filesystem::path& p, uint16_t* date, uint16_t* time) {
+  FILE* f = RtlOpenFile(p.c_str(), "rb");
+  if (!f) return false;
+  bool ok = RtlGetFileDosTime(f, date, time) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+TEST_F(ExtractTest, GoodBlockWritesEveryFileAndKeepsTheHeaderText) {
+  Extract({{"A.TXT", 10785, "hello"}, {"B.H", 10786, "world!\n"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A.TXT")), "hello");
+  EXPECT_EQ(Contents(Installed("B.H")), "world!\n");
+  EXPECT_EQ(installerState.filesWritten, 2u);
+  EXPECT_EQ(installerState.bytesWritten, 12u);
+  EXPECT_EQ(installerState.blockRemaining, 0u);
+  const char* header = reinterpret_cast<const char*>(installerState.decodedBlocks[0]);
+  ASSERT_NE(header, nullptr);
+  EXPECT_STREQ(header, "A.TXT 10785 5 B.H 10786 7 ");
+  // The cursor ends right after the last body.
+  EXPECT_EQ(installerState.blockCursor,
+            installerState.decodedBlocks[0] + std::strlen(header) + 1 + 12);
+  // The trace file is opened in the current directory for the decode.
+  EXPECT_TRUE(std::filesystem::exists(scratch_ / "dekom.tmp"));
+}
+
+TEST_F(ExtractTest, EndMarkAloneAddsTenAndWritesNothing) {
+  ExtractRaw(Bytes("<"));
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(InstalledCount(), 0u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(installerState.decodedBlocks[0]), "");
+}
+
+// Header faults: the outcome, and which files were written before it.
+struct HeaderCase {
+  const char* what;
+  std::string archive;
+  int32_t status;
+  std::vector<std::string> written;
+};
+
+TEST_F(ExtractTest, HeaderFaults) {
+  const HeaderCase cases[] = {
+      {"last entry without its trailing space", "A 10785 2 B 10785 3<aabbb", 107, {"A", "B"}},
+      {"two spaces between entries", "A 10785 2  B 10785 3 <aabbb", 105, {"A"}},
+      {"sizes sum to less than the bodies", "A 10785 2 B 10785 3 <aabbbEXTRA", 105, {"A", "B"}},
+      {"size larger than what is left", "A 10785 2 B 10785 9 <aabbb", 104, {"A"}},
+      {"name runs up to the end mark", "A 10785 2 B<aa", 107, {"A"}},
+      // The bodies are no header text, even when they read like one.
+      {"name runs up to the end mark, body of digits", "A 10785 4 B<1 0 ", 107, {"A"}},
+      {"too few numbers", "A 10785 <", 107, {}},
+      {"0xFF in the header", "A 10785 2 \xFF<aa", 103, {}},
+      {"0xFF in a name", "\xFF" "A 10785 2 <aa", 103, {}},
+      {"no end mark", "A 10785 2 aa", 103, {}},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    installerState.extractStatus = 0;
+    installerState.filesWritten = 0;
+    ExtractRaw(Bytes(c.archive));
+    EXPECT_EQ(installerState.extractStatus, c.status);
+    EXPECT_EQ(InstalledCount(), c.written.size());
+    EXPECT_EQ(installerState.filesWritten, c.written.size());
+    for (const std::string& name : c.written) EXPECT_TRUE(std::filesystem::exists(Installed(name)));
+  }
+}
+
+TEST_F(ExtractTest, EndMarkMustLieWithinTheFirst32768Bytes) {
+  // One entry whose date field is padded with zeros so that the end mark falls where
+  // the test wants it; %u reads the padded number as it is.
+  auto archiveWithEndMarkAt = [](size_t at) {
+    std::string head = "A ";
+    std::string tail = "10785 3 ";
+    head += std::string(at - head.size() - tail.size(), '0');
+    return Bytes(head + tail + "<abc");
+  };
+  ExtractRaw(archiveWithEndMarkAt(32767));
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A")), "abc");
+
+  std::filesystem::remove(Installed("A"));
+  installerState.extractStatus = 0;
+  ExtractRaw(archiveWithEndMarkAt(32768));
+  EXPECT_EQ(installerState.extractStatus, 103);
+  EXPECT_EQ(InstalledCount(), 0u);
+}
+
+TEST_F(ExtractTest, EmptyFileIsCreatedDatedAndCounted) {
+  Extract({{"EMPTY.TXT", 10785, ""}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  ASSERT_TRUE(std::filesystem::exists(Installed("EMPTY.TXT")));
+  EXPECT_EQ(std::filesystem::file_size(Installed("EMPTY.TXT")), 0u);
+  EXPECT_EQ(installerState.filesWritten, 1u);
+  uint16_t date = 0, time = 0;
+  ASSERT_TRUE(DosTimeOf(Installed("EMPTY.TXT"), &date, &time));
+  EXPECT_EQ(date, 10785);
+}
+
+TEST_F(ExtractTest, DateStampIsStoredDateAt0321) {
+  // 10785 is 1 January 2001; a value above 16 bits keeps only its low 16 bits.
+  Extract({{"A.TXT", 10785, "x"}, {"B.TXT", 0x10000 + 10785, "y"}});
+  ASSERT_EQ(installerState.extractStatus, 10);
+  for (const char* name : {"A.TXT", "B.TXT"}) {
+    SCOPED_TRACE(name);
+    struct stat st;
+    ASSERT_EQ(stat(Installed(name).c_str(), &st), 0);
+    struct tm local;
+    ASSERT_NE(localtime_r(&st.st_mtime, &local), nullptr);
+    EXPECT_EQ(local.tm_year, 101);
+    EXPECT_EQ(local.tm_mon, 0);
+    EXPECT_EQ(local.tm_mday, 1);
+    EXPECT_EQ(local.tm_hour, 3);
+    EXPECT_EQ(local.tm_min, 21);
+    EXPECT_EQ(local.tm_sec % 2, 0);
+  }
+}
+
+TEST_F(ExtractTest, ExistingFileIsReplacedAndRedated) {
+  { std::ofstream(Installed("A.TXT")) << "an older and longer text"; }
+  Extract({{"A.TXT", 10785, "new"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A.TXT")), "new");
+  uint16_t date = 0, time = 0;
+  ASSERT_TRUE(DosTimeOf(Installed("A.TXT"), &date, &time));
+  EXPECT_EQ(date, 10785);
+  EXPECT_EQ(time >> 5, (3 << 6) | 21);
+}
+
+TEST_F(ExtractTest, NameTwiceWritesTheLaterBody) {
+  Extract({{"A.TXT", 10785, "first"}, {"A.TXT", 10786, "second"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A.TXT")), "second");
+  EXPECT_EQ(installerState.filesWritten, 2u);
+}
+
+TEST_F(ExtractTest, NameInAMissingSubfolderCannotBeCreated) {
+  Extract({{"A.TXT", 10785, "a"}, {"SUB\\B.TXT", 10785, "b"}});
+  EXPECT_EQ(installerState.extractStatus, 106);
+  EXPECT_TRUE(std::filesystem::exists(Installed("A.TXT")));
+  EXPECT_EQ(installerState.filesWritten, 1u);
+}
+
+TEST_F(ExtractTest, NameThatIsAnExistingFolderCannotBeCreated) {
+  std::filesystem::create_directory(Installed("DIR"));
+  Extract({{"DIR", 10785, "x"}});
+  EXPECT_EQ(installerState.extractStatus, 106);
+  EXPECT_EQ(installerState.filesWritten, 0u);
+  EXPECT_EQ(installerState.bytesWritten, 0u);
+}
+
+TEST_F(ExtractTest, NamesLeavingTheInstallationFolderAreRefused) {
+  // A victim file beside the installation folder proves nothing outside is touched.
+  { std::ofstream(scratch_ / "victim") << "keep"; }
+  const std::string absolute = (scratch_ / "abs").string();
+  const std::vector<std::string> refused = {
+      "..\\victim", "../victim", "..", "SUB\\..\\..\\victim", "a/../../victim",
+      "\\" + absolute, absolute, "C:victim", "C:\\victim"};
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    installerState.extractStatus = 0;
+    installerState.filesWritten = 0;
+    Extract({{"OK.TXT", 10785, "ok"}, {name, 10785, "evil"}});
+    EXPECT_EQ(installerState.extractStatus, 106);
+    EXPECT_EQ(installerState.filesWritten, 1u);
+    EXPECT_EQ(Contents(scratch_ / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(absolute));
+  }
+  // Dots inside a name are no ".." component.
+  installerState.extractStatus = 0;
+  Extract({{"A..B", 10785, "1"}, {"..C", 10785, "2"}, {"D..", 10785, "3"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("..C")), "2");
+}
+
+// Lowers the file-size limit of the process for one scope, so that writes beyond it fail
+// (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  struct rlimit old_;
+  sighandler_t oldHandler_;
+};
+
+TEST_F(ExtractTest, FileThatCannotBeWrittenInFullIsNotCounted) {
+  // A large body fails inside the write itself, a small one only when it is flushed.
+  const std::string large(200000, 'L');
+  const std::string small(100, 'S');
+  for (const std::string* body : {&large, &small}) {
+    SCOPED_TRACE(body->size());
+    installerState.extractStatus = 0;
+    installerState.filesWritten = 0;
+    installerState.bytesWritten = 0;
+    std::vector<uint8_t> archive =
+        BuildBlockArchive({{"OK.TXT", 10785, "ok"}, {"BIG.BIN", 10785, *body}});
+    std::vector<uint8_t> stream = LiteralStream(archive);
+    {
+      FileSizeLimit limit(50);
+      ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 0);
+    }
+    EXPECT_EQ(installerState.extractStatus, 106);
+    EXPECT_EQ(installerState.filesWritten, 1u);
+    EXPECT_EQ(installerState.bytesWritten, 2u);
+    EXPECT_FALSE(std::filesystem::exists(Installed("BIG.BIN")));
+  }
+}
+
+TEST_F(ExtractTest, TraceFileThatCannotBeOpenedDoesNotStopTheBlock) {
+  std::filesystem::create_directory(scratch_ / "dekom.tmp");
+  Extract({{"A.TXT", 10785, "hello"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A.TXT")), "hello");
+}
+
+TEST_F(ExtractTest, StreamThatFailsVerificationAdds101) {
+  std::vector<uint8_t> stream = ArchiveStream({{"A.TXT", 10785, "hello"}});
+  stream[0] ^= 1;   // the stored checksum no longer matches
+  ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 1);
+  EXPECT_EQ(installerState.extractStatus, 101);
+  EXPECT_EQ(installerState.decodedBlocks[1], nullptr);
+  EXPECT_EQ(InstalledCount(), 0u);
+}
+
+TEST_F(ExtractTest, StatusAddsUpOverThreeBlocksAndStopsAt100) {
+  Extract({{"A0", 10785, "0"}}, 0);
+  Extract({{"A1", 10785, "1"}}, 1);
+  Extract({{"A2", 10785, "2"}}, 2);
+  EXPECT_EQ(installerState.extractStatus, 30);
+  for (int k = 0; k < 3; ++k) EXPECT_NE(installerState.decodedBlocks[k], nullptr);
+
+  // Two good blocks, then a failing third: 20 plus the failure's own code.
+  struct { const char* archive; int32_t status; } thirdBlock[] = {
+      {"B2 10785 9 <2", 124},   // entry larger than what is left
+      {"B2 10785 1<2", 127},    // header not used up
+  };
+  for (const auto& c : thirdBlock) {
+    SCOPED_TRACE(c.archive);
+    installerState.extractStatus = 0;
+    Extract({{"B0", 10785, "0"}}, 0);
+    Extract({{"B1", 10785, "1"}}, 1);
+    ExtractRaw(Bytes(c.archive), 2);
+    EXPECT_EQ(installerState.extractStatus, c.status);
+  }
+
+  // Once at 100 or more, a call does nothing: no decode, no file.
+  uint8_t* kept = installerState.decodedBlocks[0];
+  Extract({{"C0", 10785, "0"}}, 0);
+  EXPECT_EQ(installerState.extractStatus, 127);
+  EXPECT_EQ(installerState.decodedBlocks[0], kept);
+  EXPECT_FALSE(std::filesystem::exists(Installed("C0")));
+}
+
+}  // namespace
