@@ -1,0 +1,483 @@
+// The wizard walked through the real core on a private temporary tree, with a small
+// payload of our own in place of the embedded one: installing (completion text, list
+// saved at close), every failure text and Back, overwriting an earlier installation
+// with and without modified files, inspecting several records, details of real
+// modified and missing files, uninstalling with the modified-files question answered
+// No and Yes, and a record whose status letter is B.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "codec/codec.h"
+#include "installlist/list_file.h"
+#include "installlist/records.h"
+#include "payload/install_procedure.h"
+#include "payload/block_checksum.h"
+#include "payload/folder_marker.h"
+#include "payload/payload_blocks.h"
+#include "state/arena.h"
+#include "state/startup.h"
+#include "support/archive_stream.h"
+#include "ui/wizard_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kDate = (46u << 9) | (6u << 5) | 15u;   // 15 June 2026
+
+std::string CompilerBody(bool withMarker) {
+  std::string body = "MZ";
+  if (withMarker) body += VQ3K_FOLDER_MARKER;
+  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
+  return body + "tail";
+}
+
+// The files of the test payload, block by block.
+std::vector<ArchiveEntry> BlockFiles(int block, bool compilerMarker = true) {
+  switch (block) {
+    case 0:
+      return {{"README.TXT", kDate, std::string(2500, 'r')}, {"INSTALL.TXT", kDate, std::string(600, 'i')}};
+    case 1:
+      return {{"STDIO.H", kDate, std::string(100, 'h')}, {"EXAMPLE.C", kDate, std::string(200, 'c')}};
+    default:
+      return {{"VQ3K.EXE", kDate, CompilerBody(compilerMarker)}};
+  }
+}
+constexpr uint32_t kPayloadFiles = 5;
+constexpr uint32_t kPayloadBytes = 2500 + 600 + 100 + 200 + 2 + 250 + 4;   // 3656: 3 kB
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether the decoder, the install procedure and the installation list are the real
+// ones: their placeholders decode nothing, refuse every install with 7 and suggest no
+// folder.
+bool CoreIsBuilt() {
+  std::vector<uint8_t> probe = LiteralStream({'<'});
+  SetDecoderStream(probe.data(), static_cast<uint32_t>(probe.size()));
+  uint32_t length = 0;
+  const bool decodes = DecodeBlock(&length) != nullptr;
+
+  char folder[kFolderBytes] = {};
+  installerState.chosenFolder = folder;
+  installerState.programFilesFolder = "P";
+  installerState.tempFolder = "";
+  ParseInstallationList();
+  const bool suggests = folder[0] != '\0';
+  const bool prepares = PrepareInstallation() == TempFolderMissing;
+  ResetInstallerState();
+  return decodes && suggests && prepares;
+}
+
+class WalkTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+    if (!CoreIsBuilt()) GTEST_SKIP() << "the installer core is not built yet";
+    for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
+  }
+  void TearDown() override {
+    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
+    WizardTest::TearDown();
+  }
+
+  void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
+    const std::vector<uint8_t> stream = ArchiveStream(files);
+    blocks_[i] = PayloadBlockOf(stream);
+    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+  }
+
+  // A new run of the program on the same disk.
+  void Restart() {
+    Application->DestroyForms();
+    SetMainWindow(nullptr);
+    ResetInstallerState();
+    ResetArenas();
+    HeadlessReset();
+    StartWindow();
+  }
+
+  std::string Folder(const std::string& name) const { return root_ + "/" + name; }
+  std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
+
+  // Writes a list file as the installer stores it: scrambled text, then the
+  // little-endian checksum of the plain text.
+  void WriteList(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    WriteFile(ListPath(), std::string(bytes.begin(), bytes.end()));
+  }
+
+  // Main screen -> folder screen -> Next with folder -> confirm screen.
+  void ToConfirm(const std::string& folder) {
+    ASSERT_EQ(State(), MainScreen);
+    Click(Form1->Button3);
+    Type(folder);
+    Click(Form1->Button3);
+    ASSERT_EQ(State(), ConfirmInstall) << LabelText();
+  }
+
+  // A whole successful installation in this run, closed with OK; then a new run.
+  void InstallAndRestart(const std::string& folder) {
+    ToConfirm(folder);
+    Click(Form1->Button3);
+    ASSERT_EQ(State(), Completed) << LabelText();
+    Click(Form1->Button3);
+    ASSERT_TRUE(Form1->Closed());
+    Restart();
+  }
+
+  PayloadBlockRef saved_[kPayloadBlockCount];
+  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+};
+
+TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
+  StartWindow();
+  EXPECT_EQ(Buttons(), "Help|Inspect(off)|Install|Exit|-|-");
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), FolderScreen);
+  EXPECT_EQ(EditText(), programFiles_ + "\\qolm\\VQ3K");   // the suggestion
+  EXPECT_TRUE(EditLooksEditable());
+
+  Type("C:x");
+  Click(Form1->Button3);
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!");
+  EXPECT_EQ(EditText(), "C:x");
+  EXPECT_EQ(State(), FolderScreen);
+
+  const std::string folder = Folder("inst/VQ3K");
+  Type(folder + "/");   // the trailing separator is dropped
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), ConfirmInstall);
+  EXPECT_EQ(LabelText(), "Select 'Finish' to perform the installation");
+  EXPECT_EQ(Buttons(), "Help|Back|Finish|Exit|-|-");
+  EXPECT_EQ(EditText(), folder + "/");
+  EXPECT_TRUE(EditLooksReadOnly());
+
+  std::string shownWhileInstalling;
+  HeadlessOnRepaint([&](TForm*) { shownWhileInstalling = LabelText() + " / " + Buttons(); });
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(HeadlessRepaints(), 1);
+  EXPECT_EQ(shownWhileInstalling, "Please wait - installing files / -|-|-|-|-|-");
+
+  ASSERT_EQ(State(), Completed) << LabelText();
+  const std::string head = "Installation is completed ** 5 files, total 3 kB (from " +
+                           std::to_string(PayloadTotalKB) + " kB in ";
+  const std::string label = LabelText();
+  ASSERT_EQ(label.rfind(head, 0), 0u) << label;
+  const size_t msEnd = label.find(" ms).\n");
+  ASSERT_NE(msEnd, std::string::npos) << label;
+  const int ms = std::stoi(label.substr(head.size(), msEnd - head.size()));
+  EXPECT_EQ(ms, installerState.elapsedTime * 10);
+  EXPECT_GE(ms, 0);
+  EXPECT_LT(ms, 60000);
+  EXPECT_EQ(label.substr(msEnd + 6),
+            "Files README.TXT and INSTALL.TXT are found in folder\n\"" + folder + "\"");
+  EXPECT_EQ(installerState.filesWritten, kPayloadFiles);
+  EXPECT_EQ(installerState.bytesWritten, kPayloadBytes);
+  EXPECT_EQ(Buttons(), "-|-|OK|-|-|-");
+  EXPECT_FALSE(EditVisible());
+
+  EXPECT_EQ(ReadFile(folder + "/README.TXT"), std::string(2500, 'r'));
+  EXPECT_FALSE(fs::exists(ListPath()));
+  Click(Form1->Button3);   // OK
+  EXPECT_TRUE(Form1->Closed());
+  EXPECT_TRUE(fs::exists(ListPath()));
+
+  // The next run knows the installation.
+  Restart();
+  EXPECT_EQ(Buttons(), "Help|Inspect|Install|Exit|-|-");
+  EXPECT_EQ(EditText(), "Same version is installed ('Install' will overwrite or create new)");
+  Click(Form1->Button2);
+  EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + folder + "\"");
+}
+
+TEST_F(WalkTest, EachFailureShowsItsTextAndBackReturnsToTheFolderScreen) {
+  WriteFile(Folder("afile"), "x");
+  WriteFile(Folder("plain"), "x");
+  fs::create_directories(Folder("full"));
+  WriteFile(Folder("full/other.txt"), "x");
+  struct Case {
+    const char* name;
+    std::string folder;
+    int breakBlock;          // -1 none, 1 damaged block checksum, 2 compiler without marker
+    const char* label;
+  } cases[] = {
+      {"not empty", Folder("full"), -1, "Installation failed (folder is not empty)"},
+      {"cannot create", Folder("afile/sub/deeper"), -1, "Installation failed (folder name error)"},
+      {"a file", Folder("plain"), -1, "Installation failed (system error 4)"},
+      {"damaged payload", Folder("d7"), 1, "Installation failed (system error 7)"},
+      {"no marker", Folder("d210"), 2, "Installation failed (system error 210)"},
+  };
+  StartWindow();
+  Click(Form1->Button3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.breakBlock == 1) blocks_[1][1] ^= 0xFF;
+    if (c.breakBlock == 2) PutBlock(2, BlockFiles(2, false));
+    ASSERT_EQ(State(), FolderScreen);
+    Type(c.folder);
+    Click(Form1->Button3);
+    ASSERT_EQ(State(), ConfirmInstall);
+    Click(Form1->Button3);
+    EXPECT_EQ(State(), InstallFailed);
+    EXPECT_EQ(LabelText(), c.label);
+    EXPECT_EQ(Buttons(), "Help|Back|-|Exit|-|-");
+    EXPECT_EQ(EditText(), c.folder);
+    EXPECT_TRUE(EditLooksReadOnly());
+    Click(Form1->Button2);   // Back
+    EXPECT_EQ(State(), FolderScreen);
+    EXPECT_EQ(Buttons(), "Help|Back|Next|Exit|Browse|-");
+    EXPECT_EQ(EditText(), installerState.chosenFolder);
+    if (c.breakBlock == 1) blocks_[1][1] ^= 0xFF;
+    if (c.breakBlock == 2) PutBlock(2, BlockFiles(2));
+  }
+  // A failed creation leaves chosenFolder at the level that failed.
+  EXPECT_EQ(fs::exists(Folder("afile/sub")), false);
+
+  // After all that, an attempt into a good folder counts only its own files.
+  Type(Folder("good"));
+  Click(Form1->Button3);
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), Completed) << LabelText();
+  EXPECT_EQ(installerState.filesWritten, kPayloadFiles);
+}
+
+TEST_F(WalkTest, MissingTempFolderIsReportedBeforeAnythingIsTouched) {
+  const std::string nowhere = root_ + "/nowhere";
+  setenv("TEMP", nowhere.c_str(), 1);
+  setenv("TMP", nowhere.c_str(), 1);
+  StartWindow();
+  ToConfirm(Folder("t3"));
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), InstallFailed);
+  EXPECT_EQ(LabelText(), "Environment variable TEMP (TMP) is not correct set!");
+  EXPECT_FALSE(fs::exists(Folder("t3")));
+  Click(Form1->Button2);
+  EXPECT_EQ(State(), FolderScreen);
+}
+
+TEST_F(WalkTest, OverwriteReplacesTheEarlierInstallation) {
+  const std::string folder = Folder("over");
+  StartWindow();
+  InstallAndRestart(folder);
+
+  Click(Form1->Button3);
+  EXPECT_EQ(EditText(), folder);   // the earlier folder is suggested
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), AskOverwrite);
+  EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
+  EXPECT_EQ(Buttons(), "Help|Back|Yes|Exit|-|-");
+  EXPECT_TRUE(EditLooksReadOnly());
+  EXPECT_EQ(installerState.removalRecord, 0);
+
+  Click(Form1->Button2);   // Back, then again Next
+  EXPECT_EQ(State(), FolderScreen);
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), AskOverwrite);
+  Click(Form1->Button3);   // Yes: no modified files, straight to confirm
+  EXPECT_EQ(State(), ConfirmInstall);
+  EXPECT_EQ(Buttons(), "Help|Back|Finish|Exit|-|-");
+  Click(Form1->Button3);
+  ASSERT_EQ(State(), Completed) << LabelText();
+  Click(Form1->Button3);
+
+  // The list holds one record, for the folder, as the new line replaced the old.
+  Restart();
+  EXPECT_EQ(installerState.recordCount, 1u);
+  Click(Form1->Button2);
+  EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  EXPECT_EQ(Buttons(), "Details(off)|Back|Uninstall|Exit|<<(off)|>>(off)");
+}
+
+TEST_F(WalkTest, OverwriteAsksAboutModifiedFilesAndRemovesThem) {
+  const std::string folder = Folder("mod");
+  StartWindow();
+  InstallAndRestart(folder);
+  WriteFile(folder + "/EXAMPLE.C", "changed by the user");
+
+  Click(Form1->Button3);
+  Click(Form1->Button3);
+  ASSERT_EQ(State(), AskOverwrite);
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), AskRemoveModified);
+  EXPECT_EQ(LabelText(), "The folder contains modified files, do you want to remove these?");
+  EXPECT_EQ(Buttons(), "Help|Back|Yes|Exit|-|-");
+  Click(Form1->Button3);
+  EXPECT_EQ(State(), ConfirmInstall);
+  Click(Form1->Button3);
+  ASSERT_EQ(State(), Completed) << LabelText();
+  EXPECT_EQ(ReadFile(folder + "/EXAMPLE.C"), std::string(200, 'c'));
+}
+
+TEST_F(WalkTest, InspectStepsBetweenTheFirstMiddleAndLastRecord) {
+  StartWindow();
+  for (const char* name : {"r0", "r1", "r2"}) InstallAndRestart(Folder(name));
+
+  Click(Form1->Button2);   // Inspect: the last same-version record is current
+  struct Step {
+    TButton* TForm1::*click;
+    const char* folder;
+    const char* buttons;
+  } steps[] = {
+      {nullptr, "r2", "Details(off)|Back|Uninstall|Exit|<<|>>(off)"},
+      {&TForm1::Button5, "r1", "Details(off)|Back|Uninstall|Exit|<<|>>"},
+      {&TForm1::Button5, "r0", "Details(off)|Back|Uninstall|Exit|<<(off)|>>"},
+      {&TForm1::Button6, "r1", "Details(off)|Back|Uninstall|Exit|<<|>>"},
+      {&TForm1::Button6, "r2", "Details(off)|Back|Uninstall|Exit|<<|>>(off)"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.folder);
+    if (step.click) Click(Form1->*step.click);
+    EXPECT_EQ(State(), InspectScreen);
+    EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + Folder(step.folder) + "\"");
+    EXPECT_EQ(Buttons(), step.buttons);
+    EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  }
+  ClickRefused(Form1->Button6);
+}
+
+TEST_F(WalkTest, DetailsNameTheModifiedAndMissingFiles) {
+  const std::string folder = Folder("det");
+  StartWindow();
+  InstallAndRestart(folder);
+  WriteFile(folder + "/README.TXT", "shorter");
+  fs::remove(folder + "/STDIO.H");
+  fs::remove(folder + "/VQ3K.EXE");
+  Restart();
+
+  Click(Form1->Button2);
+  EXPECT_EQ(LabelText(), "Installation inspected, 1 file(s) found modified and 2 missing");
+  EXPECT_EQ(Buttons(), "Details|Back|Uninstall|Exit|<<(off)|>>(off)");
+  Click(Form1->Button1);
+  EXPECT_EQ(State(), DetailsScreen);
+  EXPECT_EQ(EditText(), "File 'README.TXT' is modified");
+  EXPECT_EQ(Buttons(), "-|Back|-|Exit|<<(off)|>>");
+  Click(Form1->Button6);
+  EXPECT_EQ(EditText(), "File 'STDIO.H' is missing");
+  EXPECT_EQ(Buttons(), "-|Back|-|Exit|<<|>>");
+  Click(Form1->Button6);
+  EXPECT_EQ(EditText(), "File 'VQ3K.EXE' is missing");
+  EXPECT_EQ(Buttons(), "-|Back|-|Exit|<<|>>(off)");
+  Click(Form1->Button2);
+  EXPECT_EQ(State(), InspectScreen);
+  EXPECT_EQ(Buttons(), "Details|Back|Uninstall|Exit|<<(off)|>>(off)");
+}
+
+TEST_F(WalkTest, UninstallKeepingOrRemovingModifiedFiles) {
+  struct Case {
+    const char* name;
+    bool removeModified;
+    bool userFile;
+    const char* label;
+    bool modifiedKept, folderKept;
+  } cases[] = {
+      {"No", false, false, "Installation has been removed", true, true},
+      {"Yes", true, false, "Installation has been removed", false, false},
+      {"Yes with a file of the user's", true, true, "Error, some file(s)/folder was not removed",
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(std::string("un-") + (c.removeModified ? "y" : "n") +
+                                      (c.userFile ? "u" : ""));
+    Restart();
+    InstallAndRestart(folder);
+    WriteFile(folder + "/EXAMPLE.C", "changed");
+    if (c.userFile) WriteFile(folder + "/NOTES.TXT", "mine");
+    Restart();
+
+    Click(Form1->Button2);
+    Click(Form1->Button3);   // Uninstall
+    EXPECT_EQ(State(), AskUninstallModified);
+    EXPECT_EQ(LabelText(), "The folder contains modified files, do you want to remove these?");
+    EXPECT_EQ(Buttons(), "-|No|Yes|Exit|-|-");
+    Click(c.removeModified ? Form1->Button3 : Form1->Button2);
+    EXPECT_EQ(State(), ConfirmUninstall);
+    EXPECT_EQ(LabelText(), "Select 'Finish' to perform the uninstallation");
+    EXPECT_EQ(Buttons(), "-|Back|Finish|Exit|-|-");
+    EXPECT_EQ(installerState.uninstallModified, c.removeModified ? 1 : 0);
+    Click(Form1->Button3);   // Finish
+
+    EXPECT_EQ(State(), InspectScreen);
+    EXPECT_EQ(LabelText(), c.label);
+    EXPECT_EQ(Buttons(), "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)");
+    EXPECT_FALSE(fs::exists(folder + "/README.TXT"));
+    EXPECT_EQ(fs::exists(folder + "/EXAMPLE.C"), c.modifiedKept);
+    EXPECT_EQ(fs::exists(folder), c.folderKept);
+
+    Click(Form1->Button2);
+    EXPECT_EQ(EditText(), "Select 'Install' to enter installation preferences");
+    Click(Form1->Button4);
+    EXPECT_FALSE(fs::exists(ListPath()));   // the last live installation went
+  }
+}
+
+TEST_F(WalkTest, UninstallWithoutModifiedFilesGoesStraightToConfirm) {
+  const std::string folder = Folder("plainun");
+  StartWindow();
+  InstallAndRestart(folder);
+  Click(Form1->Button2);
+  Click(Form1->Button3);
+  // Details and the record arrows are hidden on this screen; Back brings them back.
+  EXPECT_EQ(State(), ConfirmUninstall);
+  EXPECT_EQ(Buttons(), "-|Back|Finish|Exit|-|-");
+  ClickRefused(Form1->Button1);
+  Click(Form1->Button2);
+  EXPECT_EQ(State(), InspectScreen);
+  EXPECT_EQ(Buttons(), "Details(off)|Back|Uninstall|Exit|<<(off)|>>(off)");
+  EXPECT_TRUE(fs::exists(folder + "/README.TXT"));
+
+  Click(Form1->Button3);
+  Click(Form1->Button3);
+  EXPECT_EQ(LabelText(), "Installation has been removed");
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(WalkTest, RecordsOfOtherLettersAndVersions) {
+  const std::string folder = Folder("listed");
+  fs::create_directories(folder);
+  struct Case {
+    const char* line;
+    const char* remark;
+    const char* label;
+    const char* buttons;
+  } cases[] = {
+      {"B VQ3K LITE 1.6B \"%\" README.TXT 13007 10 *\r\n",
+       "Same version is installed ('Install' will overwrite or create new)", "New installation",
+       "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)"},
+      {"A VQ3K LITE 1.5A \"%\" README.TXT 13007 10 *\r\n",
+       "Another version is installed ('Install' will overwrite or create new)",
+       "Installation inspected, 0 file(s) found modified and 1 missing",
+       "Details|Back|Uninstall|Exit|<<(off)|>>(off)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string line = c.line;
+    line.replace(line.find('%'), 1, folder);
+    WriteList(line);
+    Restart();
+    EXPECT_EQ(EditText(), c.remark);
+    Click(Form1->Button2);
+    EXPECT_EQ(LabelText(), c.label);
+    EXPECT_EQ(Buttons(), c.buttons);
+  }
+}
+
+}  // namespace
