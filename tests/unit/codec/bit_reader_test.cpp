@@ -67,22 +67,20 @@ TEST_F(BitReaderTest, ReadsAcrossByteBoundariesGiveTheBitsInOrder) {
 
 TEST_F(BitReaderTest, StreamThatEndsBeforeAReadIsSatisfiedStops) {
   // Three bytes: the first refill loads them all and the 32-bit read fails.
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         Start({1, 2, 3});
         ReadBits(32);
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
   // The last bit of a stream can be read; one more cannot.
   Start({0xFF});
   EXPECT_EQ(ReadBits(8), 0xFFu);
-  EXPECT_EXIT(ReadBits(1), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(ReadBits(1));
+  EXPECT_FATAL_STOP(
       {
         Start({});
         ReadBits(1);
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
 }
 
 TEST_F(BitReaderTest, LengthNibbleZeroMeansSixteen) {
@@ -155,7 +153,7 @@ TEST_F(BitReaderTest, OutputLengthAbove30000000IsRefusedWithoutAllocation) {
     bool accepted = length <= 30000000u;
     if (accepted) {
       // Accepted: the buffer is allocated, then the first symbol finds no code.
-      EXPECT_EXIT(Decode(s.w.bytes), ::testing::ExitedWithCode(1), "");
+      EXPECT_FATAL_STOP(Decode(s.w.bytes));
       CloseTrace();
       EXPECT_NE(FileText("dekom.tmp").find("INFLATE: Lengde p\xE5 fil: 30000000 byte, CRC=1234\n"),
                 std::string::npos);

@@ -140,12 +140,11 @@ TEST_F(CodeTableTest, SingleCodeOfLengthThree) {
     SCOPED_TRACE(bits);
     TestBitWriter w;
     w.BitString(bits);
-    EXPECT_EXIT(
+    EXPECT_FATAL_STOP(
         {
           Start(w.bytes);
           DecodeSymbol();
-        },
-        ::testing::ExitedWithCode(1), "");
+        });
   }
 }
 
@@ -156,12 +155,11 @@ TEST_F(CodeTableTest, CollidingCodesStopTheTreeBuild) {
   SetLength(0x2002, 1);
   SetLength(0x2003, 1);
   AssignCodes();
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         ClearDecodeTree();
         BuildDecodeTree();
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
   // Two of them are still a complete code.
   SetLength(0x2002, 16);
   SetLength(0x2003, 16);
@@ -178,24 +176,22 @@ TEST_F(CodeTableTest, EachBlockBuildsAFreshTree) {
   AssignAndBuild();
   SetLength(0x2001, 16);
   AssignAndBuild();
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         Start({0x80});
         DecodeSymbol();
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
 }
 
 TEST_F(CodeTableTest, AllAbsentAlphabetDecodesNoSymbol) {
   AssignAndBuild();
   EXPECT_EQ(decodeRoot.left, nullptr);
   EXPECT_EQ(decodeRoot.right, nullptr);
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         Start({0x00});
         DecodeSymbol();
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
 }
 
 void* NoMemory(uint32_t) { return nullptr; }
@@ -203,14 +199,13 @@ void* NoMemory(uint32_t) { return nullptr; }
 TEST_F(CodeTableTest, NodeArenaWithoutMemoryStopsTheTreeBuild) {
   SetLength(0x2000, 1);
   AssignCodes();
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         ResetArenas();
         SetRawAllocator(NoMemory);
         ClearDecodeTree();
         BuildDecodeTree();
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
 }
 
 }  // namespace

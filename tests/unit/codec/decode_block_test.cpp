@@ -124,7 +124,7 @@ TEST_F(CodecTest, OffsetMayReachTheFirstOutputByteButNotBeforeIt) {
   t.Symbol(CopyClass(0, 0));
   Offset(t, 0, 4);
   OpenTrace();
-  EXPECT_EXIT(Decode(t.w.bytes), ::testing::ExitedWithCode(1), "");
+  EXPECT_FATAL_STOP(Decode(t.w.bytes));
   CloseTrace();
   const std::string trace = FileText("dekom.tmp");
   const std::string tail = "TabKode [0,0] #2, bitIO=4, offset=4\n"
@@ -144,7 +144,7 @@ TEST_F(CodecTest, LiteralRunMayEndAtTheOutputLengthButNotPastIt) {
   TestStream t = StreamFor("ab", {kRun3});
   t.Symbol(kRun3);
   t.Literals("abc");
-  EXPECT_EXIT(Decode(t.w.bytes), ::testing::ExitedWithCode(1), "");
+  EXPECT_FATAL_STOP(Decode(t.w.bytes));
 }
 
 TEST_F(CodecTest, LongLiteralRunAddsItsNumberToEight) {
@@ -178,7 +178,7 @@ TEST_F(CodecTest, LiteralRunWhoseLengthWrapsStopsInsteadOfWritingPastTheOutput) 
   s.Symbol(kRunLong);
   s.w.Number(0xFFFFFFFFu - 8);
   s.Literals("bbbbbbbbbbbbbbbb");
-  EXPECT_EXIT(Decode(s.w.bytes), ::testing::ExitedWithCode(1), "");
+  EXPECT_FATAL_STOP(Decode(s.w.bytes));
 }
 
 TEST_F(CodecTest, CopyPastTheOutputLengthYieldsNothing) {
@@ -369,12 +369,11 @@ TEST_F(CodecTest, NoMemoryForTheOutputStops) {
   TestStream s = StreamFor("abc", {kRun3});
   s.Symbol(kRun3);
   s.Literals("abc");
-  EXPECT_EXIT(
+  EXPECT_FATAL_STOP(
       {
         SetOutputAllocator(NoMemory);
         Decode(s.w.bytes);
-      },
-      ::testing::ExitedWithCode(1), "");
+      });
 }
 
 }  // namespace
