@@ -131,7 +131,7 @@ int RunPack(int argc, char** argv) {
   if (!StreamsDecodeToOriginals(streams, archives, &error)) return Fail(error);
 
   for (int k = 0; k < kPayloadBlockCount; ++k) {
-    std::vector<uint8_t> block = PayloadBlockOf(streams[k]);
+    std::vector<uint8_t> block = PayloadBlockBytes(streams[k]);
     std::string path = args.out + "/block" + std::to_string(k) + ".bin";
     if (!WriteWholeFile(path, block.data(), block.size())) return Fail("cannot write " + path);
   }

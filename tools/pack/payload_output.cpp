@@ -1,15 +1,17 @@
 // PayloadBlock files and the generated payload source.
 #include "payload_output.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "payload/block_checksum.h"
 
-std::vector<uint8_t> PayloadBlockOf(const std::vector<uint8_t>& stream) {
+std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream) {
   uint32_t checksum = BlockChecksum(stream.data(), static_cast<uint32_t>(stream.size()));
-  std::vector<uint8_t> block = {0, static_cast<uint8_t>(checksum), static_cast<uint8_t>(checksum >> 8),
-                                static_cast<uint8_t>(checksum >> 16), static_cast<uint8_t>(checksum >> 24)};
-  block.insert(block.end(), stream.begin(), stream.end());
+  std::vector<uint8_t> block(kPayloadHeaderBytes + stream.size());
+  block[0] = 0;   // guard
+  for (int k = 0; k < 4; ++k) block[1 + k] = static_cast<uint8_t>(checksum >> (8 * k));
+  std::copy(stream.begin(), stream.end(), block.begin() + kPayloadHeaderBytes);
   return block;
 }
 
@@ -24,7 +26,7 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
   std::string table;
   char cell[8];
   for (size_t k = 0; k < streams.size(); ++k) {
-    std::vector<uint8_t> block = PayloadBlockOf(streams[k]);
+    std::vector<uint8_t> block = PayloadBlockBytes(streams[k]);
     text += "    // block " + std::to_string(k) + ": " + std::to_string(streams[k].size()) + " stream bytes\n";
     for (size_t i = 0; i < block.size(); ++i) {
       if (i % 16 == 0) text += "    ";

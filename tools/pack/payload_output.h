@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-std::vector<uint8_t> PayloadBlockOf(const std::vector<uint8_t>& stream);
+std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream);
 
 // The source defining payloadBlocks and PayloadTotalKB (payload/payload_blocks.h) for
 // these streams: the blocks lie one after another in one array; PayloadTotalKB is the
