@@ -3,7 +3,8 @@
 //
 //   vq3k-e2e SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]
 //
-// All paths are Windows paths. Without scenario names every scenario runs, in order
+// All paths are Windows paths; a listing of "-" means no product is known (only the
+// scenarios that install nothing can then pass). Without scenario names every scenario runs, in order
 // (the first four share one installation and run in that order).
 #include "suite.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   suite.setupExe = argv[1];
   suite.workRoot = argv[2];
   suite.shotFolder = argv[3];
-  if (!LoadProductListing(argv[4], &suite.product)) {
+  if (std::string(argv[4]) != "-" && !LoadProductListing(argv[4], &suite.product)) {
     fprintf(stderr, "cannot read the product listing %s\n", argv[4]);
     return 2;
   }
