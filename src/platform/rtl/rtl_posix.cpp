@@ -18,8 +18,16 @@ static std::string HostPath(const char* path) {
   return p;
 }
 
+// A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
+// reading).
 FILE* RtlOpenFile(const char* path, const char* mode) {
-  return std::fopen(HostPath(path).c_str(), mode);
+  FILE* file = std::fopen(HostPath(path).c_str(), mode);
+  struct stat st;
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 bool RtlPathExists(const char* path) {
