@@ -4,6 +4,7 @@
 // installation, the folder text, the temporary folder, a non-empty folder, the help
 // pages and the Browse dialog.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "suite.h"
@@ -43,7 +44,7 @@ const char kHelpPage10[] =
 // The folders of one scenario: its own temporary folder, current folder and
 // "Program Files", under the suite's work folder.
 struct Place {
-  std::string root, temp, current, programFiles;
+  std::string root, temp, current;
 };
 
 Place MakePlace(Suite& suite, const std::string& name) {
@@ -52,15 +53,21 @@ Place MakePlace(Suite& suite, const std::string& name) {
   RemoveTree(place.root);
   place.temp = Join(place.root, "temp");
   place.current = Join(place.root, "cwd");
-  place.programFiles = Join(place.root, "pf");
   MakeFolders(place.temp);
   MakeFolders(place.current);
-  MakeFolders(place.programFiles);
   return place;
 }
 
 std::vector<EnvChange> EnvironmentOf(const Place& place) {
-  return {{"TEMP", true, place.temp}, {"TMP", true, place.temp}, {"ProgramFiles", true, place.programFiles}};
+  return {{"TEMP", true, place.temp}, {"TMP", true, place.temp}};
+}
+
+// The folder the installer suggests first: "qolm\VQ3K" under Program Files. The
+// installer reads ProgramFiles from its environment; Wine sets that variable for every
+// process from its own registry, so the driver's own value is the one to expect.
+std::string SuggestedFolder() {
+  const char* programFiles = getenv("ProgramFiles");
+  return Join(Join(programFiles ? programFiles : "C:\\Program Files", "qolm"), "VQ3K");
 }
 
 bool Start(Suite& suite, InstallerRun& run, const Place& place, const std::vector<EnvChange>& changes) {
@@ -84,16 +91,20 @@ bool CloseWith(Suite& suite, InstallerRun& run, ControlId id) {
 }
 
 // From the main screen through the folder and confirm screens to the end of the
-// installation; true when the completion text shows.
+// installation attempt (Finish clicked); stops early, with true, at the overwrite
+// question. The caller checks the outcome.
 bool InstallInto(Suite& suite, InstallerRun& run, const std::string& folder, bool shoot) {
   if (!Press(suite, run, kButton3)) return false;
   TypeText(run, kEdit1, folder);
   if (!Press(suite, run, kButton3)) return false;
-  if (ControlText(run, kLabel1) == kOverwrite) return true;   // the caller answers
+  if (ControlText(run, kLabel1) == kOverwrite) return true;
   ExpectScreen(suite, run, kConfirmLabel, folder.c_str(), false);
   ExpectButtons(suite, run, kConfirmButtons);
   if (shoot) Shoot(suite, run, "confirm");
-  if (!Press(suite, run, kButton3)) return false;
+  return Press(suite, run, kButton3);
+}
+
+bool Completed(Suite& suite, const InstallerRun& run) {
   return ControlText(run, kLabel1).rfind("Installation is completed", 0) == 0 ||
          Expect(suite, false, "completion text, got \"" + ControlText(run, kLabel1) + "\"");
 }
@@ -157,7 +168,7 @@ void ExpectCompilerRuns(Suite& suite, const std::string& folder) {
 bool InstallFresh(Suite& suite, const Place& place, const std::string& folder) {
   InstallerRun run;
   if (!Start(suite, run, place, EnvironmentOf(place))) return false;
-  const bool done = InstallInto(suite, run, folder, false);
+  const bool done = InstallInto(suite, run, folder, false) && Completed(suite, run);
   if (!done) {
     Abandon(run);
     return false;
@@ -210,13 +221,12 @@ void FreshInstall(Suite& suite) {
   Expect(suite, FocusedControl(run) == kButton3, "Shift+Tab moves back to Install");
 
   if (!Press(suite, run, kButton3)) return Abandon(run);
-  ExpectScreen(suite, run, kFolderLabel, Join(Join(storyPlace.programFiles, "qolm"), "VQ3K").c_str(), true);
+  ExpectScreen(suite, run, kFolderLabel, SuggestedFolder().c_str(), true);
   ExpectButtons(suite, run, kFolderButtons);
   Expect(suite, HasTabStop(run, kEdit1), "Edit1 in the tab order on the folder screen");
   Shoot(suite, run, "folder");
-  Press(suite, run, kButton2);   // Back, then Install again: the suggestion stays
-  Press(suite, run, kButton3);
-  if (!InstallInto(suite, run, storyFolder, true)) return Abandon(run);
+  Press(suite, run, kButton2);   // Back to the main screen
+  if (!InstallInto(suite, run, storyFolder, true) || !Completed(suite, run)) return Abandon(run);
   ExpectCompletion(suite, run, storyFolder);
   Shoot(suite, run, "completed");
 
@@ -327,7 +337,7 @@ void InstallOverRecorded(Suite& suite) {
   ExpectButtons(suite, run, kQuestionButtons);
   if (!Press(suite, run, kButton3)) return Abandon(run);
   ExpectText(suite, ControlText(run, kLabel1), kConfirmLabel, "confirm after the questions");
-  if (!Press(suite, run, kButton3)) return Abandon(run);
+  if (!Press(suite, run, kButton3) || !Completed(suite, run)) return Abandon(run);
   ExpectCompletion(suite, run, folder);
   ExpectInstalledFiles(suite, folder);   // the user's change is gone with the old files
   if (!CloseWith(suite, run, kButton3)) return;
@@ -443,7 +453,8 @@ void BrowseDialog(Suite& suite) {
   if (!Expect(suite, AcceptDialog(run, dialog, "VQ3K"), "dialog accepted: " + run.problem)) return Abandon(run);
   const std::string folder = Join(picked, "VQ3K");
   ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true);
-  if (!Press(suite, run, kButton3) || !Press(suite, run, kButton3)) return Abandon(run);
+  if (!Press(suite, run, kButton3) || !Press(suite, run, kButton3) || !Completed(suite, run))
+    return Abandon(run);
   ExpectCompletion(suite, run, folder);
   Expect(suite, Exists(Join(place.current, "dekom.tmp")) && !Exists(Join(picked, "dekom.tmp")),
          "the current folder is unchanged by the dialog");
