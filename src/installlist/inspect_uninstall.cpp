@@ -105,8 +105,10 @@ void LoadRecordEntries(int32_t recordIndex) {
   s.currentDescription = r.description;
   s.statusLetter = static_cast<int8_t>(text[r.lineStart]);
   if (s.statusLetter > kHighestManagedLetter || r.lineEnd == 0) return;
-  // The record appended in this run has no entry offset of its own.
-  if (!r.folder || r.entriesStart <= r.lineStart) return;
+  // The record appended in this run has no entry offset of its own, and a record whose
+  // removal failed while its folder was gone is still live but carries the failure mark
+  // in place of its offset: neither has entries to read.
+  if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
 
   uint32_t p = r.entriesStart;
   uint32_t n = 0;

@@ -187,6 +187,25 @@ TEST_F(InspectTest, UninstallWithAndWithoutModifiedFiles) {
   }
 }
 
+TEST_F(InspectTest, RecordWhoseFolderWentDuringTheRunIsMarkedAndLoadsNoEntries) {
+  fs::create_directory(Dir("other"));
+  // A product text that reads as an entry when the line is read from its second byte.
+  WriteDated(inst_ + "/A.TXT", "aaa", kDate);
+  ParseLines(Line(inst_, Entry("A.TXT", kDate, 3), "A", "7 8 9") +
+             Line(Dir("other"), Entry("B.TXT", kDate, 1)));
+  installerState.currentRecord = 0;
+  LoadRecordEntries(0);
+  fs::remove_all(inst_);
+  RemoveInstallation(1);
+  EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
+  EXPECT_NE(installerState.records[0].lineEnd, 0u);   // still written back at close
+  // Stepping to another record and back: the mark is no offset to read entries from.
+  LoadRecordEntries(1);
+  LoadRecordEntries(0);
+  EXPECT_EQ(installerState.entryCount, 0u);
+  EXPECT_EQ(installerState.missingCount, 0u);
+}
+
 TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
   // Files outside the installation folder whose date and size match their entries.
   fs::create_directories(Dir("inst/sub"));
