@@ -54,7 +54,8 @@ bool Click(InstallerRun& run, ControlId id);
 bool ClickAndGoOn(InstallerRun& run, ControlId id);
 // A user's typing that replaces the whole text of an edit box, one character at a time.
 void TypeText(InstallerRun& run, ControlId id, const std::string& text);
-// A key press on the focused control (for Tab navigation).
+// A key press on the focused control (for Tab navigation); returns once the focus
+// has moved, or after a few seconds.
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift);
 
 // The open dialog of the installer: waits for it to show with the given title; then
