@@ -198,6 +198,8 @@ bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::st
   return false;
 }
 
+bool ControlsInPlace(InstallerRun& run) { return FindControls(run); }
+
 std::string WindowCaption(const InstallerRun& run) { return TextOf(run.form); }
 std::string ControlText(const InstallerRun& run, ControlId id) { return TextOf(run.controls[id]); }
 bool IsShown(const InstallerRun& run, ControlId id) { return IsWindowVisible(run.controls[id]) != FALSE; }

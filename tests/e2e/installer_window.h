@@ -34,6 +34,9 @@ struct InstallerRun {
 bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::string& currentFolder,
                     const std::vector<EnvChange>& changes);
 
+// Finds the eight controls again and checks that each is at its design place and size.
+bool ControlsInPlace(InstallerRun& run);
+
 std::string WindowCaption(const InstallerRun& run);
 std::string ControlText(const InstallerRun& run, ControlId id);
 bool IsShown(const InstallerRun& run, ControlId id);
