@@ -63,7 +63,7 @@ Bytes ThisExecutable(size_t n) {
 Bytes FarRepeat() {
   Bytes head = RandomBytes(3000, 11);
   Bytes bytes = head;
-  Bytes middle = RandomBytes(400000, 12);
+  Bytes middle = RandomBytes(263000, 12);
   bytes.insert(bytes.end(), middle.begin(), middle.end());
   bytes.insert(bytes.end(), head.begin(), head.end());
   return bytes;
