@@ -125,6 +125,28 @@ TEST(CompressorRoundTrip, EveryStreamDecodesToItsOriginal) {
   }
 }
 
+TEST(CompressorRoundTrip, SmallWindowsAndShortLongMatches) {
+  // Windows of 64 positions and long matches from 40 bytes on: copies and runs cross
+  // window ends and long matches end where a window does.
+  CompressSettings settings;
+  settings.parse.windowPositions = 64;
+  settings.finder.niceLength = 40;
+  std::vector<Bytes> streams, originals;
+  // A run of zeros whose long match starts at the last position of the first window.
+  Bytes runAtWindowEnd = RandomBytes(62, 9);
+  for (uint8_t& b : runAtWindowEnd) b |= 1;
+  runAtWindowEnd.resize(300, 0);
+  std::vector<Sample> samples = Samples();
+  samples.push_back({"run at a window's end", runAtWindowEnd});
+  for (const Sample& sample : samples) {
+    if (sample.data.size() > 50000) continue;
+    originals.push_back(sample.data);
+    streams.push_back(CompressBlock(sample.data.data(), static_cast<uint32_t>(sample.data.size()), settings));
+  }
+  std::string error;
+  EXPECT_TRUE(StreamsDecodeToOriginals(streams, originals, &error)) << error;
+}
+
 TEST(CompressorRoundTrip, CompressesWhatRepeats) {
   struct Case {
     Bytes data;
