@@ -53,9 +53,9 @@ void RtlClearFaults();
 uint32_t RtlFaultsFired();
 uint32_t RtlCallCount(RtlOperation operation);
 
-// Called with every operation and its path (as the core wrote it, before any mapping)
-// while set; nullptr removes it.
-using RtlPathObserver = void (*)(RtlOperation operation, const char* path);
+// Called with every operation, its path (as the core wrote it, before any mapping) and
+// for an open its mode (else nullptr), while set; nullptr removes it.
+using RtlPathObserver = void (*)(RtlOperation operation, const char* path, const char* mode);
 void RtlSetPathObserver(RtlPathObserver observer);
 
 // ---- Backend side -------------------------------------------------------------------

@@ -173,7 +173,7 @@ TEST_F(RtlFaultsTest, AFailingStreamWithinItsBudgetKeepsLengthAndDate) {
 }
 
 std::vector<std::string> observed;
-void Observe(RtlOperation, const char* path) { observed.push_back(path); }
+void Observe(RtlOperation, const char* path, const char*) { observed.push_back(path); }
 
 TEST_F(RtlFaultsTest, TheObserverSeesEveryPathAsTheCoreWroteIt) {
   observed.clear();

@@ -1,0 +1,22 @@
+# Fuzzing (tests/fuzz): the targets are built with clang, libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer in their own tree, $(BUILD)/fuzz.
+#   make fuzz [FUZZ_SECONDS=600]   runs every target that long, prints executions and
+#                                  findings per target (bench/fuzz/RESULTS.md keeps them)
+#   make fuzz-smoke                a few seconds per target; part of make test
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_SMOKE_SECONDS ?= 6
+
+.PHONY: fuzz-build fuzz fuzz-smoke
+
+fuzz-build: deps
+	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS)
+
+fuzz: fuzz-build
+	bash tests/fuzz/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	bash tests/fuzz/run-fuzz.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS)
+
+TEST_STEPS += fuzz-smoke

@@ -1,0 +1,1 @@
+// Placeholder until the codec's FatalStop is known.
