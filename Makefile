@@ -4,19 +4,21 @@
 # the generated payload, benchmarks) and build/win (mingw-w64: vq3k-setup.exe and the
 # Windows test programs). Subsystems add their own steps in mk/*.mk: a fragment appends
 # the names of its test targets to TEST_STEPS; `make test` runs the unit tests first,
-# then every step, and fails when any fails.
+# then every step (each one even when an earlier one failed), prints a summary with the
+# outcome and time of each, and fails when any failed.
 BUILD ?= build
 HOST := $(BUILD)/host
 WIN := $(BUILD)/win
 JOBS ?= 2
 TEST_STEPS :=
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps host cross unit test run clean
 
 all: host cross
 
 deps:
-	bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh
 
 host: deps
 	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,8 +29,17 @@ unit: host
 
 -include mk/*.mk
 
-test: unit $(TEST_STEPS)
-	@echo "make test: all steps passed (unit $(TEST_STEPS))"
+# The builds come first: when one fails, no test step runs.
+test: all
+	@failed=0; summary=""; \
+	for step in unit $(TEST_STEPS); do \
+	  echo "==> make test: $$step"; start=$$(date +%s); \
+	  if $(MAKE) $$step; then result=passed; else result=FAILED; failed=$$((failed + 1)); fi; \
+	  summary="$$summary$$(printf '  %-8s %-24s %4ss' $$result $$step $$(( $$(date +%s) - start )))\n"; \
+	done; \
+	echo; echo "==> make test summary"; printf "$$summary"; \
+	if [ $$failed -eq 0 ]; then echo "==> make test: all steps passed"; \
+	else echo "==> make test: $$failed step(s) FAILED"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -10,7 +10,8 @@ void SetDecoderStream(const uint8_t* stream, uint32_t length);
 // The open DecoderTrace file ("dekom.tmp"), or nullptr for none.
 void SetDecoderTraceSink(FILE* sink);
 
-// Decodes the stream set last. Returns the output buffer (owned by the caller) and sets
-// *outputLength, or returns nullptr for no stream, a refused header or a failed check.
+// Decodes the stream set last. Returns the output buffer (owned by the caller, allocated
+// with malloc) and sets *outputLength, or returns nullptr (and 0) for no stream, a
+// refused header or a failed check.
 // Corrupt streams end the process with exit status 1 (FatalStop).
 uint8_t* DecodeBlock(uint32_t* outputLength);

@@ -1,0 +1,36 @@
+# CMake toolchain for the Windows build: mingw-w64 gcc for x86_64-w64-mingw32.
+#
+# The posix thread model is used so that the whole C++ library is there; with -static its
+# thread library is linked in as well, and the program needs no DLL that Windows does not
+# ship. The images are reproducible: no time stamp in the PE header and no build folder
+# in the code (__FILE__ and debug paths are mapped to the source tree's relative form).
+#
+#   cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(VQ3K_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${VQ3K_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VQ3K_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${VQ3K_MINGW_TRIPLET}-windres)
+set(CMAKE_AR ${VQ3K_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${VQ3K_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "")
+
+# Libraries and headers come from the mingw sysroot and from the prefixes given on the
+# command line (CMAKE_PREFIX_PATH, JPEG_ROOT); build tools from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${VQ3K_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Reproducible code: source paths relative to the tree, no build folder in the image.
+get_filename_component(VQ3K_MINGW_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/=")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/=")
+
+# Static C and C++ runtime and thread library; no link time stamp in the PE header.
+set(VQ3K_MINGW_LINK_FLAGS "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")

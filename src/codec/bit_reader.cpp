@@ -1,0 +1,112 @@
+// BitReader, NumberCode, length nibble and block header.
+//
+// The prefetch word holds antBitIPre valid bits at its top, every lower bit 0. A read of
+// n bits takes them from the top when enough are held. Otherwise the held bits become the
+// high part of the result, the word is emptied and refilled with whole bytes (four, fewer
+// only at the end of the stream), and the rest of the result comes from its top. Nothing
+// is loaded before a read needs it, so the trace shows the same word, antBitIPre and
+// indKompr as any other reader of the format would.
+#include "codec/bit_reader.h"
+
+#include "codec/codec.h"
+#include "codec/decoder_trace.h"
+#include "codec/fatal_stop.h"
+#include "codec/stream_format.h"
+
+BitReader bitReader{nullptr, 0, 0, 0, 0};
+
+namespace {
+
+constexpr uint32_t kWordBits = 32;
+constexpr uint32_t kByteBits = 8;
+
+// The top n bits of a word (n 0..32).
+inline uint32_t TopBits(uint32_t word, uint32_t n) {
+  return n == 0 ? 0 : word >> (kWordBits - n);
+}
+
+// A word shifted left by n (0..32); a shift by 32 leaves 0.
+inline uint32_t ShiftLeft(uint32_t word, uint32_t n) {
+  return n >= kWordBits ? 0 : word << n;
+}
+
+}  // namespace
+
+void SetDecoderStream(const uint8_t* stream, uint32_t length) {
+  bitReader.stream = stream;
+  bitReader.lenKompr = length;
+}
+
+void StartBitReader() {
+  bitReader.indKompr = 0;
+  bitReader.antBitIPre = 0;
+  bitReader.prefetch = 0;
+}
+
+uint32_t ReadBits(uint32_t n) {
+  BitReader& r = bitReader;
+  if (CountTraceWrite())
+    WriteTraceText("          ..(%8X,  #%u: %u) leser #%u bit: ", r.prefetch, r.antBitIPre,
+                   r.indKompr, n);
+  uint32_t result;
+  if (r.antBitIPre >= n) {
+    result = TopBits(r.prefetch, n);
+    r.prefetch = ShiftLeft(r.prefetch, n);
+    r.antBitIPre -= n;
+  } else {
+    const uint32_t owed = n - r.antBitIPre;
+    result = TopBits(r.prefetch, r.antBitIPre);
+    r.prefetch = 0;
+    r.antBitIPre = 0;
+    while (r.antBitIPre < kWordBits && r.indKompr < r.lenKompr) {
+      r.prefetch |= uint32_t{r.stream[r.indKompr]} << (kWordBits - kByteBits - r.antBitIPre);
+      ++r.indKompr;
+      r.antBitIPre += kByteBits;
+    }
+    if (r.antBitIPre < owed) FatalStop();   // the stream ended too early
+    result = ShiftLeft(result, owed) | TopBits(r.prefetch, owed);
+    r.prefetch = ShiftLeft(r.prefetch, owed);
+    r.antBitIPre -= owed;
+  }
+  if (CountTraceWrite()) WriteTraceText("kode %X\n", result);
+  return result;
+}
+
+uint32_t ReadLengthNibble() {
+  uint32_t nibble = ReadBits(kLengthNibbleBits);
+  return nibble == 0 ? kAbsentCodeLength : nibble;
+}
+
+// Selector 0 and 1 are the row; selector 2 takes one more bit, selector 3 one or two.
+// The selector bits read so far, as one number, identify the row (kNumberCodeRows).
+uint32_t ReadNumber() {
+  uint32_t prefix = ReadBits(2);
+  uint32_t prefixBits = 2;
+  if (prefix == 2) {
+    prefix = prefix << 1 | ReadBits(1);
+    prefixBits = 3;
+  } else if (prefix == 3) {
+    prefix = prefix << 1 | ReadBits(1);
+    prefixBits = 3;
+    if (prefix == 7) {
+      prefix = prefix << 1 | ReadBits(1);
+      prefixBits = 4;
+    }
+  }
+  for (const NumberCodeRow& row : kNumberCodeRows) {
+    if (row.prefix == prefix && row.prefixBits == prefixBits)
+      return row.base + ReadBits(row.valueBits);
+  }
+  return 0;   // not reached: the selector bits always name a row
+}
+
+bool ReadBlockHeader(BlockHeader* header) {
+  header->storedChecksum = ReadBits(kStoredChecksumBits);
+  header->outputLength = ReadNumber();
+  if (header->outputLength > kMaxOutputLength) return false;
+  // "på" with the single byte 0xE5: the trace files are 8-bit text.
+  if (CountTraceWrite())
+    WriteTraceText("INFLATE: Lengde p\xE5" " fil: %u byte, CRC=%X\n", header->outputLength,
+                   header->storedChecksum);
+  return true;
+}

@@ -1,0 +1,49 @@
+// Code tables: the code lengths of the 260 symbols as each block sends them, the
+// canonical codes assigned from them (process-wide: an absent symbol keeps the code of
+// the last block in which it was present), and the code-book dump "kodetre.tmp".
+//
+// Both tables are indexed in canonical order: copy classes at 15 * ga + go (ga 0..15,
+// go 0..14), then the literal runs, the history-relative and the history-repeat symbols.
+#pragma once
+#include <cstdint>
+
+#include "codec/stream_format.h"
+
+constexpr uint32_t kLiteralRunFirst = kCopyClassCount;                            // 240
+constexpr uint32_t kHistoryRelativeFirst = kLiteralRunFirst + kLiteralRunSymbolCount;  // 248
+constexpr uint32_t kHistoryRepeatFirst = kHistoryRelativeFirst + kHistorySize;   // 254
+
+constexpr uint32_t CopyClassIndex(uint32_t ga, uint32_t go) {
+  return kOffsetClassCount * ga + go;
+}
+
+// The symbol value (without the leaf flag) of the symbol at a canonical index.
+constexpr uint32_t CanonicalSymbolValue(uint32_t index) {
+  return index < kLiteralRunFirst
+             ? CopyClassSymbol(index / kOffsetClassCount, index % kOffsetClassCount)
+         : index < kHistoryRelativeFirst ? LiteralRunSymbol(index - kLiteralRunFirst)
+         : index < kHistoryRepeatFirst   ? HistoryRelativeSymbol(index - kHistoryRelativeFirst)
+                                         : HistoryRepeatSymbol(index - kHistoryRepeatFirst);
+}
+
+struct CodeLengthTable {
+  uint32_t length[kAlphabetSize];   // 1..15, or 16 for an absent symbol
+};
+
+struct CodeTable {
+  uint32_t code[kAlphabetSize];     // written only for present symbols
+};
+
+extern CodeLengthTable codeLengths;
+extern CodeTable codeTable;
+
+// Reads the block's code lengths: the copy classes column by column (each column opens
+// with a 4-bit row count, 15 meaning 16), then 8 + 6 + 6 length nibbles.
+void ReadCodeLengths();
+
+// Assigns the canonical codes of the present symbols and writes "kodetre.tmp".
+// Returns the fill of the code book (0x10000 for a complete code).
+uint32_t AssignCodes();
+
+// Name of the code-book dump, in the current directory.
+extern const char kCodeBookFileName[];

@@ -1,0 +1,232 @@
+// DecodeBlock: turns the compressed stream of one PayloadBlock into its bytes and checks
+// them against the OutputChecksum stored at the head of the stream.
+//
+// ---- The stream format --------------------------------------------------------------
+// A stream is one string of bits, read most significant bit first; bytes enter whole, bit
+// 7 first. The last symbol is followed by 0 bits up to a whole byte. The numbers of the
+// format are named in stream_format.h.
+//
+// Block header
+//   32 bits      stored OutputChecksum of the output (first byte most significant)
+//   NumberCode   output length, at most 30000000; a longer one is refused
+//
+// NumberCode: a 2-bit selector, then the value bits of its row, added to the row's base:
+//   00 + 2 bits: 0..3         01 + 4 bits: 4..19
+//   10 0 + 8 bits: 20..275    10 1 + 12 bits: 276..4371
+//   11 0 + 18 bits: 4372..266515
+//   11 10 + 24 bits: 266516..17043731
+//   11 11 + 32 bits: 17043732 + value, modulo 2^32
+//
+// Code lengths, right after the header, with no byte alignment. A length is a 4-bit
+// nibble, 1..15; 0 means 16: the symbol is absent from this block.
+//   for each offset class go 0..14: 4 bits c, the rows given (15 means all 16); then a
+//     nibble for each count class ga below c; the rows from c on are absent
+//   8 nibbles: literal runs 0..7
+//   6 nibbles: history-relative symbols 0..5
+//   6 nibbles: history-repeat symbols 0..5
+// Codes are canonical (code_tables.cpp); the copy classes take codes in the order ga
+// 0..15, and within each ga go 0..14, although they are sent column by column.
+//
+// Symbols, until the output length is reached. The alphabet has 260 symbols:
+//   copy class (ga, go)   240   a copy: count from count class ga, offset from class go
+//   literal run i           8   i + 1 literal bytes; for i = 7, 8 + a NumberCode
+//   history-relative m      6   a copy in the class of the m-th most recent copy
+//   history-repeat m        6   a copy at the offset of the m-th most recent copy
+// A symbol value is group | ga << 4 | go (or the index): copy class 0x1000, literal run
+// 0x2000, history-relative 0x4000, history-repeat 0x8000. The tree returns it with the
+// leaf flag 0x800.
+//
+// Copy class: first the count's extra bits, then the offset's bits.
+//   count   ga 0..10: ga + 2, no bits; ga 11: 13 + 2 bits; ga 12: 17 + 4 bits;
+//           ga 13: 33 + 5 bits; ga 14: 65 + 6 bits; ga 15: 129 + a NumberCode (mod 2^32)
+//   offset  go + 4 bits (bitIO), plus 2^(go+4) - 15: go 0 covers 1..16, go 14 covers
+//           262129..524272
+// Literal run: the bytes follow, 8 bits each. A run may not end past the output length.
+// History-relative m: takes the class (symbol value) of the m-th most recent copy and
+//   reads fresh count and offset bits for it, exactly as that copy class would.
+// History-repeat m: takes the class and the offset of the m-th most recent copy; a class
+//   with count bits (ga 11..15) reads a fresh count, any other repeats the entry's count.
+//
+// MatchHistory (match_history.h): the six most recent copies, with the class value (never
+// a history symbol), offset and count each was made with. The entries persist from block
+// to block (zero before the first copy of the process); each block starts at slot 0, so
+// its first copy lands in slot 1. Literal runs leave it alone.
+//
+// Format notes
+// - A copy goes byte by byte in increasing order: when the offset is smaller than the
+//   count it reads bytes it has just written, so the last offset bytes repeat. Moving the
+//   block at once, as if source and target did not overlap, gives a different result.
+// - An offset equal to the bytes written so far copies from the first output byte; one
+//   larger reaches before the output: the stream is corrupt.
+// - A history symbol that refers to an entry no copy of this block has written uses what
+//   the entry holds: from an earlier block, or zero (class ga 0, go 0; a repeat of a zero
+//   entry copies nothing and still takes a new slot).
+//
+// OutputChecksum (output_checksum.h) of the output bytes, finished with the output
+// length, must equal the stored checksum, or the block yields nothing.
+//
+// ---- Decoding -----------------------------------------------------------------------
+// Corrupt input that cannot be decoded ends the process (FatalStop, exit status 1):
+// no memory for the output, a stream that ends too early, colliding codes, bits that are
+// no code, an offset before the output, a literal run past the output length. A copy that
+// would run past the output length makes the block yield nothing. The trace texts and
+// the diagnostic files are the decoder's own; a diagnostic file that cannot be opened is
+// skipped and the decoding goes on unchanged.
+#include "codec/decode_block.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "codec/bit_reader.h"
+#include "codec/code_tables.h"
+#include "codec/codec.h"
+#include "codec/decode_tree.h"
+#include "codec/decoder_trace.h"
+#include "codec/fatal_stop.h"
+#include "codec/output_checksum.h"
+#include "platform/rtl/rtl.h"
+
+MatchHistory matchHistory;
+
+const char kSummaryFileName[] = "kodetx.tmp";
+
+namespace {
+
+void* MallocOutput(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+OutputAllocator outputAllocator = MallocOutput;
+
+// The block being decoded.
+struct OutputState {
+  uint8_t* buffer;
+  uint32_t length;   // output length from the header
+  uint32_t iUko;     // next output byte
+};
+
+// The count of a copy in class ga: the base plus its extra bits or NumberCode.
+uint32_t ReadCount(uint32_t ga) {
+  const CountClass& c = kCountClasses[ga];
+  if (c.numberCode) return c.base + ReadNumber();
+  if (c.extraBits != 0) return c.base + ReadBits(c.extraBits);
+  return c.base;
+}
+
+uint32_t ReadOffset(uint32_t go) { return OffsetClassBase(go) + ReadBits(OffsetClassBits(go)); }
+
+// Copies count bytes from offset bytes back, one at a time, and records the copy.
+// Returns false, copying nothing, when the copy would run past the output length.
+bool Copy(OutputState& out, uint32_t value, uint32_t count, uint32_t offset) {
+  if (offset > out.iUko) {
+    if (CountTraceWrite()) WriteTraceText("For stor offset bakover: underflyt i buffer");
+    FatalStop();
+  }
+  if (count > out.length - out.iUko) return false;
+  uint8_t* target = out.buffer + out.iUko;
+  const uint8_t* source = target - offset;
+  for (uint32_t k = 0; k < count; ++k) target[k] = source[k];
+  out.iUko += count;
+  RecordCopy(matchHistory, value, offset, count);
+  return true;
+}
+
+// A copy in the class of value (a copy-class value with the leaf flag): count bits, then
+// offset bits, its trace line, the copy.
+bool CopyClass(OutputState& out, uint32_t value) {
+  const uint32_t ga = SymbolCountClass(value);
+  const uint32_t go = SymbolLowIndex(value);
+  const uint32_t count = ReadCount(ga);
+  const uint32_t offset = ReadOffset(go);
+  if (CountTraceWrite())
+    WriteTraceText("TabKode [%X,%X] #%u, bitIO=%u, offset=%u\n", ga, go, count,
+                   OffsetClassBits(go), offset);
+  return Copy(out, value, count, offset);
+}
+
+void LiteralRun(OutputState& out, uint32_t index) {
+  uint32_t n = index + 1;
+  if (index == kLongLiteralRunIndex) n += ReadNumber();
+  if (CountTraceWrite()) WriteTraceText("DirekteKode   #%u\n", n);
+  if (n > out.length - out.iUko) FatalStop();
+  for (uint32_t k = 0; k < n; ++k) out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
+}
+
+bool HistoryRelative(OutputState& out, uint32_t m) {
+  const uint32_t value = HistoryEntryAt(matchHistory, m).code;
+  if (CountTraceWrite()) WriteTraceText("\n HrelKode %u -> %X  ...            ", m, value);
+  return CopyClass(out, value);
+}
+
+bool HistoryRepeat(OutputState& out, uint32_t m) {
+  const MatchEntry entry = HistoryEntryAt(matchHistory, m);
+  if (CountTraceWrite()) WriteTraceText("\n IROKode %u ==> %X  ...          ", m, entry.code);
+  const uint32_t ga = SymbolCountClass(entry.code);
+  const uint32_t count = ga < kFirstCountClassWithExtraBits ? entry.count : ReadCount(ga);
+  if (CountTraceWrite()) WriteTraceText("#%u, offset=%u\n", count, entry.offset);
+  return Copy(out, entry.code, count, entry.offset);
+}
+
+// Decodes one symbol; false when a copy would run past the output length.
+bool DecodeOneSymbol(OutputState& out) {
+  const uint32_t value = DecodeSymbol();
+  if (CountTraceWrite()) WriteTraceText(" *** EN : type=%X, iUko=%-3u :: ", value, out.iUko);
+  const uint32_t low = SymbolLowIndex(value);
+  if (value & kCopyClassGroup) return CopyClass(out, value);
+  if (value & kLiteralRunGroup) {
+    LiteralRun(out, low);
+    return true;
+  }
+  if (value & kHistoryRelativeGroup) return HistoryRelative(out, low);
+  return HistoryRepeat(out, low);
+}
+
+// Three lines appended to the summary file; skipped when it cannot be opened.
+void AppendSummary(const OutputState& out, uint32_t checksum, uint32_t storedChecksum) {
+  FILE* file = RtlOpenFile(kSummaryFileName, "at");
+  if (!file) return;
+  std::fprintf(file, "\n*** FERDIG DEKODET? *** iUko=lengde=%u=%u ?\n", out.iUko, out.length);
+  std::fprintf(file, "*** antBitIPre = %u, indKompr=lenKompr=%u=%u ?\n", bitReader.antBitIPre,
+               bitReader.indKompr, bitReader.lenKompr);
+  std::fprintf(file, "*** crc = %u == %u (lagret) ?\n", checksum, storedChecksum);
+  std::fclose(file);
+}
+
+}  // namespace
+
+void SetOutputAllocator(OutputAllocator allocator) {
+  outputAllocator = allocator ? allocator : MallocOutput;
+}
+
+uint8_t* DecodeBlock(uint32_t* outputLength) {
+  *outputLength = 0;
+  if (!bitReader.stream) return nullptr;
+  StartBitReader();
+  BlockHeader header;
+  if (!ReadBlockHeader(&header)) return nullptr;
+
+  OutputState out{nullptr, header.outputLength, 0};
+  out.buffer = static_cast<uint8_t*>(outputAllocator(out.length));
+  if (!out.buffer) FatalStop();
+
+  ClearDecodeTree();
+  ReadCodeLengths();
+  AssignCodes();
+  BuildDecodeTree();
+  if (CountTraceWrite()) WriteTraceText(" * START DEKODING\n");
+
+  StartBlockHistory(matchHistory);
+  while (out.iUko < out.length) {
+    if (!DecodeOneSymbol(out)) break;   // a copy would run past the output length
+  }
+  // A block left early has bytes no symbol wrote; they are zeroed so that its checksum
+  // and summary do not depend on what the buffer held.
+  std::memset(out.buffer + out.iUko, 0, out.length - out.iUko);
+
+  const uint32_t checksum = OutputChecksumOf(out.buffer, out.length);
+  AppendSummary(out, checksum, header.storedChecksum);
+  if (checksum != header.storedChecksum || out.iUko != out.length) {
+    std::free(out.buffer);
+    return nullptr;
+  }
+  *outputLength = out.length;
+  return out.buffer;
+}

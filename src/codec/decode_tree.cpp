@@ -1,0 +1,61 @@
+// DecodeTree: insertion of canonical codes and the bit-by-bit walk.
+//
+// Inserting a code of length L follows its low L bits from bit L - 1 down to bit 0,
+// creating missing nodes. Only the end of a code is checked: when the last bit leads to
+// a node that exists already, two codes collide. A path through an earlier leaf is not
+// checked; canonical codes from lengths that do not overfill the code space never do so.
+#include "codec/decode_tree.h"
+
+#include "codec/bit_reader.h"
+#include "codec/code_tables.h"
+#include "codec/fatal_stop.h"
+#include "state/arena.h"
+
+DecodeNode decodeRoot{nullptr, nullptr, 0};
+
+// The NodeArena carves nodes from the top of its chunks in steps of the node size; with
+// a size that is a multiple of 8 every node stays aligned for its pointers.
+static_assert(sizeof(DecodeNode) % 8 == 0, "tree nodes must keep the arena aligned");
+
+namespace {
+
+DecodeNode* NewNode() {
+  void* node = NodeArenaAllocate(sizeof(DecodeNode));
+  if (!node) FatalStop();   // the tree cannot be built without its nodes
+  return static_cast<DecodeNode*>(node);
+}
+
+void InsertCode(uint32_t code, uint32_t length, uint32_t value) {
+  DecodeNode* node = &decodeRoot;
+  for (uint32_t bit = length; bit-- > 0;) {
+    DecodeNode** child = (code >> bit) & 1 ? &node->right : &node->left;
+    if (!*child) {
+      *child = NewNode();
+    } else if (bit == 0) {
+      FatalStop();   // another code ends here already
+    }
+    node = *child;
+  }
+  node->value = value | kLeafFlag;
+}
+
+}  // namespace
+
+void ClearDecodeTree() { decodeRoot = DecodeNode{nullptr, nullptr, 0}; }
+
+void BuildDecodeTree() {
+  for (uint32_t i = 0; i < kAlphabetSize; ++i) {
+    uint32_t length = codeLengths.length[i];
+    if (length != kAbsentCodeLength)
+      InsertCode(codeTable.code[i], length, CanonicalSymbolValue(i));
+  }
+}
+
+uint32_t DecodeSymbol() {
+  const DecodeNode* node = &decodeRoot;
+  for (;;) {
+    node = ReadBits(1) ? node->right : node->left;
+    if (!node) FatalStop();
+    if (node->value & kLeafFlag) return node->value;
+  }
+}

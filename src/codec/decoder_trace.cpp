@@ -1,0 +1,17 @@
+// DecoderTrace: the counter and the sink, and the formatted write of a trace text.
+#include "codec/decoder_trace.h"
+
+#include <cstdarg>
+
+#include "codec/codec.h"
+
+DecoderTrace decoderTrace{0, nullptr};
+
+void SetDecoderTraceSink(FILE* sink) { decoderTrace.sink = sink; }
+
+void WriteTraceText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(decoderTrace.sink, format, args);
+  va_end(args);
+}

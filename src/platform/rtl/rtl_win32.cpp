@@ -1,0 +1,101 @@
+// Win32 backend of the runtime layer, for the Windows build: files through msvcrt's
+// stdio, everything else through the Win32 API on the file's own handle. Paths are used
+// as given (Windows accepts '\' and '/').
+#include <windows.h>
+#include <io.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/rtl/rtl.h"
+
+namespace {
+
+// The Win32 handle under an open stdio file; INVALID_HANDLE_VALUE when there is none.
+HANDLE FileHandle(FILE* file) {
+  if (!file) return INVALID_HANDLE_VALUE;
+  const int descriptor = _fileno(file);
+  if (descriptor < 0) return INVALID_HANDLE_VALUE;
+  return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+FILE* RtlOpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+bool RtlPathExists(const char* path) {
+  return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+int RtlDeleteFile(const char* path) { return DeleteFileA(path) ? 0 : -1; }
+
+int RtlCreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) ? 0 : -1; }
+
+int RtlRemoveFolder(const char* path) { return RemoveDirectoryA(path) ? 0 : -1; }
+
+int RtlReplaceFile(const char* source, const char* target) {
+  return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : -1;
+}
+
+int RtlCountFolderEntries(const char* path, int atMost) {
+  if (!path || !*path || atMost <= 0) return 0;
+  // Every entry of the folder: "path\*" (no second separator when path ends in one).
+  std::string pattern = path;
+  if (!IsSeparator(pattern.back())) pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return 0;   // missing, a file, or no access
+  int count = 0;
+  do {
+    ++count;
+  } while (count < atMost && FindNextFileA(find, &entry));
+  FindClose(find);
+  return count;
+}
+
+int32_t RtlFileLength(FILE* file) {
+  HANDLE handle = FileHandle(file);
+  LARGE_INTEGER size;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &size) ||
+      size.QuadPart > INT32_MAX)
+    return -1;
+  return static_cast<int32_t>(size.QuadPart);
+}
+
+int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
+  HANDLE handle = FileHandle(file);
+  FILETIME written, local;
+  WORD date, time;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileTime(handle, nullptr, nullptr, &written) ||
+      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    return -1;
+  *dosDate = date;
+  *dosTime = time;
+  return 0;
+}
+
+int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
+  // Data still in the stdio buffer would be written at fclose and move the time again.
+  if (!file || std::fflush(file) != 0) return -1;
+  HANDLE handle = FileHandle(file);
+  FILETIME local, written;
+  if (handle == INVALID_HANDLE_VALUE || !DosDateTimeToFileTime(dosDate, dosTime, &local) ||
+      !LocalFileTimeToFileTime(&local, &written) ||
+      !SetFileTime(handle, nullptr, nullptr, &written))
+    return -1;
+  return 0;
+}
+
+void RtlLocalClock(int* seconds, int* hundredths) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  *seconds = now.wSecond > 59 ? 59 : now.wSecond;
+  *hundredths = now.wMilliseconds / 10;
+}
+
+const char* RtlGetEnv(const char* name) { return std::getenv(name); }

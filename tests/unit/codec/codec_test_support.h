@@ -1,0 +1,133 @@
+// Test support for the block codec: a writer of whole streams (header, code-length
+// table with canonical codes computed here from the format, symbols by value), and a
+// fixture that runs each test in a fresh scratch folder (where the diagnostic files
+// land) with the codec's process-wide state back at its start.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "codec/codec.h"
+#include "codec/decode_block.h"
+#include "codec/decoder_trace.h"
+#include "codec/output_checksum.h"
+#include "codec/stream_format.h"
+#include "support/bit_writer.h"
+
+// The canonical position of a symbol value (leaf flag or not).
+inline uint32_t TestSymbolIndex(uint32_t value) {
+  uint32_t low = value & 0xF;
+  if (value & kCopyClassGroup) return 15 * ((value >> 4) & 0xF) + low;
+  if (value & kLiteralRunGroup) return 240 + low;
+  if (value & kHistoryRelativeGroup) return 248 + low;
+  return 254 + low;
+}
+
+// A stream written field by field. Set the lengths with Length(), then Header() and
+// Table(), then the symbols and their extra bits through Symbol() and w.
+struct TestStream {
+  TestBitWriter w;
+  uint32_t lengths[260];
+  uint32_t codes[260] = {};
+
+  TestStream() { std::fill(std::begin(lengths), std::end(lengths), 16u); }
+
+  TestStream& Length(uint32_t value, uint32_t length) {
+    lengths[TestSymbolIndex(value)] = length;
+    return *this;
+  }
+
+  void Header(uint32_t checksum, uint32_t outputLength) {
+    w.Bits(checksum, 32);
+    w.Number(outputLength);
+  }
+  // The header of an expected output: its checksum and length.
+  void HeaderFor(const std::string& output) {
+    Header(OutputChecksumOf(reinterpret_cast<const uint8_t*>(output.data()),
+                           static_cast<uint32_t>(output.size())),
+           static_cast<uint32_t>(output.size()));
+  }
+
+  // The code-length table (each column gives the rows up to its last present one; 15
+  // rows cannot be said, so that column gives all 16) and the canonical codes.
+  void Table() {
+    for (uint32_t go = 0; go < 15; ++go) {
+      uint32_t rows = 0;
+      for (uint32_t ga = 0; ga < 16; ++ga)
+        if (lengths[15 * ga + go] != 16) rows = ga + 1;
+      if (rows == 15) rows = 16;
+      w.Bits(rows == 16 ? 15 : rows, 4);
+      for (uint32_t ga = 0; ga < rows; ++ga) w.LengthNibble(lengths[15 * ga + go]);
+    }
+    for (uint32_t i = 240; i < 260; ++i) w.LengthNibble(lengths[i]);
+    uint32_t code = 0;
+    for (uint32_t length = 1; length <= 15; ++length) {
+      for (uint32_t i = 0; i < 260; ++i)
+        if (lengths[i] == length) codes[i] = code++;
+      code *= 2;
+    }
+  }
+
+  void Symbol(uint32_t value) {
+    uint32_t i = TestSymbolIndex(value);
+    w.Bits(codes[i], lengths[i]);
+  }
+  void Literals(const std::string& bytes) {
+    for (unsigned char c : bytes) w.Bits(c, 8);
+  }
+};
+
+class CodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vq3k_codec_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    scratch_ = pattern;
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+    matchHistory = MatchHistory{};
+    decoderTrace = DecoderTrace{0, nullptr};
+  }
+  void TearDown() override {
+    if (decoderTrace.sink) std::fclose(decoderTrace.sink);
+    decoderTrace.sink = nullptr;
+    SetDecoderStream(nullptr, 0);
+    SetOutputAllocator(nullptr);
+    std::filesystem::current_path(oldCwd_);
+    std::filesystem::remove_all(scratch_);
+  }
+
+  // Decodes bytes as the stream; returns whether a buffer came back, its bytes in *out.
+  bool Decode(const std::vector<uint8_t>& stream, std::string* out = nullptr) {
+    kept_.push_back(stream);
+    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
+    uint32_t length = 12345;
+    uint8_t* buffer = DecodeBlock(&length);
+    if (out) out->assign(reinterpret_cast<char*>(buffer), buffer ? length : 0);
+    std::free(buffer);
+    return buffer != nullptr;
+  }
+
+  // Opens "dekom.tmp" as the trace sink (append, as the extraction does).
+  void OpenTrace() { SetDecoderTraceSink(std::fopen("dekom.tmp", "a")); }
+  void CloseTrace() {
+    std::fclose(decoderTrace.sink);
+    SetDecoderTraceSink(nullptr);
+  }
+
+  static std::string FileText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path scratch_;
+  std::filesystem::path oldCwd_;
+  std::vector<std::vector<uint8_t>> kept_;
+};
