@@ -9,9 +9,16 @@ FUZZ_SMOKE_SECONDS ?= 6
 
 .PHONY: fuzz-build fuzz fuzz-smoke
 
-fuzz-build: deps
-	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+FUZZ_PAYLOAD := $(abspath $(HOST))/payload/payload_data.cpp
+
+# The host build comes first: it generates the default payload that the seeds are made
+# from (the seed maker links it when it is there).
+fuzz-build: host
+	@payload=$(FUZZ_PAYLOAD); [ -f "$$payload" ] || payload=$(CURDIR)/src/payload/payload_placeholder.cpp; \
+	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVQ3K_PAYLOAD_SOURCE="$$payload" >/dev/null
 	cmake --build $(FUZZ) -j$(JOBS)
+	$(FUZZ)/make_seeds $(FUZZ)/seeds
 
 fuzz: fuzz-build
 	bash tests/fuzz/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)

@@ -134,6 +134,10 @@ void ResetWork(const char* keep) {
 
 void TrackArenas() { SetRawAllocator(TrackingAllocator); }
 
+void ReleaseArenasWhenGrown() {
+  if (arenaChunks.size() > kKeptArenaChunks) ReleaseArenas();
+}
+
 void ReleaseArenas() {
   for (void* chunk : arenaChunks) std::free(chunk);
   arenaChunks.clear();
@@ -141,3 +145,7 @@ void ReleaseArenas() {
 }
 
 }  // namespace fuzz
+
+// The installer never frees its arenas or decoded blocks (they live for the run), so
+// the leak checker is off here as in the unit tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

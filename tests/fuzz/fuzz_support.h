@@ -38,10 +38,14 @@ void CheckNothingOutside();
 // recreates <root>/work/inst empty.
 void ResetWork(const char* keep);
 
-// The arena allocator seam: every chunk taken through AllocateZeroed during an input
-// is remembered; ReleaseArenas frees them all and empties the arenas.
+// The arena allocator seam: every chunk taken through AllocateZeroed is remembered;
+// ReleaseArenas frees them all and empties the arenas. Releasing after each input would
+// take a fresh zeroed chunk for every input, so targets release once more than
+// kKeptArenaChunks have piled up (what the installer built stays valid until then).
 void TrackArenas();
 void ReleaseArenas();
+constexpr size_t kKeptArenaChunks = 16;
+void ReleaseArenasWhenGrown();
 
 // Aborts with a message (a finding for libFuzzer).
 [[noreturn]] void Fail(const char* what, const std::string& detail);

@@ -7,7 +7,8 @@
 # seeds made from the default payload (BUILD_DIR/seeds/<name>, when present), and grows
 # its working corpus in BUILD_DIR/corpus/<name>. A crash, a failed check, a leak of
 # time (-timeout) or memory (-rss_limit_mb) is a finding: its input is kept in
-# BUILD_DIR/findings/<name>/ and the script exits with status 1.
+# BUILD_DIR/findings/<name>/ and the script exits with status 1. Leak reports are off:
+# the installer never frees its arenas by design; growth shows as -rss_limit_mb instead.
 set -uo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)   # absolute: the targets change their folder
@@ -36,7 +37,7 @@ for name in "${targets[@]}"; do
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   log="$build/$name.log"
   before=$(find "$findings" -type f | wc -l)
-  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -timeout=10 \
+  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -detect_leaks=0 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
