@@ -63,14 +63,16 @@ bool IsRead(RtlOperation op, const char* mode) {
   }
 }
 
-void Guard(RtlOperation op, const char* path, const char* mode) {
+// Traps a forbidden call; refuses (as if nothing were there) a read outside the tree
+// when a target allows those, so that no input reaches the machine's own files.
+bool Guard(RtlOperation op, const char* path, const char* mode) {
   if (!(allowed & Bit(op)))
     Fail("forbidden runtime operation", std::to_string(static_cast<int>(op)) + " on " + path);
   if (op == RtlOperation::OpenFile && !ModeAllowed(mode))
     Fail("forbidden open mode", std::string(mode ? mode : "(none)") + " on " + path);
-  if (readsAnywhere && IsRead(op, mode)) return;
-  if (!Inside(Resolve(path)))
-    Fail("path outside the scratch tree", std::to_string(static_cast<int>(op)) + " on " + path);
+  if (Inside(Resolve(path))) return false;
+  if (readsAnywhere && IsRead(op, mode)) return true;
+  Fail("path outside the scratch tree", std::to_string(static_cast<int>(op)) + " on " + path);
 }
 
 void* TrackingAllocator(uint32_t n) {

@@ -27,8 +27,9 @@ constexpr uint32_t Bit(RtlOperation op) { return 1u << static_cast<int>(op); }
 constexpr uint32_t kAllOperations = (1u << kRtlOperationCount) - 1;
 // Opens must use one of these modes (a text of modes separated by '|', e.g. "rb").
 void AllowOpenModes(const char* modes);
-// Paths that may be read although they lie outside the tree (an existence test or an
-// open for reading): the list names arbitrary folders, and looking is harmless.
+// Reads outside the tree (an existence test or an open for reading) are refused, as if
+// nothing were there, instead of trapping: the list names arbitrary folders, and
+// looking is harmless, but the machine's own files stay out of the search.
 void AllowReadsAnywhere(bool allow);
 
 // Traps when <root> holds anything but "work" and "outside" or "outside" is not empty.

@@ -63,7 +63,10 @@ bool RtlFaultsActive() { return armedCount > 0 || observer != nullptr; }
 bool RtlFaultHit(RtlOperation operation, const char* path, const char* mode,
                  RtlFault* firedFault) {
   calls[static_cast<int>(operation)] += 1;
-  if (observer) observer(operation, path ? path : "", mode);
+  if (observer && observer(operation, path ? path : "", mode)) {
+    if (firedFault) *firedFault = {operation, 1, nullptr, nullptr, RtlFaultEffect::Fail, 0, false};
+    return true;
+  }
   for (int i = 0; i < armedCount; ++i) {
     ArmedFault& a = armed[i];
     if (a.spent || a.fault.operation != operation) continue;

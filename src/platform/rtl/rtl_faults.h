@@ -54,8 +54,10 @@ uint32_t RtlFaultsFired();
 uint32_t RtlCallCount(RtlOperation operation);
 
 // Called with every operation, its path (as the core wrote it, before any mapping) and
-// for an open its mode (else nullptr), while set; nullptr removes it.
-using RtlPathObserver = void (*)(RtlOperation operation, const char* path, const char* mode);
+// for an open its mode (else nullptr), while set; nullptr removes it. An observer that
+// answers true refuses the call: it fails as an armed fault with the Fail effect would
+// (a fuzz target keeps reads of arbitrary paths off the machine's own files that way).
+using RtlPathObserver = bool (*)(RtlOperation operation, const char* path, const char* mode);
 void RtlSetPathObserver(RtlPathObserver observer);
 
 // ---- Backend side -------------------------------------------------------------------

@@ -173,7 +173,10 @@ TEST_F(RtlFaultsTest, AFailingStreamWithinItsBudgetKeepsLengthAndDate) {
 }
 
 std::vector<std::string> observed;
-void Observe(RtlOperation, const char* path, const char*) { observed.push_back(path); }
+bool Observe(RtlOperation, const char* path, const char*) {
+  observed.push_back(path);
+  return std::string(path).find("refused") != std::string::npos;
+}
 
 TEST_F(RtlFaultsTest, TheObserverSeesEveryPathAsTheCoreWroteIt) {
   observed.clear();
@@ -186,9 +189,12 @@ TEST_F(RtlFaultsTest, TheObserverSeesEveryPathAsTheCoreWroteIt) {
   fclose(f);
   std::vector<std::string> expected = {"C:\\A\\B", P("x"), P("x\\y"), P("x\\y")};
   EXPECT_EQ(observed, expected);
+  // A refused call fails as a fault would.
+  fs::create_directory(root_ + "/refused");
+  EXPECT_FALSE(RtlPathExists(P("refused").c_str()));
   RtlClearFaults();
-  RtlPathExists("C:\\A");
-  EXPECT_EQ(observed.size(), expected.size());   // cleared: no more calls seen
+  EXPECT_TRUE(RtlPathExists(P("refused").c_str()));
+  EXPECT_EQ(observed.size(), expected.size() + 1);   // cleared: no more calls seen
 }
 
 TEST_F(RtlFaultsTest, TheTableHoldsAFixedNumberOfFaults) {
