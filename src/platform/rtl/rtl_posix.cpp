@@ -22,6 +22,19 @@ static std::string HostPath(const char* path) {
   return p;
 }
 
+// A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
+// reading).
+static FILE* OpenHostFile(const char* hostPath, const char* mode) {
+  FILE* file = std::fopen(hostPath, mode);
+  struct stat st;
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
 // ---- Fault injection ------------------------------------------------------------------
 // A failing stream (a full disk): the real file is opened, and a glibc cookie stream in
 // front of it passes on writableBytes bytes, then refuses every write with ENOSPC; its
@@ -74,7 +87,7 @@ FILE* OpenFailingStream(const char* hostPath, const char* mode, const RtlFault& 
   int slot = 0;
   while (slot < kMaxFailingStreams && failingStreams[slot]) ++slot;
   if (slot == kMaxFailingStreams) return nullptr;
-  FILE* real = std::fopen(hostPath, mode);
+  FILE* real = OpenHostFile(hostPath, mode);
   if (!real) return nullptr;
   std::setvbuf(real, nullptr, _IONBF, 0);   // the cookie stream does the buffering
   FailingStream* f =
@@ -117,7 +130,7 @@ FILE* RtlOpenFile(const char* path, const char* mode) {
     RtlFault fault;
     FILE* file = nullptr;
     if (!RtlFaultHit(RtlOperation::OpenFile, path, mode, &fault)) {
-      file = std::fopen(HostPath(path).c_str(), mode);
+      file = OpenHostFile(HostPath(path).c_str(), mode);
     } else if (fault.effect == RtlFaultEffect::FailingStream) {
       file = OpenFailingStream(HostPath(path).c_str(), mode, fault);
     } else {
@@ -126,7 +139,7 @@ FILE* RtlOpenFile(const char* path, const char* mode) {
     RtlRememberStream(file, path);
     return file;
   }
-  return std::fopen(HostPath(path).c_str(), mode);
+  return OpenHostFile(HostPath(path).c_str(), mode);
 }
 
 bool RtlPathExists(const char* path) {

@@ -6,6 +6,7 @@
 // No and Yes, and a record whose status letter is B.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,13 @@ class WalkTest : public WizardTest {
   }
 
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
+  // A folder below the tree as the install procedure leaves it: each level it creates
+  // is joined to the one above with a backslash.
+  std::string AsCreated(const std::string& folder) const {
+    std::string text = folder;
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(root_.size()), text.end(), '/', '\\');
+    return text;
+  }
   std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
 
   // Writes a list file as the installer stores it: scrambled text, then the
@@ -187,7 +195,7 @@ TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
   EXPECT_GE(ms, 0);
   EXPECT_LT(ms, 60000);
   EXPECT_EQ(label.substr(msEnd + 6),
-            "Files README.TXT and INSTALL.TXT are found in folder\n\"" + folder + "\"");
+            "Files README.TXT and INSTALL.TXT are found in folder\n\"" + AsCreated(folder) + "\"");
   EXPECT_EQ(installerState.filesWritten, kPayloadFiles);
   EXPECT_EQ(installerState.bytesWritten, kPayloadBytes);
   EXPECT_EQ(Buttons(), "-|-|OK|-|-|-");
@@ -205,7 +213,7 @@ TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
   EXPECT_EQ(EditText(), "Same version is installed ('Install' will overwrite or create new)");
   Click(Form1->Button2);
   EXPECT_EQ(LabelText(), "Installation inspected, status OK");
-  EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + folder + "\"");
+  EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + AsCreated(folder) + "\"");
 }
 
 TEST_F(WalkTest, EachFailureShowsItsTextAndBackReturnsToTheFolderScreen) {
@@ -279,7 +287,7 @@ TEST_F(WalkTest, OverwriteReplacesTheEarlierInstallation) {
   InstallAndRestart(folder);
 
   Click(Form1->Button3);
-  EXPECT_EQ(EditText(), folder);   // the earlier folder is suggested
+  EXPECT_EQ(EditText(), AsCreated(folder));   // the earlier folder is suggested
   Click(Form1->Button3);
   EXPECT_EQ(State(), AskOverwrite);
   EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
@@ -346,7 +354,7 @@ TEST_F(WalkTest, InspectStepsBetweenTheFirstMiddleAndLastRecord) {
     SCOPED_TRACE(step.folder);
     if (step.click) Click(Form1->*step.click);
     EXPECT_EQ(State(), InspectScreen);
-    EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + Folder(step.folder) + "\"");
+    EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + AsCreated(Folder(step.folder)) + "\"");
     EXPECT_EQ(Buttons(), step.buttons);
     EXPECT_EQ(LabelText(), "Installation inspected, status OK");
   }

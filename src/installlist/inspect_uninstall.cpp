@@ -1,0 +1,174 @@
+// Inspect and uninstall: the file entries of one record loaded from its line and each
+// file compared by its local DOS date word and its length; an installation removed by
+// deleting its files, on request its modified files and its folder, and dropping its
+// record.
+//
+// The list file lies in the user's temporary folder, where other programs can write, so
+// a record's file names are outside input. A name that could reach outside the record's
+// folder (absolute, with a drive colon, or with a ".." component) is reported Missing
+// and never deleted; trying to remove it counts as a failed deletion.
+#include "installlist/inspect_uninstall.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/rtl/rtl.h"
+#include "state/arena.h"
+#include "state/installer_state.h"
+#include "state/join_path.h"
+
+namespace {
+
+constexpr char kEntriesEnd = '*';
+constexpr int8_t kHighestManagedLetter = 'A';
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// False for a name that could name a file outside the folder it is joined to: an
+// absolute name, one with a colon (drive or stream), or one with a component made only
+// of dots, two or more (".." and the forms that Windows reads as "..").
+bool NameStaysInFolder(const char* name) {
+  if (!*name || IsSeparator(name[0]) || std::strchr(name, ':')) return false;
+  const char* p = name;
+  while (*p) {
+    const char* end = p;
+    size_t dots = 0;
+    while (*end && !IsSeparator(*end)) dots += *end++ == '.';
+    if (end - p >= 2 && dots == static_cast<size_t>(end - p)) return false;
+    p = *end ? end + 1 : end;
+  }
+  return true;
+}
+
+bool IsWhiteSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads one unsigned decimal number as the formatted-input pattern "%u" does (white
+// space first, an optional sign, at least one digit; the value taken modulo 2^32),
+// never past the list buffer. Returns false when no number stands there.
+bool ReadNumber(uint32_t* pos, uint32_t* value) {
+  const uint8_t* text = installerState.listText;
+  uint32_t p = *pos;
+  while (p < kListTextBytes && IsWhiteSpace(text[p])) ++p;
+  bool negative = false;
+  if (p < kListTextBytes && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+  if (p >= kListTextBytes || text[p] < '0' || text[p] > '9') return false;
+  uint32_t v = 0;
+  while (p < kListTextBytes && text[p] >= '0' && text[p] <= '9') v = v * 10 + (text[p++] - '0');
+  *value = negative ? 0u - v : v;
+  *pos = p;
+  return true;
+}
+
+// Unchanged when the file's local DOS date word equals date and its length equals
+// size; Modified when it differs or cannot be read; Missing when it cannot be opened.
+int32_t InspectFile(const FileEntry& entry) {
+  if (!NameStaysInFolder(entry.name)) return Missing;
+  const std::string path = JoinPath(installerState.currentFolder, entry.name);
+  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  if (!file) return Missing;
+  const int32_t length = RtlFileLength(file);
+  uint16_t dosDate = 0;
+  uint16_t dosTime = 0;
+  const bool dated = RtlGetFileDosTime(file, &dosDate, &dosTime) == 0;
+  std::fclose(file);
+  if (length < 0 || !dated) return Modified;
+  return dosDate == entry.date && static_cast<uint32_t>(length) == entry.size ? Unchanged
+                                                                               : Modified;
+}
+
+// Deletes one entry's file: an Unchanged one (looked at again first, so that a file
+// changed since the inspection counts as Modified), and a Modified one when
+// removeModified is 1. Returns false when a deletion that was due failed.
+bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
+  if (!NameStaysInFolder(entry.name)) return false;
+  if (entry.status == Unchanged) entry.status = InspectFile(entry);
+  const bool due = entry.status == Unchanged || (removeModified == 1 && entry.status == Modified);
+  if (!due) return true;
+  return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
+}
+
+}  // namespace
+
+void LoadRecordEntries(int32_t recordIndex) {
+  InstallerState& s = installerState;
+  if (recordIndex == s.loadedRecord) return;
+  s.loadedRecord = recordIndex;
+  s.entryCount = 0;
+  s.modifiedCount = 0;
+  s.missingCount = 0;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return;
+
+  const InstallationRecord& r = s.records[recordIndex];
+  const uint8_t* text = s.listText;
+  s.currentFolder = r.folder;
+  s.currentDescription = r.description;
+  s.statusLetter = static_cast<int8_t>(text[r.lineStart]);
+  if (s.statusLetter > kHighestManagedLetter || r.lineEnd == 0) return;
+  // The record appended in this run has no entry offset of its own, and a record whose
+  // removal failed while its folder was gone is still live but carries the failure mark
+  // in place of its offset: neither has entries to read.
+  if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
+
+  uint32_t p = r.entriesStart;
+  uint32_t n = 0;
+  do {
+    if (text[p] == kEntriesEnd) break;
+    uint32_t q = p + 1;
+    while (q < r.lineEnd && text[q] != ' ') ++q;
+    uint32_t numbers = q + 1;
+    uint32_t date = 0;
+    uint32_t size = 0;
+    if (!ReadNumber(&numbers, &date) || !ReadNumber(&numbers, &size)) return;
+
+    FileEntry& entry = s.entries[n];
+    entry.name = static_cast<char*>(TextArenaAllocate(q - p + 1));
+    if (!entry.name) break;   // out of memory: the window is closing
+    std::memcpy(entry.name, text + p, q - p);
+    entry.date = date;
+    entry.size = size;
+    entry.status = InspectFile(entry);
+    if (entry.status == Modified) ++s.modifiedCount;
+    if (entry.status == Missing) ++s.missingCount;
+
+    // Tokens are taken to be separated by exactly one space.
+    p = q + 1;
+    while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
+    ++p;
+    while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
+    ++p;
+    ++n;
+  } while (n < kMaxEntries && p < r.lineEnd);
+  s.entryCount = n;
+}
+
+int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
+  InstallerState& s = installerState;
+  if (s.statusLetter > kHighestManagedLetter) return 1;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return 1;
+  InstallationRecord& r = s.records[recordIndex];
+  if (!r.folder || !RtlPathExists(r.folder)) return 1;
+  LoadRecordEntries(recordIndex);
+
+  int32_t result = 0;
+  for (uint32_t i = 0; i < s.entryCount; ++i)
+    if (!RemoveEntryFile(s.entries[i], removeModified)) result = 1;
+
+  r.lineEnd = 0;
+  s.entryCount = 0;
+  s.listChanged = 1;
+  s.versionNotice = NoNotice;
+  return result;
+}
+
+void RemoveInstallation(int32_t removeModified) {
+  InstallerState& s = installerState;
+  if (s.currentRecord >= s.recordCount) return;
+  InstallationRecord& r = s.records[s.currentRecord];
+  if (UninstallRecord(static_cast<int32_t>(s.currentRecord), removeModified) == 1) {
+    r.entriesStart = kRemovalFailedMark;
+  } else if (removeModified == 1) {
+    if (!s.currentFolder || RtlRemoveFolder(s.currentFolder) != 0)
+      r.entriesStart = kRemovalFailedMark;
+  }
+}

@@ -1,0 +1,161 @@
+// Installation records: the list text parsed into the record table at start-up, the
+// suggested folder, matching the chosen folder against the live records, and the
+// record line of a new installation.
+//
+// Record line, as this installer writes it:
+//   "A"  " "  productText  " "  '"' folder '"'  " "  entries  "*"  "\r\n"
+// where entries are the three blocks' header texts one after the other, each entry
+// "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
+// more than 30 characters after its start; a shorter piece of text is joined to the
+// line that follows it.
+#include "installlist/records.h"
+
+#include <cstring>
+#include <string>
+
+#include "installlist/inspect_uninstall.h"
+#include "installlist/list_file.h"
+#include "platform/rtl/rtl.h"
+#include "state/arena.h"
+#include "state/installer_state.h"
+#include "state/join_path.h"
+
+namespace {
+
+constexpr uint32_t kMinLineLength = 30;   // a line feed ends a line only beyond this
+constexpr uint32_t kQuoteToLineFeed = 3;  // fewer characters than this end the parse
+constexpr char kDefaultSubfolder[] = "qolm\\VQ3K";
+constexpr uint32_t kMatchPositions = kFolderBytes;
+
+// The characters [from, to) of listText as a new zero-terminated text from the arena.
+char* CutText(uint32_t from, uint32_t to) {
+  uint32_t length = to > from ? to - from : 0;
+  char* text = static_cast<char*>(TextArenaAllocate(length + 1));
+  if (text) std::memcpy(text, installerState.listText + from, length);
+  return text;
+}
+
+uint32_t FindQuote(uint32_t from, uint32_t end) {
+  const uint8_t* text = installerState.listText;
+  while (from < end && text[from] != '"') ++from;
+  return from;
+}
+
+// Copies folder into chosenFolder when it fits (at most 249 characters).
+bool SetChosenFolder(const char* folder) {
+  char* chosen = installerState.chosenFolder;
+  size_t length = std::strlen(folder);
+  if (!chosen || length > kMaxFolderLength) return false;
+  std::memcpy(chosen, folder, length + 1);
+  return true;
+}
+
+// The suggestion when no earlier installation is known: programFilesFolder\qolm\VQ3K.
+// A suggestion that would not fit leaves the folder empty.
+void SuggestDefaultFolder() {
+  if (!SetChosenFolder(JoinPath(installerState.programFilesFolder, kDefaultSubfolder).c_str()) &&
+      installerState.chosenFolder)
+    installerState.chosenFolder[0] = '\0';
+}
+
+char UpperAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c & ~0x20) : c; }
+
+bool SameFolder(const char* a, const char* b) {
+  for (uint32_t i = 0; i < kMatchPositions; ++i) {
+    if (UpperAsciiLetter(a[i]) != UpperAsciiLetter(b[i])) return false;
+    if (a[i] == '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ParseInstallationList() {
+  InstallerState& s = installerState;
+  const uint8_t* text = s.listText;
+  const uint32_t listLength = text ? s.listLength : 0;
+  const size_t productLength = std::strlen(productText);
+
+  uint32_t k = 0;
+  uint32_t start = 0;
+  int32_t sameVersion = -1;
+  uint32_t lastLive = 0;
+  uint32_t liveCount = 0;
+
+  for (uint32_t i = 0; i < listLength; ++i) {
+    if (text[i] != '\n' || i - start <= kMinLineLength) continue;
+    const uint32_t q1 = FindQuote(start, i);
+    const uint32_t q2 = q1 < i ? FindQuote(q1 + 1, i) : i;
+    if (q2 + kQuoteToLineFeed >= i) return;   // a broken line ends the whole parse
+
+    InstallationRecord& r = s.records[k];
+    r.folder = CutText(q1 + 1, q2);
+    r.description = CutText(start + 2, q2 + 1);
+    if (!r.folder || !r.description) break;   // out of memory: the window is closing
+    const bool live = RtlPathExists(r.folder);
+    r.lineEnd = live ? i + 1 : 0;
+    r.lineStart = start;
+    r.entriesStart = q2 + 2;
+    if (live) {
+      lastLive = k;
+      ++liveCount;
+      if (std::strncmp(r.description, productText, productLength) == 0 &&
+          r.description[productLength] == ' ')
+        sameVersion = static_cast<int32_t>(k);
+    }
+    ++k;
+    if (k == kMaxParsedRecords) break;
+    start = i + 1;
+  }
+
+  if (liveCount == 0) {
+    s.listLength = 0;
+    SuggestDefaultFolder();
+    return;
+  }
+  s.recordCount = k;
+  if (sameVersion >= 0) {
+    s.currentRecord = static_cast<uint32_t>(sameVersion);
+    s.versionNotice = SameVersion;
+  } else {
+    s.currentRecord = lastLive;
+  }
+  s.currentFolder = s.records[s.currentRecord].folder;
+  // A recorded folder too long for the folder buffer is never cut short into another
+  // folder's name: the default suggestion is offered instead.
+  if (!SetChosenFolder(s.currentFolder)) SuggestDefaultFolder();
+}
+
+int32_t MatchChosenFolder() {
+  InstallerState& s = installerState;
+  if (!s.chosenFolder || !RtlPathExists(s.chosenFolder)) return 0;
+  for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
+    const InstallationRecord& r = s.records[k];
+    if (r.lineEnd == 0 || !r.folder) continue;
+    if (SameFolder(s.chosenFolder, r.folder)) {
+      s.removalRecord = static_cast<int32_t>(k);
+      LoadRecordEntries(s.removalRecord);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void AppendInstallationRecord() {
+  InstallerState& s = installerState;
+  if (s.recordCount >= kMaxRecords) return;
+  InstallationRecord& r = s.records[s.recordCount];
+  r = InstallationRecord{};
+  r.lineStart = s.listLength;
+  AppendListText("A ");
+  AppendListText(productText);
+  AppendListText(" \"");
+  AppendListText(s.chosenFolder);
+  AppendListText("\" ");
+  for (const uint8_t* header : s.decodedBlocks)
+    if (header) AppendListText(reinterpret_cast<const char*>(header));
+  AppendListText("*\r\n");
+  r.lineEnd = s.listLength;
+  s.recordCount += 1;
+  s.listChanged = 1;
+}

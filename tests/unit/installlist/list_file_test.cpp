@@ -1,0 +1,251 @@
+// The installation list file: the scrambler's key stream, load (read limit, short and
+// damaged files), append capacity, and the save (kept text only, empty list deleted,
+// cut to the largest stored text, no write without a change or a temporary folder, the
+// old list kept when the new one cannot be written in full).
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "installlist/list_fixture.h"
+
+namespace {
+
+// The key stream in its 16-bit form: s = ((s ^ mask) + 1) rotated left by one bit
+// within 16 bits, the low byte of s as key.
+std::vector<uint8_t> KeyStream16(uint32_t seed, size_t length) {
+  std::vector<uint8_t> key;
+  uint16_t s = static_cast<uint16_t>(seed);
+  for (size_t i = 0; i < length; ++i) {
+    s = static_cast<uint16_t>((s ^ kListScramblerMask) + 1);
+    s = static_cast<uint16_t>((s << 1) | (s >> 15));
+    key.push_back(static_cast<uint8_t>(s));
+  }
+  return key;
+}
+
+TEST(ListScramblerTest, KeyStreamMatchesTheSixteenBitFormAndRestoresTheBytes) {
+  for (uint32_t seed : {kListScramblerSeed, 0u, 0xFFFFFFFFu, 0x00017FFFu, 0x12348000u}) {
+    SCOPED_TRACE(seed);
+    // Scrambling zeros yields the key stream itself; 70000 bytes run through every state.
+    std::vector<uint8_t> bytes(70000, 0);
+    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), seed);
+    EXPECT_EQ(bytes, KeyStream16(seed, bytes.size()));
+    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), seed);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(70000, 0));
+  }
+}
+
+class ListFileTest : public ListFixture {};
+
+TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
+  // Three lines: the first and last are kept, the middle one was dropped, and text
+  // after the last line belongs to no record.
+  const std::string a = Line("C:\\A", Entry("X.TXT", kDate, 5));
+  const std::string b = Line("C:\\B", Entry("Y.TXT", kDate, 6));
+  const std::string c = Line("C:\\C", Entry("Z.TXT", kDate, 7));
+  SetListText(a + b + c + "stray");
+  InstallerState& s = installerState;
+  const uint32_t ends[] = {static_cast<uint32_t>(a.size()), 0,
+                           static_cast<uint32_t>(a.size() + b.size() + c.size())};
+  const uint32_t starts[] = {0, static_cast<uint32_t>(a.size()),
+                             static_cast<uint32_t>(a.size() + b.size())};
+  for (int k = 0; k < 3; ++k) s.records[k] = {nullptr, nullptr, starts[k], ends[k], 0};
+  s.recordCount = 3;
+  s.listChanged = 1;
+  SaveInstallationList();
+
+  const std::string stored = ReadFile(ListPath());
+  EXPECT_EQ(stored, StoredList(a + c));
+  EXPECT_NE(stored.substr(0, 10), a.substr(0, 10));   // the text is scrambled
+  EXPECT_FALSE(fs::exists(temp_ + "/_VQ3KFLI.NEW"));
+
+  SetListText("");
+  LoadInstallationList();
+  EXPECT_EQ(ListText(), a + c);
+}
+
+TEST_F(ListFileTest, UnreadableListsGiveAnEmptyListAndStayOnDisk) {
+  const std::string good = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  std::string wrongSum = good;
+  wrongSum.back() ^= 1;
+  struct Case {
+    const char* what;
+    bool exists;
+    std::string bytes;
+  } cases[] = {
+      {"no file", false, ""},
+      {"three bytes", true, "abc"},
+      {"wrong checksum", true, wrongSum},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(ListPath());
+    if (c.exists) WriteFile(ListPath(), c.bytes);
+    SetListText("");
+    LoadInstallationList();
+    EXPECT_EQ(installerState.listLength, 0u);
+    EXPECT_EQ(fs::exists(ListPath()), c.exists);
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(ListPath()), c.bytes);
+    }
+  }
+}
+
+TEST_F(ListFileTest, OneChangedScrambledByteChangesExactlyOneTextByte) {
+  const std::string text = Line("C:\\Some\\Folder", Entry("README.TXT", kDate, 1234));
+  std::string stored = StoredList(text);
+  stored[17] ^= 0x5A;
+  WriteFile(ListPath(), stored);
+  SetListText("");
+  LoadInstallationList();
+  EXPECT_EQ(installerState.listLength, 0u);   // the checksum no longer matches
+  std::string descrambled(reinterpret_cast<const char*>(list_.data()), text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    EXPECT_EQ(descrambled[i] != text[i], i == 17) << "byte " << i;
+}
+
+TEST_F(ListFileTest, LoadReadsAtMostTheLargestStoredTextAndChecksum) {
+  // Largest file that loads: 1638392 text bytes and the checksum.
+  std::string text(kListTextBytes - 8, 'x');
+  WriteFile(ListPath(), StoredList(text));
+  SetListText("");
+  LoadInstallationList();
+  EXPECT_EQ(installerState.listLength, kListTextBytes - 8);
+  // Zero bytes follow the checksum, so the loaded text is always followed by a zero.
+  EXPECT_EQ(list_[kListTextBytes - 4], 0);
+
+  // A file longer than that is read short and fails its checksum.
+  text.append(4, 'y');
+  WriteFile(ListPath(), StoredList(text));
+  SetListText("");
+  LoadInstallationList();
+  EXPECT_EQ(installerState.listLength, 0u);
+  EXPECT_EQ(list_[kListTextBytes - 4], 0);
+}
+
+TEST_F(ListFileTest, AppendKeepsRoomForTheTerminatingZero) {
+  struct Case {
+    uint32_t length;
+    const char* text;
+    bool appended;
+  } cases[] = {
+      {0, "abc", true},
+      {kListTextBytes - 5, "abc", true},   // 1638395 + 3 + 1 = 1638399
+      {kListTextBytes - 4, "abc", false},  // would reach 1638400
+      {kListTextBytes - 2, "", true},      // an empty text always fits below the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::fill(list_.begin(), list_.end(), 'z');
+    installerState.listLength = c.length;
+    AppendListText(c.text);
+    const size_t n = std::strlen(c.text);
+    EXPECT_EQ(installerState.listLength, c.appended ? c.length + n : c.length);
+    if (c.appended) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[c.length]), n), c.text);
+      EXPECT_EQ(list_[c.length + n], 0);
+    } else {
+      EXPECT_EQ(list_[c.length], 'z');
+    }
+  }
+}
+
+TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
+  const std::string stored = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  WriteFile(ListPath(), stored);
+  SetListText("A VQ3K LITE 1.6B \"C:\\B\" Y 1 1 *\r\n");
+  installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+  installerState.recordCount = 1;
+
+  // Unchanged: the file stays byte for byte.
+  SaveInstallationList();
+  EXPECT_EQ(ReadFile(ListPath()), stored);
+
+  // Changed but no temporary folder: nothing is written, here or in the current folder.
+  installerState.listChanged = 1;
+  installerState.tempFolder = "";
+  SaveInstallationList();
+  EXPECT_EQ(ReadFile(ListPath()), stored);
+  EXPECT_FALSE(fs::exists("_VQ3KFLI.TMP"));
+}
+
+TEST_F(ListFileTest, EmptyTemporaryFolderReadsTheListInTheCurrentFolder) {
+  const std::string text = Line("C:\\A", Entry("X", kDate, 1));
+  WriteFile("_VQ3KFLI.TMP", StoredList(text));
+  installerState.tempFolder = "";
+  LoadInstallationList();
+  EXPECT_EQ(ListText(), text);
+}
+
+TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
+  WriteFile(ListPath(), StoredList(Line("C:\\A", Entry("X", kDate, 1))));
+  SetListText(Line("C:\\A", Entry("X", kDate, 1)));
+  installerState.records[0] = {nullptr, nullptr, 0, 0, 0};   // dropped
+  installerState.recordCount = 1;
+  installerState.listChanged = 1;
+  SaveInstallationList();
+  EXPECT_FALSE(fs::exists(ListPath()));
+}
+
+TEST_F(ListFileTest, KeptTextIsCutToTheLargestStoredText) {
+  // The list buffer full of appended text: one record of 1638398 bytes.
+  std::fill(list_.begin(), list_.end(), 'q');
+  installerState.listLength = kListTextBytes - 2;
+  installerState.records[0] = {nullptr, nullptr, 0, kListTextBytes - 2, 0};
+  installerState.recordCount = 1;
+  installerState.listChanged = 1;
+  SaveInstallationList();
+  EXPECT_EQ(ReadFile(ListPath()), StoredList(std::string(kListTextBytes - 4, 'q')));
+}
+
+// Lowers the file size limit for the current process; writes beyond it fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  struct rlimit old_;
+  sighandler_t oldHandler_;
+};
+
+TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
+  const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  const std::string longLine = Line("C:\\B", std::string(5000, 'e') + " ");
+  struct Case {
+    const char* what;
+    bool blockTempName;   // something that is no file stands at the temporary name
+    rlim_t sizeLimit;     // 0 for none
+  } cases[] = {
+      {"the new file cannot be created", true, 0},
+      {"the disk fills up while writing", false, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(ListPath(), old);
+    if (c.blockTempName) fs::create_directory(temp_ + "/_VQ3KFLI.NEW");
+    SetListText(longLine);
+    installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+    installerState.recordCount = 1;
+    installerState.listChanged = 1;
+    if (c.sizeLimit) {
+      FileSizeLimit limit(c.sizeLimit);
+      SaveInstallationList();
+    } else {
+      SaveInstallationList();
+    }
+    EXPECT_EQ(ReadFile(ListPath()), old);
+    EXPECT_EQ(fs::is_regular_file(temp_ + "/_VQ3KFLI.NEW"), false);
+    fs::remove_all(temp_ + "/_VQ3KFLI.NEW");
+  }
+}
+
+}  // namespace

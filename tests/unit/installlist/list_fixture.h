@@ -1,0 +1,134 @@
+// Fixture for the installation list, record, inspect and install procedure tests: a
+// fresh scratch tree per test ("temp" as tempFolder, "work" as the current directory,
+// where the decoder's diagnostic files land), a fresh installerState with its list
+// buffer, tables and folder buffer, and helpers that write list files as the installer
+// stores them, record lines, and files with a chosen DOS date.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "installlist/list_file.h"
+#include "payload/block_checksum.h"
+#include "platform/rtl/rtl.h"
+#include "state/arena.h"
+#include "state/installer_state.h"
+
+namespace fs = std::filesystem;
+
+// 15 June 2026 and 16 June 2026 as DOS dates.
+constexpr uint32_t kDate = (46u << 9) | (6u << 5) | 15u;
+constexpr uint32_t kOtherDate = kDate + 1;
+
+class ListFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vq3k_list_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    temp_ = root_ + "/temp";
+    fs::create_directories(temp_);
+    fs::create_directories(root_ + "/work");
+    oldCwd_ = fs::current_path();
+    fs::current_path(root_ + "/work");
+
+    ResetState();
+  }
+  // A new run on the same disk: installerState as at start-up, with the list buffer,
+  // the tables and the folder buffer in place and empty.
+  void ResetState() {
+    ResetInstallerState();
+    ResetArenas();
+    InstallerState& s = installerState;
+    list_.assign(kListTextBytes, 0);
+    s.listText = list_.data();
+    records_.assign(kMaxRecords, InstallationRecord{});
+    s.records = records_.data();
+    entries_.assign(kMaxEntries, FileEntry{});
+    s.entries = entries_.data();
+    std::memset(folder_, 0, sizeof folder_);
+    s.chosenFolder = folder_;
+    s.tempFolder = temp_.c_str();
+    s.tmpFolder = temp_.c_str();
+    s.programFilesFolder = "C:\\Program Files";
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+    ResetInstallerState();
+  }
+
+  std::string Dir(const std::string& name) const { return root_ + "/" + name; }
+  std::string ListPath() const { return temp_ + "/_VQ3KFLI.TMP"; }
+
+  void SetChosenFolder(const std::string& folder) {
+    ASSERT_LT(folder.size(), sizeof folder_);
+    std::memset(folder_, 0, sizeof folder_);
+    folder.copy(folder_, folder.size());
+  }
+
+  // The list text in memory, as a load would leave it.
+  void SetListText(const std::string& text) {
+    ASSERT_LE(text.size(), kListTextBytes - 4);
+    std::fill(list_.begin(), list_.end(), 0);
+    text.copy(reinterpret_cast<char*>(list_.data()), text.size());
+    installerState.listLength = static_cast<uint32_t>(text.size());
+  }
+  std::string ListText() const {
+    return std::string(reinterpret_cast<const char*>(list_.data()), installerState.listLength);
+  }
+
+  // The file bytes that the installer stores for a list text.
+  static std::string StoredList(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  // A record line as the installer writes it.
+  static std::string Line(const std::string& folder, const std::string& entries,
+                          const std::string& letter = "A",
+                          const std::string& product = "VQ3K LITE 1.6B") {
+    return letter + " " + product + " \"" + folder + "\" " + entries + "*\r\n";
+  }
+
+  // One file entry of a record line.
+  static std::string Entry(const std::string& name, uint32_t date, size_t size) {
+    return name + " " + std::to_string(date) + " " + std::to_string(size) + " ";
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Writes a file and gives it a DOS date, at the given time of day.
+  static void WriteDated(const std::string& path, const std::string& bytes, uint32_t date,
+                         uint16_t dosTime = (3 << 11) | (21 << 5)) {
+    WriteFile(path, bytes);
+    FILE* f = RtlOpenFile(path.c_str(), "rb+");
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_EQ(RtlSetFileDosTime(f, static_cast<uint16_t>(date), dosTime), 0);
+    std::fclose(f);
+  }
+
+  std::string root_;
+  std::string temp_;
+  fs::path oldCwd_;
+  std::vector<uint8_t> list_;
+  std::vector<InstallationRecord> records_;
+  std::vector<FileEntry> entries_;
+  char folder_[kFolderBytes] = {};
+};

@@ -1,0 +1,264 @@
+// Installation records: parsing the list text (line ends, live records, the current
+// record and the suggested folder, the same-version rule, the early end, the record
+// limit), matching the chosen folder, and the record line of a new installation.
+#include "installlist/inspect_uninstall.h"
+#include "installlist/list_fixture.h"
+#include "installlist/records.h"
+
+namespace {
+
+class RecordsTest : public ListFixture {
+ protected:
+  void Parse(const std::string& text) {
+    SetListText(text);
+    ParseInstallationList();
+  }
+  std::string Chosen() const { return folder_; }
+};
+
+const std::string kEntries = "README.TXT 13007 10 ";
+
+TEST_F(RecordsTest, EmptyListOrAllFoldersGoneSuggestsTheDefaultFolder) {
+  const std::string gone = Line(Dir("gone1"), kEntries) + Line(Dir("gone2"), kEntries);
+  for (const std::string& text : {std::string(), gone}) {
+    SCOPED_TRACE(text);
+    ResetState();
+    Parse(text);
+    EXPECT_EQ(installerState.recordCount, 0u);
+    EXPECT_EQ(installerState.currentFolder, nullptr);
+    EXPECT_EQ(installerState.listLength, 0u);
+    EXPECT_EQ(installerState.versionNotice, AnotherVersion);
+    EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
+  }
+}
+
+TEST_F(RecordsTest, CurrentRecordAndVersionNotice) {
+  for (const char* name : {"one", "two", "other"}) fs::create_directory(Dir(name));
+  struct Case {
+    const char* what;
+    std::string text;
+    uint32_t current;
+    int32_t notice;
+    const char* folder;
+  } cases[] = {
+      {"two live records of this version: the later one",
+       Line(Dir("one"), kEntries) + Line(Dir("two"), kEntries), 1, SameVersion, "two"},
+      {"another version live, this version gone",
+       Line(Dir("other"), kEntries, "A", "VQ3K LITE 1.5A") + Line(Dir("gone"), kEntries), 0,
+       AnotherVersion, "other"},
+      {"this version live before another version: still this one",
+       Line(Dir("one"), kEntries) + Line(Dir("other"), kEntries, "A", "VQ3K PRO 2.0"), 0,
+       SameVersion, "one"},
+      {"product text followed by another character does not count",
+       Line(Dir("one"), kEntries, "A", "VQ3K LITE 1.6BX") + Line(Dir("gone"), kEntries), 0,
+       AnotherVersion, "one"},
+      {"status letter B can be current",
+       Line(Dir("one"), kEntries, "B") + Line(Dir("gone"), kEntries), 0, SameVersion, "one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    Parse(c.text);
+    EXPECT_EQ(installerState.recordCount, 2u);
+    EXPECT_EQ(installerState.currentRecord, c.current);
+    EXPECT_EQ(installerState.versionNotice, c.notice);
+    ASSERT_NE(installerState.currentFolder, nullptr);
+    EXPECT_EQ(std::string(installerState.currentFolder), Dir(c.folder));
+    EXPECT_EQ(Chosen(), Dir(c.folder));
+    EXPECT_EQ(installerState.listLength, c.text.size());   // kept for the save
+  }
+}
+
+TEST_F(RecordsTest, RecordFieldsComeFromTheLine) {
+  fs::create_directory(Dir("live"));
+  const std::string first = Line(Dir("gone"), kEntries);
+  const std::string second = Line(Dir("live"), kEntries, "A", "VQ3K LITE 1.5A");
+  Parse(first + second);
+  const InstallationRecord& gone = installerState.records[0];
+  const InstallationRecord& live = installerState.records[1];
+  EXPECT_EQ(std::string(gone.folder), Dir("gone"));
+  EXPECT_EQ(std::string(gone.description), "VQ3K LITE 1.6B \"" + Dir("gone") + "\"");
+  EXPECT_EQ(gone.lineStart, 0u);
+  EXPECT_EQ(gone.lineEnd, 0u);   // not live
+  EXPECT_EQ(std::string(live.description), "VQ3K LITE 1.5A \"" + Dir("live") + "\"");
+  EXPECT_EQ(live.lineStart, first.size());
+  EXPECT_EQ(live.lineEnd, first.size() + second.size());
+  EXPECT_EQ(live.entriesStart, first.size() + second.find("README"));
+}
+
+TEST_F(RecordsTest, OnlyALineFeedMoreThanThirtyCharactersOnEndsALine) {
+  fs::create_directory(Dir("f"));
+  const std::string line = Line(Dir("f"), kEntries);
+  struct Case {
+    const char* what;
+    std::string prefix;   // text before the record line
+    uint32_t records;
+    char letter;          // first character of the record's line
+  } cases[] = {
+      {"a short line is joined to the next", "Z short\n", 1, 'Z'},
+      {"30 characters before the line feed: joined", std::string(30, 'Y') + "\n", 1, 'Y'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Parse(c.prefix + line);
+    ASSERT_EQ(installerState.recordCount, c.records);
+    EXPECT_EQ(installerState.records[0].lineStart, 0u);
+    EXPECT_EQ(installerState.listText[installerState.records[0].lineStart], c.letter);
+    EXPECT_EQ(std::string(installerState.records[0].folder), Dir("f"));
+    EXPECT_EQ(installerState.records[0].lineEnd, c.prefix.size() + line.size());
+  }
+
+  // 31 characters before the line feed make a line of their own; without quotes it ends
+  // the parse (next test), so give it a folder that does not exist.
+  const std::string own = "X \"nowhere\" " + std::string(19, 'w') + "\n";
+  ASSERT_EQ(own.size(), 32u);
+  Parse(own + line);
+  ASSERT_EQ(installerState.recordCount, 2u);
+  EXPECT_EQ(installerState.records[1].lineStart, own.size());
+}
+
+TEST_F(RecordsTest, BrokenLineEndsTheWholeParse) {
+  fs::create_directory(Dir("f"));
+  const std::string good = Line(Dir("f"), kEntries);
+  const std::string cases[] = {
+      "A VQ3K LITE 1.6B \"no closing quote at all here\r\n",
+      "A VQ3K LITE 1.6B no quotes at all in this line here\r\n",
+      "A VQ3K LITE 1.6B \"C:\\two characters after the quote\" *\n",
+  };
+  for (const std::string& broken : cases) {
+    SCOPED_TRACE(broken);
+    ResetState();
+    Parse(good + broken + good);
+    EXPECT_EQ(installerState.recordCount, 0u);
+    EXPECT_EQ(installerState.currentFolder, nullptr);
+    EXPECT_EQ(installerState.versionNotice, AnotherVersion);
+    EXPECT_EQ(installerState.listLength, (good + broken + good).size());
+    EXPECT_EQ(Chosen(), "");
+  }
+  // Three characters after the closing quote are enough.
+  ResetState();
+  Parse(good + "A VQ3K LITE 1.6B \"" + Dir("f") + "\" *\r\n");
+  EXPECT_EQ(installerState.recordCount, 2u);
+}
+
+TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNewOne) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    const std::string dir = Dir("d" + std::to_string(i));
+    fs::create_directory(dir);
+    text += Line(dir, kEntries);
+  }
+  Parse(text);
+  EXPECT_EQ(installerState.recordCount, 249u);
+  EXPECT_EQ(std::string(installerState.currentFolder), Dir("d248"));
+
+  SetChosenFolder(Dir("new"));
+  std::string header = "NEW.TXT 13007 3 ";
+  installerState.decodedBlocks[0] = reinterpret_cast<uint8_t*>(header.data());
+  AppendInstallationRecord();
+  SaveInstallationList();
+
+  SetListText("");
+  LoadInstallationList();
+  std::string expected;
+  for (int i = 0; i < 249; ++i) expected += Line(Dir("d" + std::to_string(i)), kEntries);
+  EXPECT_EQ(ListText(), expected + Line(Dir("new"), header));
+}
+
+TEST_F(RecordsTest, LongRecordedFolderIsNotCopiedIntoTheFolderBuffer) {
+  // A live folder of 260 characters.
+  std::string dir = root_;
+  while (dir.size() < 260) dir += "/" + std::string(std::min<size_t>(50, 259 - dir.size()), 'L');
+  ASSERT_EQ(dir.size(), 260u);
+  fs::create_directories(dir);
+  Parse(Line(dir, kEntries));
+  EXPECT_EQ(installerState.recordCount, 1u);
+  EXPECT_EQ(std::string(installerState.currentFolder), dir);
+  EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
+}
+
+TEST_F(RecordsTest, MatchChosenFolder) {
+  for (const char* name : {"Qolm", "qOLM", "sub", "sub/x", "dropped", "Caf\xC9", "caf\xE9", "A[",
+                           "a{"})
+    fs::create_directory(Dir(name));
+  Parse(Line(Dir("Qolm"), kEntries) + Line(Dir("sub/x"), kEntries) +
+        Line(Dir("dropped"), kEntries) + Line(Dir("Caf\xC9"), kEntries) +
+        Line(Dir("A["), kEntries));
+  installerState.records[2].lineEnd = 0;   // uninstalled during the run
+  struct Case {
+    std::string chosen;
+    int32_t match;   // -1 none
+  } cases[] = {
+      {Dir("qOLM"), 0},          // a to z fold
+      {Dir("Qolm"), 0},
+      {Dir("sub\\x"), -1},       // a backslash is not a slash
+      {Dir("dropped"), -1},      // not live
+      {Dir("caf\xE9"), -1},      // only a to z fold
+      {Dir("a{"), -1},           // '[' and '{' differ only in bit 5
+      {Dir("Qolm/"), -1},
+      {Dir("QOLMX"), -1},        // does not exist
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    installerState.removalRecord = -1;
+    installerState.loadedRecord = -1;
+    SetChosenFolder(c.chosen);
+    EXPECT_EQ(MatchChosenFolder(), c.match >= 0 ? 1 : 0);
+    EXPECT_EQ(installerState.removalRecord, c.match);
+    EXPECT_EQ(installerState.loadedRecord, c.match);   // entries loaded on a match
+  }
+
+  // Never when the chosen folder does not exist, even if a record names it.
+  fs::remove(Dir("Qolm"));
+  fs::remove(Dir("qOLM"));
+  installerState.removalRecord = -1;
+  SetChosenFolder(Dir("Qolm"));
+  EXPECT_EQ(MatchChosenFolder(), 0);
+}
+
+TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
+  fs::create_directory(Dir("old"));
+  fs::create_directory(Dir("new"));
+  const std::string old = Line(Dir("old"), kEntries);
+  Parse(old);
+  SetChosenFolder(Dir("new"));
+  std::string headers[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};
+  for (int k = 0; k < 3; ++k)
+    installerState.decodedBlocks[k] = reinterpret_cast<uint8_t*>(headers[k].data());
+  AppendInstallationRecord();
+
+  const std::string line = "A VQ3K LITE 1.6B \"" + Dir("new") +
+                           "\" A.TXT 13007 1 B.TXT 13007 2 VQ3K.EXE 13008 300 *\r\n";
+  EXPECT_EQ(ListText(), old + line);
+  EXPECT_EQ(installerState.recordCount, 2u);
+  EXPECT_EQ(installerState.records[1].lineStart, old.size());
+  EXPECT_EQ(installerState.records[1].lineEnd, old.size() + line.size());
+  EXPECT_EQ(installerState.listChanged, 1);
+
+  SaveInstallationList();
+  ResetState();
+  LoadInstallationList();
+  ParseInstallationList();
+  EXPECT_EQ(installerState.recordCount, 2u);
+  EXPECT_EQ(installerState.currentRecord, 1u);
+  EXPECT_EQ(std::string(installerState.records[1].folder), Dir("new"));
+  EXPECT_EQ(std::string(installerState.records[1].description),
+            "VQ3K LITE 1.6B \"" + Dir("new") + "\"");
+}
+
+TEST_F(RecordsTest, PiecesThatDoNotFitAreLeftOutOfTheNewLine) {
+  // Room for 24 more characters and the zero.
+  const uint32_t start = kListTextBytes - 1 - 25;
+  std::fill(list_.begin(), list_.end(), 'z');
+  installerState.listLength = start;
+  SetChosenFolder(std::string(30, 'F'));
+  std::string headers[3] = {"X 1 2 ", "", ""};
+  for (int k = 0; k < 3; ++k)
+    installerState.decodedBlocks[k] = reinterpret_cast<uint8_t*>(headers[k].data());
+  AppendInstallationRecord();
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[start]), installerState.listLength - start),
+            "A VQ3K LITE 1.6B \"\" *\r\n");
+  EXPECT_EQ(installerState.records[0].lineEnd, installerState.listLength);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The install procedure: every PrepareInstallation result, the walk up to the nearest
+// existing level and the creation of the missing ones, the removal of an earlier
+// installation recorded for the folder; RunInstallation with good and failing blocks,
+// the elapsed time across the minute, the appended record, a second attempt.
+#include "payload/install_procedure.h"
+
+#include "codec/codec.h"
+#include "installlist/list_fixture.h"
+#include "installlist/records.h"
+#include "payload/folder_marker.h"
+#include "payload/payload_blocks.h"
+#include "support/archive_stream.h"
+
+namespace {
+
+std::string CompilerBody(bool withMarker) {
+  std::string body = "MZ";
+  if (withMarker) body += VQ3K_FOLDER_MARKER;
+  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
+  return body + "tail";
+}
+
+std::vector<ArchiveEntry> BlockFiles(int block) {
+  switch (block) {
+    case 0: return {{"README.TXT", kDate, "read me"}, {"INSTALL.TXT", kDate, "install"}};
+    case 1: return {{"STDIO.H", kDate, "#pragma once\n"}};
+    default: return {{"VQ3K.EXE", kDate, CompilerBody(true)}};
+  }
+}
+
+bool DecoderIsBuilt() {
+  std::vector<uint8_t> probe = LiteralStream({'<'});
+  SetDecoderStream(probe.data(), static_cast<uint32_t>(probe.size()));
+  uint32_t length = 0;
+  return DecodeBlock(&length) != nullptr;
+}
+
+// The clock read by the install procedure: the times handed out in turn.
+std::vector<int> clockTimes;
+size_t clockNext = 0;
+void ScriptedClock(int* seconds, int* hundredths) {
+  const int t = clockNext < clockTimes.size() ? clockTimes[clockNext++] : 0;
+  *seconds = t / 100;
+  *hundredths = t % 100;
+}
+
+class InstallTest : public ListFixture {
+ protected:
+  void SetUp() override {
+    ListFixture::SetUp();
+    for (int i = 0; i < kPayloadBlockCount; ++i) {
+      saved_[i] = payloadBlocks[i];
+      PutBlock(i, BlockFiles(i));
+    }
+    installerState.removalRecord = -1;
+  }
+  void TearDown() override {
+    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
+    SetInstallClock(nullptr);
+    ListFixture::TearDown();
+  }
+
+  void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
+    const std::vector<uint8_t> stream = ArchiveStream(files);
+    blocks_[i] = PayloadBlockOf(stream);
+    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+  }
+
+  std::string Chosen() const { return folder_; }
+
+  PayloadBlockRef saved_[kPayloadBlockCount];
+  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+};
+
+TEST_F(InstallTest, TemporaryFolderIsTestedBeforeAnythingElse) {
+  blocks_[1][0] = 1;   // a damaged block is not even looked at
+  for (const char* temp : {"", "/nowhere/at/all"}) {
+    SCOPED_TRACE(temp);
+    installerState.tempFolder = temp;
+    SetChosenFolder(Dir("new/level"));
+    installerState.filesWritten = 9;
+    EXPECT_EQ(PrepareInstallation(), TempFolderMissing);
+    EXPECT_EQ(installerState.filesWritten, 0u);
+    EXPECT_FALSE(fs::exists(Dir("new")));
+  }
+}
+
+TEST_F(InstallTest, DamagedBlockIsReportedBeforeTheDiskIsTouched) {
+  // An earlier installation recorded for the folder stays too.
+  fs::create_directory(Dir("inst"));
+  WriteDated(Dir("inst/OLD.TXT"), "old", kDate);
+  SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3)));
+  ParseInstallationList();
+  for (int block = 0; block < kPayloadBlockCount; ++block) {
+    SCOPED_TRACE(block);
+    SetChosenFolder(Dir("inst/new"));
+    installerState.removalRecord = 0;
+    blocks_[block][2] ^= 0x10;
+    EXPECT_EQ(PrepareInstallation(), PayloadDamaged);
+    blocks_[block][2] ^= 0x10;
+    EXPECT_FALSE(fs::exists(Dir("inst/new")));
+    EXPECT_TRUE(fs::exists(Dir("inst/OLD.TXT")));
+    EXPECT_EQ(installerState.listChanged, 0);
+  }
+}
+
+TEST_F(InstallTest, FolderResults) {
+  fs::create_directories(Dir("empty"));
+  fs::create_directories(Dir("onefile"));
+  WriteFile(Dir("onefile/x"), "x");
+  fs::create_directories(Dir("onefolder/sub"));
+  WriteFile(Dir("afile"), "x");
+  struct Case {
+    const char* what;
+    std::string folder;
+    int32_t result;
+    std::string after;             // chosenFolder afterwards
+    std::vector<std::string> made; // folders that exist afterwards
+  } cases[] = {
+      {"an existing empty folder", Dir("empty"), InstallReady, Dir("empty"), {}},
+      {"a folder with one file", Dir("onefile"), FolderNotEmpty, Dir("onefile"), {}},
+      {"a folder with one sub-folder", Dir("onefolder"), FolderNotEmpty, Dir("onefolder"), {}},
+      {"a file instead of a folder", Dir("afile"), FolderListFailed, Dir("afile"), {}},
+      {"two missing levels", root_ + "\\A\\B", InstallReady, root_ + "\\A\\B",
+       {"A", "A/B"}},
+      {"slashes come back as backslashes", Dir("C/D/E"), InstallReady, root_ + "\\C\\D\\E",
+       {"C", "C/D", "C/D/E"}},
+      {"a level that cannot be created", Dir("afile/sub/deeper"), FolderNameError,
+       Dir("afile\\sub"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetChosenFolder(c.folder);
+    EXPECT_EQ(PrepareInstallation(), c.result);
+    EXPECT_EQ(Chosen(), c.after);
+    for (const std::string& made : c.made) EXPECT_TRUE(fs::is_directory(Dir(made))) << made;
+  }
+  EXPECT_FALSE(fs::exists(Dir("empty/x")));
+}
+
+TEST_F(InstallTest, RelativeFolderWithoutSeparatorIsCreatedInTheCurrentFolder) {
+  SetChosenFolder("VQ3K");
+  EXPECT_EQ(PrepareInstallation(), InstallReady);
+  EXPECT_TRUE(fs::is_directory(Dir("work/VQ3K")));
+  EXPECT_EQ(Chosen(), "VQ3K");
+}
+
+TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
+  struct Case {
+    const char* what;
+    bool userFile;
+    int32_t result;
+  } cases[] = {
+      {"nothing else in the folder", false, InstallReady},
+      {"a file of the user's stays", true, FolderNotEmpty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    installerState.removalRecord = -1;
+    fs::create_directory(Dir("inst"));
+    WriteDated(Dir("inst/OLD.TXT"), "old", kDate);
+    WriteDated(Dir("inst/MOD.TXT"), "modified", kDate);
+    if (c.userFile) WriteFile(Dir("inst/NOTES.TXT"), "mine");
+    SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3) + Entry("MOD.TXT", kDate, 3)));
+    ParseInstallationList();
+    ASSERT_EQ(MatchChosenFolder(), 1);
+    EXPECT_EQ(PrepareInstallation(), c.result);
+    EXPECT_FALSE(fs::exists(Dir("inst/OLD.TXT")));
+    EXPECT_FALSE(fs::exists(Dir("inst/MOD.TXT")));   // modified files go too
+    EXPECT_EQ(installerState.records[0].lineEnd, 0u);
+    fs::remove_all(Dir("inst"));
+  }
+}
+
+class RunTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    InstallTest::SetUp();
+    if (!DecoderIsBuilt()) GTEST_SKIP() << "the block decoder is not built yet";
+  }
+};
+
+TEST_F(RunTest, WholeInstallationIsExtractedTimedAndRecorded) {
+  clockTimes = {5990, 40};   // 59.90 s, then 0.40 s of the next minute
+  clockNext = 0;
+  SetInstallClock(ScriptedClock);
+  SetChosenFolder(Dir("new/VQ3K"));
+  ASSERT_EQ(PrepareInstallation(), InstallReady);
+  ASSERT_EQ(RunInstallation(), InstallReady);
+  EXPECT_EQ(installerState.extractStatus, 30);
+  EXPECT_EQ(installerState.elapsedTime, 50);
+  EXPECT_EQ(installerState.filesWritten, 4u);
+  EXPECT_EQ(installerState.bytesWritten, 7u + 7u + 13u + 256u);
+  EXPECT_EQ(ReadFile(Dir("new/VQ3K/STDIO.H")), "#pragma once\n");
+  EXPECT_TRUE(fs::exists(Dir("work/dekom.tmp")));
+  EXPECT_EQ(Chosen(), root_ + "\\new\\VQ3K");
+  EXPECT_EQ(ListText(), "A VQ3K LITE 1.6B \"" + root_ + "\\new\\VQ3K" +
+                            "\" README.TXT " + std::to_string(kDate) + " 7 INSTALL.TXT " +
+                            std::to_string(kDate) + " 7 STDIO.H " + std::to_string(kDate) +
+                            " 13 VQ3K.EXE " + std::to_string(kDate) + " 256 *\r\n");
+  EXPECT_EQ(installerState.recordCount, 1u);
+  EXPECT_EQ(installerState.listChanged, 1);
+}
+
+TEST_F(RunTest, ElapsedTimeWithinOneMinute) {
+  const struct {
+    int start, end, elapsed;
+  } cases[] = {{5990, 40, 50}, {1000, 1250, 250}, {1234, 1234, 0}, {0, 5999, 5999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    ResetState();
+    installerState.removalRecord = -1;
+    clockTimes = {c.start, c.end};
+    clockNext = 0;
+    SetInstallClock(ScriptedClock);
+    SetChosenFolder(Dir("t" + std::to_string(c.start)));
+    ASSERT_EQ(PrepareInstallation(), InstallReady);
+    ASSERT_EQ(RunInstallation(), InstallReady);
+    EXPECT_EQ(installerState.elapsedTime, c.elapsed);
+  }
+}
+
+TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
+  // Block 1 lists more bytes than it holds.
+  std::vector<uint8_t> archive = BuildBlockArchive(BlockFiles(1));
+  archive.pop_back();
+  const std::vector<uint8_t> stream = LiteralStream(archive);
+  blocks_[1] = PayloadBlockOf(stream);
+  payloadBlocks[1] = {blocks_[1].data(), static_cast<uint32_t>(stream.size())};
+
+  SetChosenFolder(Dir("fail"));
+  ASSERT_EQ(PrepareInstallation(), InstallReady);
+  EXPECT_EQ(RunInstallation(), 114);
+  EXPECT_TRUE(fs::exists(Dir("fail/README.TXT")));   // what was written stays
+  EXPECT_EQ(installerState.listLength, 0u);
+  EXPECT_EQ(installerState.recordCount, 0u);
+  EXPECT_EQ(installerState.listChanged, 0);
+
+  // A second attempt into another folder counts only its own files.
+  PutBlock(1, BlockFiles(1));
+  SetChosenFolder(Dir("second"));
+  ASSERT_EQ(PrepareInstallation(), InstallReady);
+  ASSERT_EQ(RunInstallation(), InstallReady);
+  EXPECT_EQ(installerState.filesWritten, 4u);
+  EXPECT_EQ(installerState.bytesWritten, 7u + 7u + 13u + 256u);
+  EXPECT_EQ(installerState.recordCount, 1u);
+}
+
+TEST_F(RunTest, EarlierInstallationIsReplacedInTheSavedList) {
+  fs::create_directory(Dir("keep"));
+  const std::string kept = Line(Dir("keep"), Entry("K.TXT", kDate, 1));
+  SetChosenFolder(Dir("inst"));
+  ASSERT_EQ(PrepareInstallation(), InstallReady);
+  ASSERT_EQ(RunInstallation(), InstallReady);
+  const std::string first = ListText();
+  WriteFile(ListPath(), StoredList(kept + first));
+
+  // The next run: the same folder again.
+  ResetState();
+  installerState.removalRecord = -1;
+  LoadInstallationList();
+  ParseInstallationList();
+  EXPECT_EQ(installerState.currentRecord, 1u);
+  SetChosenFolder(root_ + "\\inst");   // as the first installation left it
+  ASSERT_EQ(MatchChosenFolder(), 1);
+  EXPECT_EQ(installerState.removalRecord, 1);
+  ASSERT_EQ(PrepareInstallation(), InstallReady);
+  ASSERT_EQ(RunInstallation(), InstallReady);
+  SaveInstallationList();
+
+  ResetState();
+  LoadInstallationList();
+  EXPECT_EQ(ListText(), kept + first);
+}
+
+}  // namespace
