@@ -21,6 +21,11 @@
 #include "codec/stream_format.h"
 #include "support/bit_writer.h"
 
+// A FatalStop: exit status 1 with nothing shown. A sanitizer report also ends the
+// process with status 1, but writes to stderr, so the empty stderr tells them apart.
+#define EXPECT_FATAL_STOP(statement) \
+  EXPECT_EXIT(statement, ::testing::ExitedWithCode(1), "^$")
+
 // The canonical position of a symbol value (leaf flag or not).
 inline uint32_t TestSymbolIndex(uint32_t value) {
   uint32_t low = value & 0xF;

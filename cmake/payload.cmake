@@ -1,0 +1,50 @@
+# The default payload in the host build (included from CMakeLists.txt after vq3kpack):
+#   1. VQ3K.EXE, the stand-in compiler executable, is compiled from product/vq3k/ with
+#      mingw-w64, reproducibly (no time stamp in the PE header, symbols stripped);
+#   2. vq3kpack packs product/manifest.txt (files from product/files/ and VQ3K.EXE)
+#      into build/.../payload/: block0.bin .. block2.bin and payload_data.cpp;
+#   3. vq3k_payload_data is built from that payload_data.cpp, so the unit tests see
+#      the real payload. The cross build is configured with
+#      -DVQ3K_PAYLOAD_SOURCE=<this build>/payload/payload_data.cpp.
+# The packer's own sources are also compiled into unit_tests for tests/unit/pack.
+
+find_program(VQ3K_MINGW_GCC x86_64-w64-mingw32-gcc REQUIRED)
+
+set(VQ3K_PRODUCT_DIR ${CMAKE_SOURCE_DIR}/product)
+set(VQ3K_PRODUCT_BUILD_DIR ${CMAKE_BINARY_DIR}/product)
+set(VQ3K_PAYLOAD_DIR ${CMAKE_BINARY_DIR}/payload)
+set(VQ3K_STANDIN_EXE ${VQ3K_PRODUCT_BUILD_DIR}/VQ3K.EXE)
+set(VQ3K_GENERATED_PAYLOAD ${VQ3K_PAYLOAD_DIR}/payload_data.cpp)
+
+add_custom_command(
+  OUTPUT ${VQ3K_STANDIN_EXE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VQ3K_PRODUCT_BUILD_DIR}
+  COMMAND ${VQ3K_MINGW_GCC} -std=c99 -O2 -Wall -Wextra -s -Wl,--no-insert-timestamp
+          -I ${CMAKE_SOURCE_DIR}/src -o ${VQ3K_STANDIN_EXE}
+          ${VQ3K_PRODUCT_DIR}/vq3k/vq3k_standin.c
+  DEPENDS ${VQ3K_PRODUCT_DIR}/vq3k/vq3k_standin.c ${CMAKE_SOURCE_DIR}/src/payload/folder_marker.h
+  COMMENT "Compiling the stand-in VQ3K.EXE with mingw-w64"
+  VERBATIM)
+
+file(GLOB VQ3K_PRODUCT_FILES CONFIGURE_DEPENDS ${VQ3K_PRODUCT_DIR}/files/*)
+add_custom_command(
+  OUTPUT ${VQ3K_GENERATED_PAYLOAD} ${VQ3K_PAYLOAD_DIR}/block0.bin ${VQ3K_PAYLOAD_DIR}/block1.bin
+         ${VQ3K_PAYLOAD_DIR}/block2.bin
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VQ3K_PAYLOAD_DIR}
+  COMMAND vq3kpack pack --manifest ${VQ3K_PRODUCT_DIR}/manifest.txt
+          --from ${VQ3K_PRODUCT_BUILD_DIR} --from ${VQ3K_PRODUCT_DIR}/files --out ${VQ3K_PAYLOAD_DIR}
+  DEPENDS vq3kpack ${VQ3K_PRODUCT_DIR}/manifest.txt ${VQ3K_PRODUCT_FILES} ${VQ3K_STANDIN_EXE}
+  COMMENT "Packing the default payload"
+  VERBATIM)
+add_custom_target(vq3k_payload DEPENDS ${VQ3K_GENERATED_PAYLOAD})
+
+# The payload source switch of the host build: the generated payload replaces the
+# placeholder.
+set_property(TARGET vq3k_payload_data PROPERTY SOURCES ${VQ3K_GENERATED_PAYLOAD})
+add_dependencies(vq3k_payload_data vq3k_payload)
+
+# Packer tests link the packer's sources (all but its entry point and subcommands).
+file(GLOB VQ3K_PACK_LIBRARY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack/*.cpp)
+list(FILTER VQ3K_PACK_LIBRARY_SOURCES EXCLUDE REGEX "(main|_command)\\.cpp$")
+target_sources(unit_tests PRIVATE ${VQ3K_PACK_LIBRARY_SOURCES})
+target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)

@@ -1,0 +1,293 @@
+// Optimal parsing by dynamic programming over the positions of a block.
+//
+// cost[q] is the cheapest known cost of coding the first q bytes; the positions are
+// settled in increasing order, and from each settled position every step the format
+// allows is tried forward:
+//   - a copy for every length from 2 up to the longest match, each at the smallest
+//     offset that reaches it (from the MatchTable), by its copy-class symbol or, when the
+//     class is that of a recent copy and its history-relative symbol is cheaper, by that;
+//   - a history-repeat copy for each of the recent copies of this block whose offset
+//     matches here, at every count its class can express;
+//   - a literal run ending here is found when the position is settled: the run from s
+//     to q costs cost[s] + 8 (q - s) bits + the symbol and NumberCode of its length, and
+//     the overhead is constant over each row of the NumberCode, so for each row the best
+//     start is the minimum of cost[s] - 8 s over a sliding window (a monotonic queue).
+// The MatchHistory that a history symbol depends on is carried along the cheapest path:
+// every settled position holds the history of the path that reached it, advanced with
+// the same update the decoder uses (match_history.h). Only entries written in this block
+// are referred to, so the stream is independent of what the history held before.
+//
+// A long match (niceLength or more, see match_finder.h) is taken whole: the positions it
+// covers are not starting points, which keeps runs of equal bytes linear.
+// Blocks are parsed in windows of windowPositions; each window starts from the history
+// that the previous window's parse left, so memory stays bounded for large blocks.
+#include "optimal_parse.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "codec/match_history.h"
+
+namespace {
+
+constexpr int64_t kUnreached = std::numeric_limits<int64_t>::max() / 4;
+
+// One row of literal-run lengths with a constant overhead: [shortest, longest].
+struct RunRow {
+  uint32_t shortest;
+  uint64_t longest;
+  uint32_t overhead;   // symbol plus NumberCode, in cost units
+};
+
+uint32_t CopyValue(uint32_t ga, uint32_t go) { return CopyClassSymbol(ga, go) | kLeafFlag; }
+
+void Advance(PathHistory& path, const ParseStep& step) {
+  if (step.kind == StepKind::LiteralRun) return;
+  RecordCopy(path.history, CopyValue(step.ga, step.go), step.offset, step.count);
+  path.ownEntries = std::min(path.ownEntries + 1, kHistorySize);
+}
+
+class WindowParser {
+ public:
+  WindowParser(const uint8_t* data, const MatchTable& matches, const SymbolCosts& costs,
+               const ParseSettings& settings, ParseBuffers& buffers)
+      : data_(data), matches_(matches), costs_(costs), settings_(settings),
+        cost_(buffers.cost), pred_(buffers.pred), step_(buffers.step), path_(buffers.path),
+        source_(buffers.source), queues_(buffers.runQueues) {
+    for (uint32_t count = 2; count <= 128; ++count)
+      countCost_[count] = CountExtraBits(count) * kCostScale;
+    for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n)
+      shortRunCost_[n] = costs.symbol[kLiteralRunSymbolBase + n - 1] + n * kLiteralByteCost;
+    uint32_t longSymbol = costs.symbol[kLiteralRunSymbolBase + kLongLiteralRunIndex];
+    for (int r = 0; r < kNumberCodeRowCount; ++r) {
+      const NumberCodeRow& row = kNumberCodeRows[r];
+      uint64_t first = uint64_t{row.base} + kLongLiteralRunIndex + 1;
+      uint64_t last = r + 1 < kNumberCodeRowCount
+                          ? first + (uint64_t{1} << row.valueBits) - 1
+                          : std::numeric_limits<uint64_t>::max();
+      rows_.push_back({static_cast<uint32_t>(first), last,
+                       longSymbol + (row.prefixBits + row.valueBits) * kCostScale});
+    }
+  }
+
+  // Parses data[begin..end) starting with history start; appends the steps and leaves
+  // the history at the end in start.
+  void Parse(uint32_t begin, uint32_t end, PathHistory& start, std::vector<ParseStep>& out) {
+    begin_ = begin;
+    const uint32_t span = end - begin;
+    cost_.assign(span + 1, kUnreached);
+    pred_.resize(span + 1);
+    step_.resize(span + 1);
+    path_.resize(span + 1);
+    source_.assign(span + 1, 0);
+    queues_.resize(rows_.size());
+    for (RunQueue& queue : queues_) queue.Reset(span + 1);
+
+    cost_[0] = 0;
+    path_[0] = start;
+    uint32_t skipUntil = 0;   // positions below this lie inside a long match
+    for (uint32_t i = 0; i <= span; ++i) {
+      if (i > 0) {
+        // Literal runs that end here: each short length on its own, then one candidate
+        // per row of long run lengths.
+        for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
+          if (!source_[i - n]) continue;
+          int64_t c = cost_[i - n] + shortRunCost_[n];
+          if (c < cost_[i]) {
+            cost_[i] = c;
+            pred_[i] = i - n;
+            step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, n, 0};
+          }
+        }
+        for (size_t r = 0; r < rows_.size(); ++r) {
+          const RunRow& row = rows_[r];
+          if (i < row.shortest) continue;
+          uint32_t s = i - row.shortest;
+          if (source_[s]) queues_[r].Push(s, cost_[s] - int64_t{kLiteralByteCost} * s);
+          int64_t oldest = row.longest >= i ? 0 : int64_t{i} - int64_t(row.longest);
+          queues_[r].DropBelow(oldest);
+          if (queues_[r].Empty()) continue;
+          int64_t c = queues_[r].FrontKey() + int64_t{kLiteralByteCost} * i + row.overhead;
+          if (c < cost_[i]) {
+            cost_[i] = c;
+            pred_[i] = queues_[r].Front();
+            step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, i - queues_[r].Front(), 0};
+          }
+        }
+        if (i < skipUntil) continue;
+        path_[i] = path_[pred_[i]];
+        Advance(path_[i], step_[i]);
+      }
+      if (i == span) break;
+      source_[i] = 1;
+      uint32_t longEnd = RelaxFrom(i, span - i);
+      if (longEnd != 0) skipUntil = longEnd;
+    }
+
+    std::vector<ParseStep> reversed;
+    for (uint32_t i = span; i > 0; i = pred_[i]) reversed.push_back(step_[i]);
+    out.insert(out.end(), reversed.rbegin(), reversed.rend());
+    start = path_[span];
+  }
+
+ private:
+  void Relax(uint32_t target, int64_t cost, uint32_t from, const ParseStep& step) {
+    if (cost < cost_[target]) {
+      cost_[target] = cost;
+      pred_[target] = from;
+      step_[target] = step;
+    }
+  }
+
+  uint32_t CountCost(uint32_t count) const {
+    return count <= 128 ? countCost_[count] : CountExtraBits(count) * kCostScale;
+  }
+
+  // Copies of one offset at counts shorter+1 .. top from window position i. Each count
+  // is sent by its copy-class symbol or, where the class is that of a recent copy of
+  // this block and its history-relative symbol is cheaper, by that symbol.
+  void RelaxCopies(uint32_t i, const PathHistory& path, uint32_t offset, uint32_t shorter,
+                   uint32_t top) {
+    const uint32_t go = OffsetClassOf(offset);
+    uint32_t classCost[kCountClassCount];
+    uint8_t relative[kCountClassCount];
+    for (uint32_t ga = 0; ga < kCountClassCount; ++ga) {
+      classCost[ga] = costs_.symbol[CopySymbolIndex(ga, go)];
+      relative[ga] = 0xFF;
+    }
+    for (uint32_t m = 0; m < path.ownEntries; ++m) {
+      uint32_t code = HistoryEntryAt(path.history, m).code;
+      if (SymbolLowIndex(code) != go) continue;
+      uint32_t ga = SymbolCountClass(code);
+      if (costs_.symbol[kRelativeSymbolBase + m] < classCost[ga]) {
+        classCost[ga] = costs_.symbol[kRelativeSymbolBase + m];
+        relative[ga] = static_cast<uint8_t>(m);
+      }
+    }
+    const int64_t base = cost_[i] + OffsetClassBits(go) * kCostScale;
+    for (uint32_t count = shorter + 1; count <= top; ++count) {
+      if (count > settings_.allLengthsUpTo && count < top) count = top;
+      uint32_t ga = CountClassOf(count);
+      int64_t c = base + classCost[ga] + CountCost(count);
+      if (c < cost_[i + count]) {
+        cost_[i + count] = c;
+        pred_[i + count] = i;
+        step_[i + count] = ParseStep{
+            relative[ga] == 0xFF ? StepKind::Copy : StepKind::HistoryRelative,
+            static_cast<uint8_t>(relative[ga] == 0xFF ? 0 : relative[ga]),
+            static_cast<uint8_t>(ga), static_cast<uint8_t>(go), count, offset};
+      }
+    }
+  }
+
+  void RelaxRepeat(uint32_t i, uint32_t m, const MatchEntry& entry, uint32_t count) {
+    uint32_t ga = SymbolCountClass(entry.code);
+    uint32_t c = costs_.symbol[kRepeatSymbolBase + m] +
+                 (ga >= kFirstCountClassWithExtraBits ? CountCost(count) : 0);
+    ParseStep step{StepKind::HistoryRepeat, static_cast<uint8_t>(m), static_cast<uint8_t>(ga),
+                   static_cast<uint8_t>(SymbolLowIndex(entry.code)), count, entry.offset};
+    Relax(i + count, cost_[i] + c, i, step);
+  }
+
+  // Tries every step from window position i (room bytes to the window's end). Returns
+  // the end of a long match taken whole, else 0.
+  uint32_t RelaxFrom(uint32_t i, uint32_t room) {
+    const uint32_t p = begin_ + i;
+    const PathHistory& path = path_[i];
+    const uint32_t nice = matches_.niceLength;
+
+    // Repeats of recent copies: the longest match at each entry's offset.
+    uint32_t repeatLength[kHistorySize] = {};
+    uint32_t longestRepeat = 0, longestRepeatEntry = 0;
+    for (uint32_t m = 0; m < path.ownEntries; ++m) {
+      const MatchEntry& entry = HistoryEntryAt(path.history, m);
+      if (entry.offset > p) continue;
+      uint32_t ga = SymbolCountClass(entry.code);
+      uint32_t want = ga < kFirstCountClassWithExtraBits ? entry.count
+                      : ga + 1 < kCountClassCount
+                          ? kCountClasses[ga].base + (1u << kCountClasses[ga].extraBits) - 1
+                          : nice;
+      uint32_t len = MatchLength(data_, p - entry.offset, p, std::min(want, room));
+      if (len == nice && ga + 1 == kCountClassCount)
+        len += MatchLength(data_, p - entry.offset + len, p + len, room - len);
+      repeatLength[m] = len;
+      if (len > longestRepeat) {
+        longestRepeat = len;
+        longestRepeatEntry = m;
+      }
+    }
+
+    const MatchPair* pairs = matches_.pairs.data() + matches_.first[p];
+    const uint32_t pairCount = matches_.first[p + 1] - matches_.first[p];
+
+    // A long match is taken whole: the longest of the found copy and the repeats.
+    bool longCopy = matches_.longStart[p] != 0;
+    if (longCopy || longestRepeat >= nice) {
+      uint32_t copyLength = longCopy ? std::min(pairs[pairCount - 1].length, room) : 0;
+      if (copyLength >= longestRepeat) {
+        RelaxCopies(i, path, pairs[pairCount - 1].offset, copyLength - 1, copyLength);
+        return i + copyLength;
+      }
+      RelaxRepeat(i, longestRepeatEntry, HistoryEntryAt(path.history, longestRepeatEntry),
+                  longestRepeat);
+      return i + longestRepeat;
+    }
+
+    // Copies at the smallest offset for each length.
+    uint32_t shorter = 1;
+    for (uint32_t k = 0; k < pairCount && shorter < room; ++k) {
+      uint32_t top = std::min(pairs[k].length, room);
+      RelaxCopies(i, path, pairs[k].offset, shorter, top);
+      shorter = top;
+    }
+
+    // Repeats at every count their class can express.
+    for (uint32_t m = 0; m < path.ownEntries; ++m) {
+      const MatchEntry& entry = HistoryEntryAt(path.history, m);
+      uint32_t len = repeatLength[m];
+      uint32_t ga = SymbolCountClass(entry.code);
+      if (ga < kFirstCountClassWithExtraBits) {
+        if (len >= entry.count && entry.count >= kMinCopyCount) RelaxRepeat(i, m, entry, entry.count);
+        continue;
+      }
+      for (uint32_t count = kCountClasses[ga].base; count <= len; ++count) {
+        if (count > settings_.allLengthsUpTo + kCountClasses[ga].base && count < len) count = len;
+        RelaxRepeat(i, m, entry, count);
+      }
+    }
+    return 0;
+  }
+
+  const uint8_t* data_;
+  const MatchTable& matches_;
+  const SymbolCosts& costs_;
+  const ParseSettings& settings_;
+  uint32_t countCost_[129] = {};
+  uint32_t shortRunCost_[kLongLiteralRunIndex + 1] = {};
+  std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
+
+  uint32_t begin_ = 0;
+  std::vector<int64_t>& cost_;
+  std::vector<uint32_t>& pred_;
+  std::vector<ParseStep>& step_;
+  std::vector<PathHistory>& path_;
+  std::vector<uint8_t>& source_;
+  std::vector<RunQueue>& queues_;
+};
+
+}  // namespace
+
+std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
+                                    const MatchTable& matches, const SymbolCosts& costs,
+                                    const ParseSettings& settings, ParseBuffers& buffers) {
+  std::vector<ParseStep> steps;
+  WindowParser parser(data, matches, costs, settings, buffers);
+  PathHistory path{};
+  for (uint32_t begin = 0; begin < length;) {
+    uint32_t end = length - begin > settings.windowPositions ? begin + settings.windowPositions
+                                                             : length;
+    parser.Parse(begin, end, path, steps);
+    begin = end;
+  }
+  return steps;
+}

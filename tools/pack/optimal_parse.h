@@ -1,0 +1,68 @@
+// The packer's optimal parser: the cheapest sequence of literal runs, copies and history
+// symbols for a block under given symbol costs.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "codec/match_history.h"
+#include "match_finder.h"
+#include "parse_model.h"
+
+struct ParseSettings {
+  uint32_t windowPositions = 1u << 18;   // positions per dynamic-programming window
+  uint32_t allLengthsUpTo = 128;         // above this, a copy is tried at its full length only
+};
+
+// The history along a path, and how many of its entries come from this block (0..6).
+struct PathHistory {
+  MatchHistory history;
+  uint32_t ownEntries;
+};
+
+// Sliding-window minimum of cost[s] - 8 s over the run starts of one row: starts enter
+// in increasing order, and a start is dropped once a later one is no dearer.
+class RunQueue {
+ public:
+  void Reset(size_t capacity) {
+    if (items_.size() < capacity) {
+      items_.resize(capacity);
+      keys_.resize(capacity);
+    }
+    head_ = tail_ = 0;
+  }
+  void Push(uint32_t s, int64_t key) {
+    while (tail_ > head_ && keys_[tail_ - 1] >= key) --tail_;
+    items_[tail_] = s;
+    keys_[tail_] = key;
+    ++tail_;
+  }
+  void DropBelow(int64_t s) {
+    while (head_ < tail_ && int64_t{items_[head_]} < s) ++head_;
+  }
+  bool Empty() const { return head_ == tail_; }
+  uint32_t Front() const { return items_[head_]; }
+  int64_t FrontKey() const { return keys_[head_]; }
+
+ private:
+  std::vector<uint32_t> items_;
+  std::vector<int64_t> keys_;
+  size_t head_ = 0, tail_ = 0;
+};
+
+// Working memory of the parser, kept between passes so that each pass reuses it.
+struct ParseBuffers {
+  std::vector<int64_t> cost;          // cheapest cost to each window position
+  std::vector<uint32_t> pred;         // where that cheapest path came from
+  std::vector<ParseStep> step;        // and by which step
+  std::vector<PathHistory> path;      // the MatchHistory along it
+  std::vector<uint8_t> source;        // 1 where steps may start
+  std::vector<RunQueue> runQueues;    // one per row of long literal runs
+};
+
+// The parse of data[0..length) that costs least under costs, given the matches of
+// FindMatches over the same data. History symbols refer only to copies of this parse,
+// so the result decodes the same whatever the MatchHistory held before the block.
+std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
+                                    const MatchTable& matches, const SymbolCosts& costs,
+                                    const ParseSettings& settings, ParseBuffers& buffers);

@@ -1,0 +1,49 @@
+// Symbol indices, frequencies and costs of the packer's parse model.
+#include "parse_model.h"
+
+#include <algorithm>
+
+uint32_t SymbolIndexOf(const ParseStep& step) {
+  switch (step.kind) {
+    case StepKind::LiteralRun:
+      return kLiteralRunSymbolBase + std::min(step.count, kLongLiteralRunIndex + 1) - 1;
+    case StepKind::Copy:
+      return CopySymbolIndex(step.ga, step.go);
+    case StepKind::HistoryRelative:
+      return kRelativeSymbolBase + step.index;
+    case StepKind::HistoryRepeat:
+      return kRepeatSymbolBase + step.index;
+  }
+  return 0;
+}
+
+std::vector<uint64_t> SymbolFrequencies(const std::vector<ParseStep>& steps) {
+  std::vector<uint64_t> frequencies(kAlphabetSize, 0);
+  for (const ParseStep& step : steps) ++frequencies[SymbolIndexOf(step)];
+  return frequencies;
+}
+
+SymbolCosts CostsFromCodeLengths(const std::vector<uint32_t>& lengths) {
+  uint32_t longest = 0;
+  for (uint32_t length : lengths) longest = std::max(longest, length);
+  SymbolCosts costs;
+  for (uint32_t i = 0; i < kAlphabetSize; ++i) {
+    uint32_t bits = lengths[i] != 0 ? lengths[i] : std::min(longest + 1, kMaxCodeLength);
+    costs.symbol[i] = bits * kCostScale;
+  }
+  return costs;
+}
+
+SymbolCosts InitialCosts() {
+  SymbolCosts costs;
+  for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
+    for (uint32_t go = 0; go < kOffsetClassCount; ++go)
+      costs.symbol[CopySymbolIndex(ga, go)] = (6 + ga / 3 + go / 3) * kCostScale;
+  for (uint32_t i = 0; i < kLiteralRunSymbolCount; ++i)
+    costs.symbol[kLiteralRunSymbolBase + i] = 5 * kCostScale;
+  for (uint32_t m = 0; m < kHistorySize; ++m) {
+    costs.symbol[kRelativeSymbolBase + m] = (6 + m) * kCostScale;
+    costs.symbol[kRepeatSymbolBase + m] = (5 + m) * kCostScale;
+  }
+  return costs;
+}

@@ -1,0 +1,81 @@
+// What the packer's parser chooses between, and what each choice costs.
+//
+// A parse is a list of ParseSteps, one per symbol of the stream: a literal run, a copy
+// by its copy class, or a copy through one of the two history symbols. The cost of a
+// step is the bits it takes in the stream: its symbol's code length plus the bits that
+// follow the symbol (count and offset bits, the run's NumberCode and its raw bytes).
+// Costs are kept in sixteenths of a bit, so that estimated code lengths can be
+// fractional while the final ones are whole.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "codec/stream_format.h"
+#include "stream_bit_writer.h"
+
+enum class StepKind : uint8_t { LiteralRun, Copy, HistoryRelative, HistoryRepeat };
+
+struct ParseStep {
+  StepKind kind;
+  uint8_t index;      // history symbols: m, 0 = the latest copy
+  uint8_t ga;         // count class of the copy (for history symbols: the entry's)
+  uint8_t go;         // offset class of the copy
+  uint32_t count;     // bytes of the run or the copy
+  uint32_t offset;    // copies only
+};
+
+// The symbols of the alphabet as one index 0..259, in the canonical order.
+constexpr uint32_t kLiteralRunSymbolBase = kCopyClassCount;                     // 240
+constexpr uint32_t kRelativeSymbolBase = kLiteralRunSymbolBase + kLiteralRunSymbolCount;
+constexpr uint32_t kRepeatSymbolBase = kRelativeSymbolBase + kHistorySize;
+inline uint32_t CopySymbolIndex(uint32_t ga, uint32_t go) { return ga * kOffsetClassCount + go; }
+
+uint32_t SymbolIndexOf(const ParseStep& step);
+
+constexpr uint32_t kCostScale = 16;                 // cost units per bit
+constexpr uint32_t kLiteralByteCost = kLiteralBits * kCostScale;
+
+// Cost of each symbol of the alphabet, in cost units.
+struct SymbolCosts {
+  uint32_t symbol[kAlphabetSize];
+};
+
+// Count class of a copy count (2 or more).
+inline uint32_t CountClassOf(uint32_t count) {
+  if (count <= 12) return count - 2;
+  if (count <= 16) return 11;
+  if (count <= 32) return 12;
+  if (count <= 64) return 13;
+  if (count <= 128) return 14;
+  return 15;
+}
+
+// Bits after the symbol that carry the count within its class.
+inline uint32_t CountExtraBits(uint32_t count) {
+  uint32_t ga = CountClassOf(count);
+  if (ga == kCountClassCount - 1) return NumberCodeBits(count - kCountClasses[ga].base);
+  return kCountClasses[ga].extraBits;
+}
+
+// Offset class of an offset 1..524272.
+inline uint32_t OffsetClassOf(uint32_t offset) {
+  uint32_t go = 0;
+  while (offset > OffsetClassBase(go) + (1u << OffsetClassBits(go)) - 1) ++go;
+  return go;
+}
+
+// Bits after a literal-run symbol: the NumberCode of a long run (the bytes not counted).
+inline uint32_t LiteralRunExtraBits(uint32_t count) {
+  return count > kLongLiteralRunIndex ? NumberCodeBits(count - (kLongLiteralRunIndex + 1)) : 0;
+}
+
+// Symbol counts of a parse, indexed as SymbolIndexOf.
+std::vector<uint64_t> SymbolFrequencies(const std::vector<ParseStep>& steps);
+
+// Costs from whole code lengths (0 = absent; an absent symbol is priced as if it had
+// a code one bit longer than the longest present one, so a later pass may take it up).
+SymbolCosts CostsFromCodeLengths(const std::vector<uint32_t>& lengths);
+
+// A first guess before any parse exists: short copies near by are cheap, long and far
+// ones dearer; literal runs cheap.
+SymbolCosts InitialCosts();

@@ -1,0 +1,17 @@
+// What vq3kpack pack writes: each block as a PayloadBlock (guard 0, the BlockChecksum of
+// the stream little-endian, the stream) and the C++ source that puts the three blocks
+// into the installer as constant data.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream);
+
+// The source defining payloadBlocks and PayloadTotalKB (payload/payload_blocks.h) for
+// these streams: the blocks lie one after another in one array; PayloadTotalKB is the
+// summed stream lengths divided by 1024, rounded down. origin names the input in the
+// opening comment.
+std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, const std::string& origin);
+
+bool WriteWholeFile(const std::string& path, const void* bytes, size_t size);

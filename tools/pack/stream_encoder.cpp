@@ -1,0 +1,116 @@
+// The stream writer. Layout of what it writes (all bits most significant first):
+//   32 bits   OutputChecksum of the output
+//   NumberCode  output length
+//   per offset class go 0..14: 4 bits row count c (15 meaning all 16 rows), then the
+//             length nibbles of count classes 0..c-1 of that column; the rows beyond c
+//             are absent without costing a bit, so c is the last present row plus one
+//   8 + 6 + 6 length nibbles: literal runs, history-relative, history-repeat
+//   symbols: canonical code, then
+//     copy class:        count bits (class 11..14 plain, 15 a NumberCode), offset bits
+//     history-relative:  the same bits for the class of the history entry
+//     history-repeat:    count bits only when the entry's class carries them
+//     literal run:       NumberCode for index 7, then the bytes, 8 bits each
+//   0 bits up to the byte boundary
+#include "stream_encoder.h"
+
+#include "code_lengths.h"
+#include "codec/output_checksum.h"
+
+namespace {
+
+// Rows given for column go: the last present count class plus one, where 15 rows cannot
+// be said and become 16.
+uint32_t ColumnRows(const std::vector<uint32_t>& lengths, uint32_t go) {
+  uint32_t rows = 0;
+  for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
+    if (lengths[CopySymbolIndex(ga, go)] != 0) rows = ga + 1;
+  return rows == kColumnCountAllRows ? kCountClassCount : rows;
+}
+
+uint64_t TableBits(const std::vector<uint32_t>& lengths) {
+  uint64_t bits = 0;
+  for (uint32_t go = 0; go < kOffsetClassCount; ++go)
+    bits += kColumnCountBits + kLengthNibbleBits * ColumnRows(lengths, go);
+  return bits + kLengthNibbleBits * (kLiteralRunSymbolCount + 2 * kHistorySize);
+}
+
+// Bits that follow a step's symbol.
+uint64_t StepExtraBits(const ParseStep& step) {
+  switch (step.kind) {
+    case StepKind::LiteralRun:
+      return LiteralRunExtraBits(step.count) + uint64_t{kLiteralBits} * step.count;
+    case StepKind::Copy:
+    case StepKind::HistoryRelative:
+      return CountExtraBits(step.count) + OffsetClassBits(step.go);
+    case StepKind::HistoryRepeat:
+      return step.ga >= kFirstCountClassWithExtraBits ? CountExtraBits(step.count) : 0;
+  }
+  return 0;
+}
+
+void WriteCount(StreamBitWriter& out, uint32_t ga, uint32_t count) {
+  const CountClass& cls = kCountClasses[ga];
+  if (cls.numberCode)
+    out.Number(count - cls.base);
+  else
+    out.Bits(count - cls.base, cls.extraBits);
+}
+
+}  // namespace
+
+std::vector<uint32_t> StreamCodeLengths(const std::vector<ParseStep>& steps) {
+  return LimitedCodeLengths(SymbolFrequencies(steps), kMaxCodeLength);
+}
+
+uint64_t StreamBits(uint32_t outputLength, const std::vector<ParseStep>& steps,
+                    const std::vector<uint32_t>& lengths) {
+  uint64_t bits = kStoredChecksumBits + NumberCodeBits(outputLength) + TableBits(lengths);
+  for (const ParseStep& step : steps) bits += lengths[SymbolIndexOf(step)] + StepExtraBits(step);
+  return bits;
+}
+
+std::vector<uint8_t> EncodeStream(const uint8_t* data, uint32_t outputLength,
+                                  const std::vector<ParseStep>& steps,
+                                  const std::vector<uint32_t>& lengths) {
+  StreamBitWriter out;
+  out.Bits(OutputChecksumOf(data, outputLength), kStoredChecksumBits);
+  out.Number(outputLength);
+
+  for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
+    uint32_t rows = ColumnRows(lengths, go);
+    out.Bits(rows == kCountClassCount ? kColumnCountAllRows : rows, kColumnCountBits);
+    for (uint32_t ga = 0; ga < rows; ++ga) out.LengthNibble(lengths[CopySymbolIndex(ga, go)]);
+  }
+  for (uint32_t i = kLiteralRunSymbolBase; i < kAlphabetSize; ++i) out.LengthNibble(lengths[i]);
+
+  // Canonical codes: by length, then in alphabet order.
+  std::vector<uint32_t> codes(kAlphabetSize, 0);
+  uint32_t code = 0;
+  for (uint32_t length = 1; length <= kMaxCodeLength; ++length) {
+    for (uint32_t i = 0; i < kAlphabetSize; ++i)
+      if (lengths[i] == length) codes[i] = code++;
+    code <<= 1;
+  }
+
+  uint32_t position = 0;
+  for (const ParseStep& step : steps) {
+    uint32_t symbol = SymbolIndexOf(step);
+    out.Bits(codes[symbol], lengths[symbol]);
+    switch (step.kind) {
+      case StepKind::LiteralRun:
+        if (step.count > kLongLiteralRunIndex) out.Number(step.count - (kLongLiteralRunIndex + 1));
+        for (uint32_t k = 0; k < step.count; ++k) out.Bits(data[position + k], kLiteralBits);
+        break;
+      case StepKind::Copy:
+      case StepKind::HistoryRelative:
+        WriteCount(out, step.ga, step.count);
+        out.Bits(step.offset - OffsetClassBase(step.go), OffsetClassBits(step.go));
+        break;
+      case StepKind::HistoryRepeat:
+        if (step.ga >= kFirstCountClassWithExtraBits) WriteCount(out, step.ga, step.count);
+        break;
+    }
+    position += step.count;
+  }
+  return out.Finish();
+}
