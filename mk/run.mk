@@ -1,0 +1,11 @@
+# `make run`: builds everything and starts the installer under Wine (scripts/demo-run.sh:
+# in the window of a display when there is one, else a walk through a real
+# installation on Xvfb with a screenshot of every screen). `make stub-size` prints the
+# installer's size and its size without the payload blocks and the banner picture.
+.PHONY: run stub-size
+
+run: all
+	bash scripts/demo-run.sh
+
+stub-size: cross
+	bash scripts/stub-size.sh

@@ -1,0 +1,36 @@
+// The disk as the end-to-end tests see it from outside the installer: folders made and
+// cleared, files read, compared and dated, and programs run with their output caught.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One file of the product as the installer should install it.
+struct ProductFile {
+  std::string name;        // as installed, relative to the installation folder
+  uint16_t dosDate;        // the stored date
+  std::string source;      // the original file, to compare with
+};
+
+// Reads the product listing: one file a line, "name<TAB>dos date<TAB>source path".
+bool LoadProductListing(const std::string& path, std::vector<ProductFile>* files);
+
+std::string Join(const std::string& folder, const std::string& name);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+// Makes a folder and any missing levels above it.
+bool MakeFolders(const std::string& path);
+// Removes a folder with everything in it; true when it is gone afterwards.
+bool RemoveTree(const std::string& path);
+bool ReadWhole(const std::string& path, std::string* bytes);
+bool WriteWhole(const std::string& path, const std::string& bytes);
+// Number of entries in a folder, "." and ".." not counted.
+int CountEntries(const std::string& path);
+
+// Last-modification time of a file as a local DOS date and time. False when the file
+// cannot be opened.
+bool FileDosTime(const std::string& path, uint16_t* dosDate, uint16_t* dosTime);
+
+// Runs a console program in a folder and catches what it prints; its exit status, or
+// -1 when it cannot be started or does not end in time.
+int RunAndCapture(const std::string& exePath, const std::string& folder, std::string* output);

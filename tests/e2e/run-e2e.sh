@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the end-to-end driver (build/win/vq3k-e2e.exe) against the real installer
+# (build/win/vq3k-setup.exe) under Wine, on Xvfb when there is no display, in the
+# project's private Wine prefix. Screenshots of the screens are converted to PNG.
+#
+#   tests/e2e/run-e2e.sh OUTPUT_FOLDER [SCENARIO...]
+#
+# OUTPUT_FOLDER receives work/ (the scenarios' folders: installations, temporary and
+# current folders) and shots/ (the screenshots); both are emptied first. The product
+# listing the driver checks against is made here from product/manifest.txt: the files
+# come from product/files/, VQ3K.EXE from the host build. Exit status: the driver's
+# (0 when every scenario passed).
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+OUT="${1:?usage: $0 OUTPUT_FOLDER [SCENARIO...]}"
+shift
+WIN="${VQ3K_WIN_BUILD:-$ROOT/build/win}"
+HOST="${VQ3K_HOST_BUILD:-$ROOT/build/host}"
+for program in "$WIN/vq3k-setup.exe" "$WIN/vq3k-e2e.exe"; do
+  [ -f "$program" ] || { echo "run-e2e: $program is missing (make cross)" >&2; exit 2; }
+done
+
+. "$ROOT/scripts/wine-env.sh"
+wine_env_init || exit 1
+wine_display_start || exit 1
+trap wine_display_stop EXIT
+
+# There is no window manager under Xvfb: Wine then draws the window frames itself, so
+# that the screenshots show the caption bar and the frame.
+if [ ! -f "$WINEPREFIX/.vq3k-decorated" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 &&
+    touch "$WINEPREFIX/.vq3k-decorated"
+fi
+
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+rm -rf "$OUT/work" "$OUT/shots"
+mkdir -p "$OUT/work" "$OUT/shots"
+
+# The listing: name, DOS date, Windows path of the original, tab-separated. Without a
+# product there is nothing to install: only the scenarios of the window alone run.
+listing="$OUT/product-listing.txt"
+: >"$listing"
+scenarios=("$@")
+if [ ! -f "$ROOT/product/manifest.txt" ]; then
+  echo "run-e2e: no product/manifest.txt yet: running the window scenarios only" >&2
+  listing=-
+  scenarios=(help folder-text)
+fi
+[ "$listing" = - ] || while read -r block name date _; do
+  case "$block" in ''|\#*) continue ;; esac
+  source="$ROOT/product/files/$name"
+  [ "$name" = VQ3K.EXE ] && source="$HOST/product/VQ3K.EXE"
+  [ -f "$source" ] || { echo "run-e2e: $source is missing" >&2; exit 2; }
+  IFS=- read -r year month day <<<"$date"
+  dos=$(( ((10#$year - 1980) << 9) | (10#$month << 5) | 10#$day ))
+  printf '%s\t%d\t%s\n' "$name" "$dos" "$(wine_winpath "$source")" >>"$listing"
+done <"$ROOT/product/manifest.txt"
+
+[ "$listing" = - ] || listing="$(wine_winpath "$listing")"
+wine "$WIN/vq3k-e2e.exe" "$(wine_winpath "$WIN/vq3k-setup.exe")" "$(wine_winpath "$OUT/work")" \
+  "$(wine_winpath "$OUT/shots")" "$listing" "${scenarios[@]}"
+status=$?
+wine_wait
+
+for bmp in "$OUT"/shots/*.bmp; do
+  [ -f "$bmp" ] || continue
+  convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+done
+echo "run-e2e: screenshots in $OUT/shots"
+exit $status

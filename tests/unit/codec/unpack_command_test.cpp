@@ -1,0 +1,121 @@
+// vq3kpack unpack: blocks decoded in order in one process (the MatchHistory carries over),
+// the files it writes, its report lines and exit statuses, and blocks it must not decode.
+#include "codec/codec_test_support.h"
+#include "commands.h"
+#include "support/archive_stream.h"
+
+namespace {
+
+class UnpackTest : public CodecTest {
+ protected:
+  // Writes a PayloadBlock file around a stream; returns its name.
+  std::string BlockFile(const std::string& name, const std::vector<uint8_t>& block) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(block.data()),
+                                                 static_cast<std::streamsize>(block.size()));
+    return name;
+  }
+  int Unpack(std::vector<std::string> args) {
+    args.insert(args.begin(), "unpack");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    int status = RunUnpack(static_cast<int>(argv.size()), argv.data());
+    output_ = testing::internal::GetCapturedStdout();
+    return status;
+  }
+  static int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  std::string output_;
+};
+
+// Block 0 copies "ab" once; block 1 repeats that copy through the history (IROKode 5
+// reaches slot 1, written by block 0), so it decodes only after block 0.
+std::vector<uint8_t> FirstBlockStream() {
+  TestStream s;
+  s.Length(0x2001, 1).Length(0x1800, 1);
+  s.HeaderFor("abab");
+  s.Table();
+  s.Symbol(0x2001);
+  s.Literals("ab");
+  s.Symbol(0x1800);
+  s.w.Bits(1, 4);   // offset 2
+  return s.w.bytes;
+}
+std::vector<uint8_t> SecondBlockStream() {
+  TestStream s;
+  s.Length(0x2001, 1).Length(0x8005, 1);
+  s.HeaderFor("xyxy");
+  s.Table();
+  s.Symbol(0x2001);
+  s.Literals("xy");
+  s.Symbol(0x8005);
+  return s.w.bytes;
+}
+
+TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
+  std::string b0 = BlockFile("b0.blk", PayloadBlockOf(FirstBlockStream()));
+  std::string b1 = BlockFile("b1.blk", PayloadBlockOf(SecondBlockStream()));
+  std::string b2 = BlockFile("b2.blk", PayloadBlockOf(LiteralStream({})));
+  ASSERT_EQ(Unpack({"--out", "out/dir", b0, b1, b2}), 0);
+  EXPECT_EQ(FileText("out/dir/block0.bin"), "abab");
+  EXPECT_EQ(FileText("out/dir/block1.bin"), "xyxy");
+  EXPECT_TRUE(std::filesystem::exists("out/dir/block2.bin"));
+  EXPECT_EQ(std::filesystem::file_size("out/dir/block2.bin"), 0u);
+  EXPECT_NE(output_.find("block 0 (b0.blk): decoded to 4 bytes"), std::string::npos);
+  EXPECT_NE(output_.find("block 2 (b2.blk): decoded to 0 bytes"), std::string::npos);
+  // The three diagnostic files, in the current directory.
+  EXPECT_NE(FileText("dekom.tmp").find(" * START DEKODING\n"), std::string::npos);
+  EXPECT_EQ(FileText("kodetre.tmp").substr(0, 16), "SISTE I KODEBOK ");
+  EXPECT_EQ(Occurrences(FileText("kodetx.tmp"), "FERDIG DEKODET"), 3);
+
+  // Block 1 alone, in a fresh history, repeats a zero entry (a copy of nothing) and then
+  // runs out of bits: it needs block 0 before it.
+  EXPECT_FATAL_STOP({
+    matchHistory = MatchHistory{};
+    Unpack({"--out", "alone", b1});
+  });
+}
+
+TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
+  std::vector<uint8_t> guarded = PayloadBlockOf(LiteralStream({'g'}));
+  guarded[0] = 1;
+  std::vector<uint8_t> badSum = PayloadBlockOf(LiteralStream({'s'}));
+  badSum[1] ^= 1;
+  std::string good = BlockFile("good.blk", PayloadBlockOf(LiteralStream({'o', 'k'})));
+  std::string a = BlockFile("guard.blk", guarded);
+  std::string b = BlockFile("sum.blk", badSum);
+  std::string c = BlockFile("short.blk", {0, 0, 0, 0});
+  EXPECT_EQ(Unpack({"--out", "out", a, b, c, "missing.blk", good}), 3);
+  EXPECT_NE(output_.find("block 0 (guard.blk): fails verification"), std::string::npos);
+  EXPECT_NE(output_.find("block 1 (sum.blk): fails verification"), std::string::npos);
+  EXPECT_NE(output_.find("block 2 (short.blk): 4 bytes is no PayloadBlock"), std::string::npos);
+  EXPECT_NE(output_.find("block 3 (missing.blk): cannot be read"), std::string::npos);
+  EXPECT_EQ(FileText("out/block4.bin"), "ok");
+  for (int k = 0; k < 4; ++k)
+    EXPECT_FALSE(std::filesystem::exists("out/block" + std::to_string(k) + ".bin")) << k;
+  // Nothing that failed verification reached the decoder: one summary only.
+  EXPECT_EQ(Occurrences(FileText("kodetx.tmp"), "FERDIG DEKODET"), 1);
+}
+
+TEST_F(UnpackTest, CorruptStreamEndsWithTheCodecsStatus) {
+  std::vector<uint8_t> stream = LiteralStream({'a', 'b', 'c'});
+  stream.resize(stream.size() - 1);   // the last literal bits are missing
+  std::string block = BlockFile("cut.blk", PayloadBlockOf(stream));
+  EXPECT_FATAL_STOP(Unpack({"--out", "out", block}));
+}
+
+TEST_F(UnpackTest, UsageErrors) {
+  EXPECT_EQ(Unpack({}), 2);
+  EXPECT_EQ(Unpack({"--out", "out"}), 2);
+  EXPECT_EQ(Unpack({"out", "b0.blk"}), 2);
+  EXPECT_EQ(Unpack({"--into", "out", "b0.blk"}), 2);
+  // An output folder that cannot be made.
+  BlockFile("file", {});
+  BlockFile("b0.blk", PayloadBlockOf(LiteralStream({})));
+  EXPECT_EQ(Unpack({"--out", "file", "b0.blk"}), 3);
+}
+
+}  // namespace
