@@ -148,6 +148,3 @@ void ReleaseArenas() {
 
 }  // namespace fuzz
 
-// The installer never frees its arenas or decoded blocks (they live for the run), so
-// the leak checker is off here as in the unit tests.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
