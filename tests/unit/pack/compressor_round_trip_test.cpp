@@ -63,7 +63,7 @@ Bytes ThisExecutable(size_t n) {
 Bytes FarRepeat() {
   Bytes head = RandomBytes(3000, 11);
   Bytes bytes = head;
-  Bytes middle = RandomBytes(400000, 12);
+  Bytes middle = RandomBytes(263000, 12);
   bytes.insert(bytes.end(), middle.begin(), middle.end());
   bytes.insert(bytes.end(), head.begin(), head.end());
   return bytes;
@@ -123,6 +123,28 @@ TEST(CompressorRoundTrip, EveryStreamDecodesToItsOriginal) {
     std::vector<Bytes> one = {streams[k]}, original = {originals[k]};
     EXPECT_TRUE(StreamsDecodeToOriginals(one, original, &error)) << samples[k].name << ": " << error;
   }
+}
+
+TEST(CompressorRoundTrip, SmallWindowsAndShortLongMatches) {
+  // Windows of 64 positions and long matches from 40 bytes on: copies and runs cross
+  // window ends and long matches end where a window does.
+  CompressSettings settings;
+  settings.parse.windowPositions = 64;
+  settings.finder.niceLength = 40;
+  std::vector<Bytes> streams, originals;
+  // A run of zeros whose long match starts at the last position of the first window.
+  Bytes runAtWindowEnd = RandomBytes(62, 9);
+  for (uint8_t& b : runAtWindowEnd) b |= 1;
+  runAtWindowEnd.resize(300, 0);
+  std::vector<Sample> samples = Samples();
+  samples.push_back({"run at a window's end", runAtWindowEnd});
+  for (const Sample& sample : samples) {
+    if (sample.data.size() > 50000) continue;
+    originals.push_back(sample.data);
+    streams.push_back(CompressBlock(sample.data.data(), static_cast<uint32_t>(sample.data.size()), settings));
+  }
+  std::string error;
+  EXPECT_TRUE(StreamsDecodeToOriginals(streams, originals, &error)) << error;
 }
 
 TEST(CompressorRoundTrip, CompressesWhatRepeats) {
