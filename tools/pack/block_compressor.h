@@ -10,7 +10,9 @@ struct CompressSettings {
   MatchFinderSettings finder;
   ParseSettings parse;
   uint32_t maxPasses = 12;        // parse passes at most
-  uint32_t patience = 3;          // passes without a smaller stream before stopping
+  uint32_t fractionalPasses = 4;  // passes whose successors get fractional costs
+  uint32_t patience = 2;          // passes without a real gain before stopping
+  uint32_t convergedBelow = 10000;   // a gain below 1/this of the stream is no real gain
 };
 
 struct CompressReport {

@@ -221,9 +221,10 @@ class WindowParser {
     const uint32_t pairCount = matches_.first[p + 1] - matches_.first[p];
 
     // A long match is taken whole: the longest of the found copy and the repeats.
-    bool longCopy = matches_.longStart[p] != 0;
-    if (longCopy || longestRepeat >= nice) {
-      uint32_t copyLength = longCopy ? std::min(pairs[pairCount - 1].length, room) : 0;
+    // (Near the window's end the copy may be cut below niceLength; it is then tried
+    // like any other.)
+    uint32_t copyLength = matches_.longStart[p] ? std::min(pairs[pairCount - 1].length, room) : 0;
+    if (copyLength >= nice || longestRepeat >= nice) {
       if (copyLength >= longestRepeat) {
         RelaxCopies(i, path, pairs[pairCount - 1].offset, copyLength - 1, copyLength);
         return i + copyLength;

@@ -2,6 +2,7 @@
 #include "parse_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 uint32_t SymbolIndexOf(const ParseStep& step) {
   switch (step.kind) {
@@ -30,6 +31,18 @@ SymbolCosts CostsFromCodeLengths(const std::vector<uint32_t>& lengths) {
   for (uint32_t i = 0; i < kAlphabetSize; ++i) {
     uint32_t bits = lengths[i] != 0 ? lengths[i] : std::min(longest + 1, kMaxCodeLength);
     costs.symbol[i] = bits * kCostScale;
+  }
+  return costs;
+}
+
+SymbolCosts CostsFromFrequencies(const std::vector<uint64_t>& frequencies) {
+  uint64_t total = 0;
+  for (uint64_t f : frequencies) total += f;
+  SymbolCosts costs;
+  for (uint32_t i = 0; i < kAlphabetSize; ++i) {
+    double share = frequencies[i] != 0 ? double(frequencies[i]) / double(total) : 0.5 / double(total + 1);
+    double bits = std::clamp(-std::log2(share), 1.0, double(kMaxCodeLength));
+    costs.symbol[i] = static_cast<uint32_t>(bits * kCostScale + 0.5);
   }
   return costs;
 }

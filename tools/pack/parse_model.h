@@ -76,6 +76,11 @@ std::vector<uint64_t> SymbolFrequencies(const std::vector<ParseStep>& steps);
 // a code one bit longer than the longest present one, so a later pass may take it up).
 SymbolCosts CostsFromCodeLengths(const std::vector<uint32_t>& lengths);
 
+// Costs from symbol counts: -log2 of each symbol's share, in fractions of a bit, between
+// 1 and 15 bits (an unused symbol is priced as half a use). Smoother than whole code
+// lengths, which lets the early passes move further.
+SymbolCosts CostsFromFrequencies(const std::vector<uint64_t>& frequencies);
+
 // A first guess before any parse exists: short copies near by are cheap, long and far
 // ones dearer; literal runs cheap.
 SymbolCosts InitialCosts();

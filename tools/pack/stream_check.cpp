@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "codec/codec.h"
 
@@ -37,28 +36,38 @@ class ScratchFolder {
 
 }  // namespace
 
-bool StreamsDecodeToOriginals(const std::vector<std::vector<uint8_t>>& streams,
-                              const std::vector<std::vector<uint8_t>>& originals,
-                              std::string* error) {
+bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
+                   std::vector<DecodedStream>* decoded, std::string* error) {
   ScratchFolder scratch;
   if (!scratch.Entered()) {
     *error = "cannot make a scratch folder for the decoder's diagnostic files";
     return false;
   }
   SetDecoderTraceSink(nullptr);
-  for (int round = 0; round < 2; ++round) {
-    for (size_t k = 0; k < streams.size(); ++k) {
-      SetDecoderStream(streams[k].data(), static_cast<uint32_t>(streams[k].size()));
-      uint32_t length = 0;
-      uint8_t* decoded = DecodeBlock(&length);
-      bool same = decoded && length == originals[k].size() &&
-                  (length == 0 || std::memcmp(decoded, originals[k].data(), length) == 0);
-      std::free(decoded);
-      if (!same) {
-        *error = "stream " + std::to_string(k) + " does not decode to its block" +
-                 (round ? " after other blocks filled the history" : "");
-        return false;
-      }
+  decoded->clear();
+  for (const std::vector<uint8_t>& stream : streams) {
+    SetDecoderStream(stream.data(), static_cast<uint32_t>(stream.size()));
+    uint32_t length = 0;
+    uint8_t* bytes = DecodeBlock(&length);
+    decoded->push_back({bytes != nullptr, std::vector<uint8_t>(bytes, bytes ? bytes + length : bytes)});
+    std::free(bytes);
+  }
+  return true;
+}
+
+bool StreamsDecodeToOriginals(const std::vector<std::vector<uint8_t>>& streams,
+                              const std::vector<std::vector<uint8_t>>& originals,
+                              std::string* error) {
+  std::vector<std::vector<uint8_t>> twice = streams;
+  twice.insert(twice.end(), streams.begin(), streams.end());
+  std::vector<DecodedStream> decoded;
+  if (!DecodeStreams(twice, &decoded, error)) return false;
+  for (size_t k = 0; k < twice.size(); ++k) {
+    const std::vector<uint8_t>& original = originals[k % streams.size()];
+    if (!decoded[k].decoded || decoded[k].bytes != original) {
+      *error = "stream " + std::to_string(k % streams.size()) + " does not decode to its block" +
+               (k >= streams.size() ? " after other blocks filled the history" : "");
+      return false;
     }
   }
   return true;

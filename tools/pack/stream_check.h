@@ -10,6 +10,16 @@
 // in the same run does. The decoder writes its diagnostic files into a scratch folder
 // that is removed afterwards. Returns false with *error naming the first stream that
 // does not decode to its original.
+struct DecodedStream {
+  bool decoded;                 // false when DecodeBlock returned no buffer
+  std::vector<uint8_t> bytes;
+};
+
+// Decodes the streams in order, once. Returns false when no scratch folder could be
+// made.
+bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
+                   std::vector<DecodedStream>* decoded, std::string* error);
+
 bool StreamsDecodeToOriginals(const std::vector<std::vector<uint8_t>>& streams,
                               const std::vector<std::vector<uint8_t>>& originals,
                               std::string* error);

@@ -1,0 +1,107 @@
+// BlockArchive assembly and the refusal of everything the installer could not extract.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "block_archive.h"
+#include "codec/stream_format.h"
+#include "payload/folder_marker.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> StandInBody(size_t before, size_t zeros, int markers = 1) {
+  std::vector<uint8_t> body(before, 'x');
+  for (int k = 0; k < markers; ++k) {
+    body.insert(body.end(), VQ3K_FOLDER_MARKER, VQ3K_FOLDER_MARKER + VQ3K_FOLDER_MARKER_BYTES);
+    body.insert(body.end(), zeros, 0);
+  }
+  body.push_back('y');
+  return body;
+}
+
+TEST(BlockArchive, HeaderEntriesEndMarkAndBodies) {
+  std::string error;
+  std::vector<PackFile> files = {{"ABC.TXT", 10785, Bytes("hello")}, {"E.H", 1, {}}, {"Z", 65535, Bytes("z")}};
+  EXPECT_EQ(BuildArchive(files, &error), Bytes("ABC.TXT 10785 5 E.H 1 0 Z 65535 1 <helloz"));
+  EXPECT_EQ(BuildArchive({}, &error), Bytes("<"));
+}
+
+TEST(BlockArchive, RefusesNamesTheInstallerCannotWrite) {
+  const char* bad[] = {"",      "A B",    "A\xff",  "SUB\\A", "SUB/A", "C:A",  "..",  "A..B",
+                       "A<B",   "A>B",    "A\"B",   "A|B",    "A?B",   "A*B",  "A\tB", "A\x7f"};
+  for (const char* name : bad) {
+    std::string error;
+    EXPECT_TRUE(BuildArchive({{name, 1, {}}}, &error).empty()) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  for (const char* name : {"A", "A.B.C", "~$X.TXT", "#1", "a.exe"}) EXPECT_EQ(FileNameProblem(name), "") << name;
+}
+
+TEST(BlockArchive, RefusesDatesAboveSixteenBits) {
+  std::string error;
+  EXPECT_TRUE(BuildArchive({{"A", 65536, {}}}, &error).empty());
+}
+
+TEST(BlockArchive, HeaderOfAtMost32767Bytes) {
+  // Entries of 20 bytes: a name of 15 characters plus " 1 0 ".
+  auto entries = [](size_t headerBytes) {
+    std::vector<PackFile> files;
+    for (size_t k = 0; k * 20 < headerBytes; ++k) {
+      char name[24];
+      std::snprintf(name, sizeof name, "F%014zu", k);
+      files.push_back({name, 1, {}});
+    }
+    return files;
+  };
+  std::vector<PackFile> files = entries(32760);   // 1638 entries: 32760 bytes
+  files.push_back({"ABCDEF", 1, {}});              // + 11: 32771 bytes
+  std::string error;
+  EXPECT_TRUE(BuildArchive(files, &error).empty());
+  EXPECT_NE(error.find("header"), std::string::npos);
+  files.back().name = "A";                         // "A 1 0 " 6 bytes: 32766
+  EXPECT_EQ(BuildArchive(files, &error).size(), 32767u);
+  files.back().name = "AB";                        // 32767, the most allowed
+  EXPECT_EQ(BuildArchive(files, &error).size(), 32768u);
+}
+
+TEST(BlockArchive, BlockOfAtMost30000000Bytes) {
+  const size_t header = std::string("A 1 29999992 ").size();   // 13, plus the end mark
+  std::vector<PackFile> files = {{"A", 1, std::vector<uint8_t>(kMaxOutputLength - header - 1)}};
+  std::string error;
+  EXPECT_EQ(BuildArchive(files, &error).size(), size_t{kMaxOutputLength});
+  files[0].body.push_back(0);   // the size field keeps its width: one byte too many
+  EXPECT_TRUE(BuildArchive(files, &error).empty());
+  EXPECT_NE(error.find("block"), std::string::npos);
+}
+
+TEST(BlockArchive, CompilerExecutableCarriesItsMarkerArea) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> body;
+    bool accepted;
+  };
+  const size_t rest = VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES;   // 238
+  std::vector<uint8_t> dirtyArea = StandInBody(100, rest);
+  dirtyArea[100 + VQ3K_FOLDER_MARKER_BYTES + 100] = 1;
+  std::vector<uint8_t> cutShort = StandInBody(100, rest - 1);
+  cutShort.pop_back();
+  const Case cases[] = {
+      {"VQ3K.EXE", StandInBody(100, rest), true},
+      {"VQ3K.EXE", std::vector<uint8_t>(400, 0), false},          // no marker
+      {"VQ3K.EXE", StandInBody(100, rest, 2), false},             // marker twice
+      {"VQ3K.EXE", dirtyArea, false},                            // area not zero
+      {"VQ3K.EXE", cutShort, false},                             // area past the end
+      {"VQXX.EXE", std::vector<uint8_t>(10, 0), false},           // any VQ??.EXE
+      {"VQ3KX.EXE", std::vector<uint8_t>(10, 0), true},           // V, Q not 8 and 7 from the end
+      {"VQ3K.exe", std::vector<uint8_t>(10, 0), true},            // lower case is no executable
+      {"VQ3K.EXX", std::vector<uint8_t>(10, 0), true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(!BuildArchive({{c.name, 1, c.body}}, &error).empty(), c.accepted) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
