@@ -151,10 +151,17 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   LoadRecordEntries(recordIndex);
 
   int32_t result = 0;
-  for (uint32_t i = 0; i < s.entryCount; ++i)
-    if (!RemoveEntryFile(s.entries[i], removeModified)) result = 1;
+  bool fileLeft = false;   // a file of the installation whose deletion failed
+  for (uint32_t i = 0; i < s.entryCount; ++i) {
+    if (RemoveEntryFile(s.entries[i], removeModified)) continue;
+    result = 1;
+    if (NameStaysInFolder(s.entries[i].name)) fileLeft = true;
+  }
 
-  r.lineEnd = 0;
+  // The record is dropped unless a deletion failed: while a file of the installation
+  // is left on disk, its record stays in the list, so that a later run can inspect what
+  // remains and finish the removal.
+  if (!fileLeft) r.lineEnd = 0;
   s.entryCount = 0;
   s.listChanged = 1;
   s.versionNotice = NoNotice;

@@ -27,9 +27,9 @@ namespace {
 constexpr char kListFileName[] = "_VQ3KFLI.TMP";
 constexpr char kListTempFileName[] = "_VQ3KFLI.NEW";
 constexpr uint32_t kChecksumBytes = 4;
-// The most text the file holds: text and checksum fill the list buffer. The load also
-// reads at most this many bytes of the file, so at least 4 zero bytes always follow the
-// loaded text and its checksum inside the buffer.
+// The most text the file holds: text and checksum fill the list buffer. The load reads
+// up to the whole buffer, so that every file the save writes loads again; a longer file
+// is not one of ours.
 constexpr uint32_t kMaxStoredText = kListTextBytes - kChecksumBytes;
 
 std::string ListPath(const char* name) { return JoinPath(installerState.tempFolder, name); }
@@ -94,7 +94,8 @@ void LoadInstallationList() {
   uint32_t count = 0;
   FILE* file = RtlOpenFile(ListPath(kListFileName).c_str(), "rb");
   if (file) {
-    count = static_cast<uint32_t>(std::fread(s.listText, 1, kMaxStoredText, file));
+    count = static_cast<uint32_t>(std::fread(s.listText, 1, kListTextBytes, file));
+    if (count == kListTextBytes && std::fgetc(file) != EOF) count = 0;   // too long
     std::fclose(file);
   }
   if (count < kChecksumBytes) return;

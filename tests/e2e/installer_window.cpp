@@ -16,6 +16,7 @@ const char kCaption[] = "VQ3K Installation";
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kMessageTimeoutMs = 120000;   // an installation runs inside one click
 constexpr DWORD kPollMs = 50;
+constexpr DWORD kKeyTimeoutMs = 5000;
 
 // Where each control sits in the client area, as designed; a size of 0 means sized to
 // its text.
@@ -197,6 +198,8 @@ bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::st
   return false;
 }
 
+bool ControlsInPlace(InstallerRun& run) { return FindControls(run); }
+
 std::string WindowCaption(const InstallerRun& run) { return TextOf(run.form); }
 std::string ControlText(const InstallerRun& run, ControlId id) { return TextOf(run.controls[id]); }
 bool IsShown(const InstallerRun& run, ControlId id) { return IsWindowVisible(run.controls[id]) != FALSE; }
@@ -274,10 +277,9 @@ void PressKey(InstallerRun& run, WORD virtualKey, bool shift) {
   SetKeyboardState(keys);
   PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
   PostMessageA(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
-  // Let the installer take both messages while the Shift state holds.
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(run.form, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &result);
-  Sleep(100);
+  // Hold the Shift state until the installer has taken the key: the focus moves.
+  for (DWORD waited = 0; waited < kKeyTimeoutMs && FocusedControl(run) == focused; waited += kPollMs)
+    Sleep(kPollMs);
   keys[VK_SHIFT] = oldShift;
   SetKeyboardState(keys);
   AttachThreadInput(self, run.process.dwThreadId, FALSE);
@@ -286,8 +288,9 @@ void PressKey(InstallerRun& run, WORD virtualKey, bool shift) {
 HWND WaitForDialog(InstallerRun& run, const std::string& title, DWORD timeoutMs) {
   for (DWORD waited = 0; waited < timeoutMs; waited += kPollMs) {
     if (HWND dialog = FindTopLevel(run.process.dwProcessId, nullptr, title.c_str())) {
-      // Give the dialog a moment to fill its boxes.
-      Sleep(300);
+      // The dialog fills its file name box once it is up.
+      for (DWORD filled = 0; filled < kKeyTimeoutMs && DialogFileName(dialog).empty(); filled += kPollMs)
+        Sleep(kPollMs);
       return dialog;
     }
     Sleep(kPollMs);

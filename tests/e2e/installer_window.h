@@ -34,6 +34,9 @@ struct InstallerRun {
 bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::string& currentFolder,
                     const std::vector<EnvChange>& changes);
 
+// Finds the eight controls again and checks that each is at its design place and size.
+bool ControlsInPlace(InstallerRun& run);
+
 std::string WindowCaption(const InstallerRun& run);
 std::string ControlText(const InstallerRun& run, ControlId id);
 bool IsShown(const InstallerRun& run, ControlId id);
@@ -54,7 +57,8 @@ bool Click(InstallerRun& run, ControlId id);
 bool ClickAndGoOn(InstallerRun& run, ControlId id);
 // A user's typing that replaces the whole text of an edit box, one character at a time.
 void TypeText(InstallerRun& run, ControlId id, const std::string& text);
-// A key press on the focused control (for Tab navigation).
+// A key press on the focused control (for Tab navigation); returns once the focus
+// has moved, or after a few seconds.
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift);
 
 // The open dialog of the installer: waits for it to show with the given title; then

@@ -356,6 +356,9 @@ void FolderTextRejected(Suite& suite) {
     ExpectButtons(suite, run, kFolderButtons);
   }
   Shoot(suite, run, "folder-rejected");
+  // The box takes at most 249 characters, the room of the folder buffer.
+  TypeText(run, kEdit1, "C:\\" + std::string(260, 'x'));
+  Expect(suite, ControlText(run, kEdit1).size() == 249, "typing stops at 249 characters");
   // A box that is not editable takes no typing.
   Press(suite, run, kButton2);
   TypeText(run, kEdit1, "typed");
@@ -429,6 +432,13 @@ void HelpPages(Suite& suite) {
   ExpectScreen(suite, run, kProduct, kNoInstallation, false);
   ExpectButtons(suite, run, kMainButtons);
   Expect(suite, ClientPixel(run, 10, 300) == face, "the button face colour is back");
+  // Nothing moves when the window is maximised or restored.
+  for (int show : {SW_MAXIMIZE, SW_RESTORE}) {
+    ShowWindowAsync(run.form, show);
+    Sleep(500);
+    Expect(suite, ControlsInPlace(run), std::string(show == SW_MAXIMIZE ? "maximised" : "restored") +
+                                            ": " + run.problem);
+  }
   CloseWith(suite, run, kButton4);
 }
 

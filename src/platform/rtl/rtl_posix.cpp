@@ -1,6 +1,9 @@
 // Posix backend of the runtime layer, for the native build: each backslash of a path
 // becomes '/' at the file-system boundary, so the core's Windows paths work on Linux.
+// Every operation first asks the fault-injection hook (rtl_faults.h) when a test has
+// armed it; unarmed, the hook costs one test and changes nothing.
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_faults.h"
 
 static std::string HostPath(const char* path) {
   std::string p = path ? path : "";
@@ -20,34 +24,152 @@ static std::string HostPath(const char* path) {
 
 // A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
 // reading).
-FILE* RtlOpenFile(const char* path, const char* mode) {
-  FILE* file = std::fopen(HostPath(path).c_str(), mode);
+static FILE* OpenHostFile(const char* hostPath, const char* mode) {
+  FILE* file = std::fopen(hostPath, mode);
   struct stat st;
   if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(file);
+    errno = EISDIR;
     return nullptr;
   }
   return file;
 }
 
+// ---- Fault injection ------------------------------------------------------------------
+// A failing stream (a full disk): the real file is opened, and a glibc cookie stream in
+// front of it passes on writableBytes bytes, then refuses every write with ENOSPC; its
+// close can fail too. The calls that need the descriptor find the real one through
+// the table of open failing streams.
+namespace {
+
+struct FailingStream {
+  FILE* stream;        // the cookie stream handed to the core
+  FILE* real;          // the real file behind it
+  uint32_t writable;   // bytes still accepted
+  bool failClose;      // armed to fail the close
+  bool refused;        // a write was refused: the close reports it, as a full disk's does
+};
+
+constexpr int kMaxFailingStreams = 16;
+FailingStream* failingStreams[kMaxFailingStreams];
+
+ssize_t FailingRead(void* cookie, char* buffer, size_t size) {
+  return static_cast<ssize_t>(std::fread(buffer, 1, size, static_cast<FailingStream*>(cookie)->real));
+}
+
+ssize_t FailingWrite(void* cookie, const char* buffer, size_t size) {
+  FailingStream* f = static_cast<FailingStream*>(cookie);
+  size_t n = size < f->writable ? size : f->writable;
+  n = std::fwrite(buffer, 1, n, f->real);
+  f->writable -= static_cast<uint32_t>(n);
+  if (n < size) {
+    f->refused = true;
+    errno = ENOSPC;
+  }
+  return static_cast<ssize_t>(n);
+}
+
+int FailingClose(void* cookie) {
+  FailingStream* f = static_cast<FailingStream*>(cookie);
+  int result = std::fclose(f->real);
+  for (FailingStream*& slot : failingStreams)
+    if (slot == f) slot = nullptr;
+  bool failClose = f->failClose || f->refused;
+  delete f;
+  if (failClose) {
+    errno = EIO;
+    return -1;
+  }
+  return result == 0 ? 0 : -1;
+}
+
+FILE* OpenFailingStream(const char* hostPath, const char* mode, const RtlFault& fault) {
+  int slot = 0;
+  while (slot < kMaxFailingStreams && failingStreams[slot]) ++slot;
+  if (slot == kMaxFailingStreams) return nullptr;
+  FILE* real = OpenHostFile(hostPath, mode);
+  if (!real) return nullptr;
+  std::setvbuf(real, nullptr, _IONBF, 0);   // the cookie stream does the buffering
+  FailingStream* f =
+      new FailingStream{nullptr, real, fault.writableBytes, fault.failClose, false};
+  cookie_io_functions_t io = {FailingRead, FailingWrite, nullptr, FailingClose};
+  f->stream = fopencookie(f, mode, io);
+  if (!f->stream) {
+    std::fclose(real);
+    delete f;
+    return nullptr;
+  }
+  failingStreams[slot] = f;
+  return f->stream;
+}
+
+// The descriptor of an open stream, the real file's for a failing stream.
+int Descriptor(FILE* file) {
+  int fd = fileno(file);
+  if (fd >= 0) return fd;
+  for (FailingStream* f : failingStreams)
+    if (f && f->stream == file) return fileno(f->real);
+  return -1;
+}
+
+// Asks the hook about an operation on a path; true when the call must fail.
+bool Faulted(RtlOperation operation, const char* path, RtlFault* fault = nullptr) {
+  RtlFault ignored;
+  return RtlFaultsActive() && RtlFaultHit(operation, path, nullptr, fault ? fault : &ignored);
+}
+
+// The same for an operation on an open stream, matched by the path it was opened with.
+bool Faulted(RtlOperation operation, FILE* file) {
+  return RtlFaultsActive() && Faulted(operation, RtlStreamPath(file));
+}
+
+}  // namespace
+
+FILE* RtlOpenFile(const char* path, const char* mode) {
+  if (RtlFaultsActive()) {
+    RtlFault fault;
+    FILE* file = nullptr;
+    if (!RtlFaultHit(RtlOperation::OpenFile, path, mode, &fault)) {
+      file = OpenHostFile(HostPath(path).c_str(), mode);
+    } else if (fault.effect == RtlFaultEffect::FailingStream) {
+      file = OpenFailingStream(HostPath(path).c_str(), mode, fault);
+    } else {
+      errno = EACCES;
+    }
+    RtlRememberStream(file, path);
+    return file;
+  }
+  return OpenHostFile(HostPath(path).c_str(), mode);
+}
+
 bool RtlPathExists(const char* path) {
+  if (Faulted(RtlOperation::PathExists, path)) return false;
   struct stat st;
   return !HostPath(path).empty() && stat(HostPath(path).c_str(), &st) == 0;
 }
 
-int RtlDeleteFile(const char* path) { return unlink(HostPath(path).c_str()) == 0 ? 0 : -1; }
+int RtlDeleteFile(const char* path) {
+  if (Faulted(RtlOperation::DeleteFile, path)) return -1;
+  return unlink(HostPath(path).c_str()) == 0 ? 0 : -1;
+}
 
 int RtlCreateFolder(const char* path) {
+  if (Faulted(RtlOperation::CreateFolder, path)) return -1;
   return mkdir(HostPath(path).c_str(), 0777) == 0 ? 0 : -1;
 }
 
-int RtlRemoveFolder(const char* path) { return rmdir(HostPath(path).c_str()) == 0 ? 0 : -1; }
+int RtlRemoveFolder(const char* path) {
+  if (Faulted(RtlOperation::RemoveFolder, path)) return -1;
+  return rmdir(HostPath(path).c_str()) == 0 ? 0 : -1;
+}
 
 int RtlReplaceFile(const char* source, const char* target) {
+  if (Faulted(RtlOperation::ReplaceFile, target)) return -1;
   return std::rename(HostPath(source).c_str(), HostPath(target).c_str()) == 0 ? 0 : -1;
 }
 
 int RtlCountFolderEntries(const char* path, int atMost) {
+  if (Faulted(RtlOperation::CountFolderEntries, path)) return 0;
   DIR* dir = opendir(HostPath(path).c_str());
   if (!dir) return 0;
   int count = 0;
@@ -57,14 +179,16 @@ int RtlCountFolderEntries(const char* path, int atMost) {
 }
 
 int32_t RtlFileLength(FILE* file) {
+  if (Faulted(RtlOperation::FileLength, file)) return -1;
   struct stat st;
-  if (fstat(fileno(file), &st) != 0 || st.st_size > INT32_MAX) return -1;
+  if (fstat(Descriptor(file), &st) != 0 || st.st_size > INT32_MAX) return -1;
   return static_cast<int32_t>(st.st_size);
 }
 
 int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
+  if (Faulted(RtlOperation::GetFileDosTime, file)) return -1;
   struct stat st;
-  if (fstat(fileno(file), &st) != 0) return -1;
+  if (fstat(Descriptor(file), &st) != 0) return -1;
   struct tm local;
   time_t t = st.st_mtime;
   if (!localtime_r(&t, &local) || local.tm_year < 80) return -1;
@@ -76,6 +200,7 @@ int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
 }
 
 int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
+  if (Faulted(RtlOperation::SetFileDosTime, file)) return -1;
   if (std::fflush(file) != 0) return -1;
   struct tm local = {};
   local.tm_year = (dosDate >> 9) + 80;
@@ -92,7 +217,7 @@ int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
   times[0].tv_nsec = UTIME_OMIT;   // access time untouched
   times[1].tv_sec = t;
   times[1].tv_nsec = 0;
-  return futimens(fileno(file), times) == 0 ? 0 : -1;
+  return futimens(Descriptor(file), times) == 0 ? 0 : -1;
 }
 
 void RtlLocalClock(int* seconds, int* hundredths) {

@@ -104,22 +104,20 @@ TEST_F(ListFileTest, OneChangedScrambledByteChangesExactlyOneTextByte) {
 }
 
 TEST_F(ListFileTest, LoadReadsAtMostTheLargestStoredTextAndChecksum) {
-  // Largest file that loads: 1638392 text bytes and the checksum.
-  std::string text(kListTextBytes - 8, 'x');
+  // Largest file that loads, the largest the save writes: 1638396 text bytes and the
+  // checksum, filling the buffer.
+  std::string text(kListTextBytes - 4, 'x');
   WriteFile(ListPath(), StoredList(text));
   SetListText("");
   LoadInstallationList();
-  EXPECT_EQ(installerState.listLength, kListTextBytes - 8);
-  // Zero bytes follow the checksum, so the loaded text is always followed by a zero.
-  EXPECT_EQ(list_[kListTextBytes - 4], 0);
+  EXPECT_EQ(installerState.listLength, kListTextBytes - 4);
 
-  // A file longer than that is read short and fails its checksum.
-  text.append(4, 'y');
+  // A file longer than that is not a list of ours.
+  text.append(1, 'y');
   WriteFile(ListPath(), StoredList(text));
   SetListText("");
   LoadInstallationList();
   EXPECT_EQ(installerState.listLength, 0u);
-  EXPECT_EQ(list_[kListTextBytes - 4], 0);
 }
 
 TEST_F(ListFileTest, AppendKeepsRoomForTheTerminatingZero) {

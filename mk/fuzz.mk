@@ -1,0 +1,29 @@
+# Fuzzing (tests/fuzz): the targets are built with clang, libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer in their own tree, $(BUILD)/fuzz.
+#   make fuzz [FUZZ_SECONDS=600]   runs every target that long, prints executions and
+#                                  findings per target (bench/fuzz/RESULTS.md keeps them)
+#   make fuzz-smoke                a few seconds per target; part of make test
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_SMOKE_SECONDS ?= 6
+
+.PHONY: fuzz-build fuzz fuzz-smoke
+
+FUZZ_PAYLOAD := $(abspath $(HOST))/payload/payload_data.cpp
+
+# The host build comes first: it generates the default payload that the seeds are made
+# from (the seed maker links it when it is there).
+fuzz-build: host
+	@payload=$(FUZZ_PAYLOAD); [ -f "$$payload" ] || payload=$(CURDIR)/src/payload/payload_placeholder.cpp; \
+	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVQ3K_PAYLOAD_SOURCE="$$payload" >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS)
+	$(FUZZ)/make_seeds $(FUZZ)/seeds
+
+fuzz: fuzz-build
+	bash tests/fuzz/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	bash tests/fuzz/run-fuzz.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS)
+
+TEST_STEPS += fuzz-smoke

@@ -1,0 +1,9 @@
+// The fuzz build's FatalStop: while a harness has armed it, it jumps back to the
+// harness's setjmp (the codec's frames hold nothing that needs a destructor); unarmed it
+// ends the process with status 1 as the installer's own does.
+#pragma once
+#include <csetjmp>
+
+extern std::jmp_buf fatalStopReturn;
+extern bool fatalStopArmed;
+extern unsigned long fatalStopCount;   // how many FatalStops returned to the harness

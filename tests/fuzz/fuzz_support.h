@@ -1,0 +1,54 @@
+// What every fuzz target shares: a private scratch tree that becomes the current
+// folder, a guard that traps any runtime-layer call on a path outside that tree (or
+// any call a target forbids), a check after each input that nothing appeared beside the
+// tree, and an allocator seam that frees what the never-freeing arenas took during one
+// input, so that a long run does not grow without end.
+//
+// Layout of the scratch tree:  <root>/work            the current folder
+//                              <root>/work/inst       an installation folder
+//                              <root>/outside         must stay empty
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/rtl/rtl_faults.h"
+
+namespace fuzz {
+
+// Creates the scratch tree (once), makes <root>/work the current folder and installs
+// the path guard. Returns the absolute path of <root>/work.
+const std::string& StartScratch();
+
+// Which operations a target allows: a bit per RtlOperation. Paths are checked for every
+// allowed operation; a forbidden one traps at once.
+void AllowOperations(uint32_t mask);
+constexpr uint32_t Bit(RtlOperation op) { return 1u << static_cast<int>(op); }
+constexpr uint32_t kAllOperations = (1u << kRtlOperationCount) - 1;
+// Opens must use one of these modes (a text of modes separated by '|', e.g. "rb").
+void AllowOpenModes(const char* modes);
+// Reads outside the tree (an existence test or an open for reading) are refused, as if
+// nothing were there, instead of trapping: the list names arbitrary folders, and
+// looking is harmless, but the machine's own files stay out of the search.
+void AllowReadsAnywhere(bool allow);
+
+// Traps when <root> holds anything but "work" and "outside" or "outside" is not empty.
+void CheckNothingOutside();
+
+// Removes everything in <root>/work except the names given ('|'-separated), and
+// recreates <root>/work/inst empty.
+void ResetWork(const char* keep);
+
+// The arena allocator seam: every chunk taken through AllocateZeroed is remembered;
+// ReleaseArenas frees them all and empties the arenas. Releasing after each input would
+// take a fresh zeroed chunk for every input, so targets release once more than
+// kKeptArenaChunks have piled up (what the installer built stays valid until then).
+void TrackArenas();
+void ReleaseArenas();
+constexpr size_t kKeptArenaChunks = 16;
+void ReleaseArenasWhenGrown();
+
+// Aborts with a message (a finding for libFuzzer).
+[[noreturn]] void Fail(const char* what, const std::string& detail);
+
+}  // namespace fuzz

@@ -1,0 +1,4 @@
+// Linked into every program of the fuzz build. The installer never frees its arenas or
+// decoded blocks (they live for the run), so the leak checker is off, as in the unit
+// tests; growth during a run shows in libFuzzer's memory limit instead.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

@@ -1,0 +1,221 @@
+// Bad input through the wizard: folder texts of every awkward length and shape, a
+// folder with bytes above 127, list files at and beyond the buffer's size, more records
+// than the table holds, a record of more entries than are loaded, and entry names that
+// try to leave their folder. For each: what the user sees, and what happens to the
+// files and the list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hardening/hardening_fixture.h"
+#include "payload/folder_marker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kNotAcceptable[] = "Folder name is not acceptable, please change it!";
+constexpr char kCompletedHead[] = "Installation is completed ** 6 files";
+
+class BadInputTest : public HardeningTest {
+ protected:
+  // root_, then levels of at most 50 characters made of fill, to exactly length
+  // characters.
+  std::string FolderOfLength(size_t length, char fill) const {
+    std::string folder = root_;
+    while (folder.size() < length) {
+      const size_t room = length - folder.size() - 1;   // after the separator
+      folder += "\\" + std::string(room > 50 ? 50 : room, fill);
+      if (room == 0) folder.pop_back();
+    }
+    return folder;
+  }
+  static std::string Host(std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  }
+};
+
+TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
+  struct Case {
+    std::string what;
+    std::string typed;
+    std::string label;   // what the user sees after Next (and Finish when accepted)
+  } cases[] = {
+      {"empty", "", kNotAcceptable},
+      {"a separator alone", "\\", kNotAcceptable},
+      {"a drive alone", "C:", kNotAcceptable},
+      {"a drive root", "C:\\", kNotAcceptable},
+      {"a drive without a separator", "C:x", kNotAcceptable},
+      // One character, relative: the files go in, but the compiler executable refuses a
+      // folder that short for its marker.
+      {"one character", "x", "Installation failed (system error 212)"},
+      {"248 characters", FolderOfLength(248, 'a'), kCompletedHead},
+      {"249 characters", FolderOfLength(249, 'b'), kCompletedHead},
+      // The edit box takes at most 249 characters, the folder buffer's capacity: a
+      // longer text is cut there as it is typed, and the cut text is what installs.
+      {"249 characters and a trailing separator", FolderOfLength(249, 'c') + "\\", kCompletedHead},
+      {"250 characters", FolderOfLength(250, 'e'), kCompletedHead},
+      {"1000 characters", FolderOfLength(1000, 'f'), kCompletedHead},
+      {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kCompletedHead},
+      // A doubled separator makes an empty level, which cannot be created.
+      {"doubled separators", root_ + "\\a\\\\b", "Installation failed (folder name error)"},
+      {"a colon after the drive's", "x:\\a:b", kCompletedHead},
+      {"a first colon not followed by a separator", root_ + "\\a:b", kNotAcceptable},
+  };
+  // One run after another on the same disk, each into a folder of its own.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    EnterFolder(c.typed);
+    if (State() == ConfirmInstall) Click(Form1->Button3);   // Finish
+    EXPECT_EQ(LabelText().substr(0, c.label.size()), c.label) << LabelText();
+    if (c.label == kNotAcceptable) {
+      EXPECT_EQ(State(), FolderScreen);
+      EXPECT_EQ(EditText(), c.typed);   // kept for correction
+    }
+    if (c.label == kCompletedHead) {
+      // The stamped folder fits the compiler executable's marker area with its zero.
+      std::string folder = c.typed.substr(0, kMaxFolderLength);
+      EXPECT_EQ(EditText(), folder);
+      if (folder.back() == '\\') folder.pop_back();
+      const std::string exe = ReadFile(Host(folder) + "/VQ3K.EXE");
+      ASSERT_EQ(exe.size(), 2u + VQ3K_MARKER_AREA_BYTES + 4u);
+      EXPECT_EQ(exe.substr(2, folder.size() + 1), folder + '\0');
+      EXPECT_EQ(exe.substr(2 + VQ3K_MARKER_AREA_BYTES), "tail");
+    }
+  }
+}
+
+// A folder with bytes above 127 is installed, recorded, parsed back at the next start
+// (suggested, matched for the overwrite question) and removed.
+TEST_F(BadInputTest, AFolderWithBytesAbove127RoundTrips) {
+  const std::string folder = root_ + "\\inst\xE9\xFF\x80";
+  StartWindow();
+  InstallAndRestart(folder);
+  EXPECT_EQ(ListFileText(), RecordLine(folder));
+  EXPECT_EQ(EditText(), "Same version is installed ('Install' will overwrite or create new)");
+  EnterFolder(folder);
+  EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
+  Click(Form1->Button2);   // Back
+  Click(Form1->Button2);   // Back to the main screen
+  InspectRecordOf(folder);
+  EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  Click(Form1->Button3);   // Uninstall
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Installation has been removed");
+  EXPECT_FALSE(fs::exists(Host(folder)));
+}
+
+// The largest list file the installer writes (1638396 text bytes and the checksum,
+// 1638400 bytes) is read back whole; a longer file is not a list of ours and gives an
+// empty list without a word, and stays on disk until a save replaces it.
+TEST_F(BadInputTest, ListFilesAtAndBeyondTheBufferSize) {
+  struct Case {
+    const char* what;
+    size_t fileBytes;
+    bool loads;
+  } cases[] = {
+      {"1638400 bytes, the largest the installer writes", 1638400, true},
+      {"1638401 bytes", 1638401, false},
+      {"two megabytes", 2u << 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const std::string folder = root_ + "\\inst";
+    fs::create_directories(Host(folder));
+    const std::string line = RecordLine(folder);
+    // A record line, then text that belongs to no record, up to the file size.
+    const std::string text = line + std::string(c.fileBytes - 4 - line.size(), 'x');
+    WriteList(text);
+    const std::string stored = ReadFile(ListPath());
+    ASSERT_EQ(stored.size(), c.fileBytes);
+    StartWindow();
+    EXPECT_EQ(EditText(), c.loads ? "Same version is installed ('Install' will overwrite or create new)"
+                                  : "Select 'Install' to enter installation preferences");
+    Click(Form1->Button4);   // Exit: nothing changed, nothing saved
+    EXPECT_EQ(ReadFile(ListPath()), stored);
+  }
+}
+
+// 300 record lines: 249 are taken (the table's capacity); a save after an installation
+// keeps those and the new line, and the 51 lines beyond the capacity are dropped.
+TEST_F(BadInputTest, ThreeHundredRecords) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    const std::string folder = root_ + "\\r" + std::to_string(i);
+    fs::create_directories(Host(folder));
+    text += RecordLine(folder);
+  }
+  WriteList(text);
+  StartWindow();
+  EXPECT_EQ(installerState.recordCount, 249u);
+  EXPECT_EQ(installerState.currentRecord, 248u);   // the last one taken
+  InstallAndRestart(root_ + "\\new");
+  EXPECT_EQ(installerState.recordCount, 249u);
+  std::string expected;
+  for (int i = 0; i < 249; ++i) expected += RecordLine(root_ + "\\r" + std::to_string(i));
+  EXPECT_EQ(ListFileText(), expected + RecordLine(root_ + "\\new"));
+}
+
+// A record of 1000 and of 1001 entries: at most 1000 are loaded and inspected. An
+// uninstall removes those 1000; a 1001st file stays, so the folder stays and the user
+// sees that not everything was removed.
+TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
+  for (int count : {1000, 1001}) {
+    SCOPED_TRACE(count);
+    TearDown();
+    SetUp();
+    const std::string folder = root_ + "\\many";
+    fs::create_directories(Host(folder));
+    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "F" + std::to_string(i);
+      WriteFile(Host(folder) + "/" + name, "x");
+      line += name + " " + std::to_string(kPayloadDate) + " 1 ";   // dated today: modified
+    }
+    WriteList(line + "*\r\n");
+    StartWindow();
+    InspectRecordOf(folder);
+    EXPECT_EQ(LabelText(), "Installation inspected, 1000 file(s) found modified and 0 missing");
+    Click(Form1->Button3);   // Uninstall
+    EXPECT_EQ(LabelText(), "The folder contains modified files, do you want to remove these?");
+    Click(Form1->Button3);   // Yes
+    Click(Form1->Button3);   // Finish
+    if (count == 1000) {
+      EXPECT_EQ(LabelText(), "Installation has been removed");
+      EXPECT_FALSE(fs::exists(Host(folder)));
+    } else {
+      EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+      EXPECT_EQ(Names(Host(folder)), std::vector<std::string>{"F1000"});
+    }
+  }
+}
+
+// Entry names in the list that reach outside the record's folder ("..\", absolute, with
+// a drive) are never opened or deleted: they count as missing, the files they point
+// at stay, and the uninstall reports that not everything was removed.
+TEST_F(BadInputTest, EntryNamesReachingOutsideTheFolder) {
+  const std::string folder = root_ + "\\inst";
+  fs::create_directories(Host(folder));
+  WriteFile(root_ + "/victim.txt", "precious");
+  const std::string names[] = {"..\\victim.txt", "../victim.txt", "sub\\..\\..\\victim.txt",
+                               root_ + "\\victim.txt", "C:\\victim.txt", "C:victim.txt"};
+  std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
+  for (const std::string& name : names) line += name + " " + std::to_string(kPayloadDate) + " 8 ";
+  WriteList(line + "*\r\n");
+  StartWindow();
+  InspectRecordOf(folder);
+  EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 6 missing");
+  Click(Form1->Button3);   // Uninstall
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+  EXPECT_EQ(ReadFile(root_ + "/victim.txt"), "precious");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The disk refusing the installer at the worst moments, driven through the wizard: a
+// file that cannot be created (or written to the end) in the middle of a block, a
+// folder level that cannot be created, a deletion that fails during uninstall, a list
+// file that cannot be written at close, a time stamp that cannot be set. For each: the
+// text the user sees, what is on disk, and that the list file either describes what is
+// on disk or is left as it was; no earlier installation's record is lost while files
+// of it remain. Real conditions are used where root's rights do not void them (a
+// folder level below a file); the rest goes through the runtime layer's fault hook.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hardening/hardening_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using NameList = std::vector<std::string>;
+
+class FaultScenarioTest : public HardeningTest {
+ protected:
+  // An earlier installation of the payload in folder "old", recorded in the list file
+  // of an earlier run.
+  // The run that follows has started: its window shows the main screen.
+  void EarlierInstallation() {
+    StartWindow();
+    InstallAndRestart(OldFolder());
+    oldList_ = ReadFile(ListPath());
+    ASSERT_EQ(ListFileText(), RecordLine(OldFolder()));
+  }
+  std::string OldFolder() const { return root_ + "\\old"; }
+  std::string NewFolder() const { return root_ + "\\new"; }
+  static std::string HostPath(std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  }
+
+  std::string oldList_;
+};
+
+// The fourth of six files cannot be created (EXAMPLE.C, the second of block 1), or the
+// disk fills up while it is written. The block stops there (10 for block 0 + 106), the
+// user sees the system error, the files before it stay and nothing of the failing file
+// is left; no record is added, so the list file stays as it was.
+TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+  } cases[] = {
+      {"the file cannot be created", [] { FailEvery(RtlOperation::OpenFile, "EXAMPLE.C", "w"); }},
+      {"the disk fills up inside the file", [] { FillDisk("EXAMPLE.C", 120); }},
+      {"the disk fills up at the file's first byte", [] { FillDisk("EXAMPLE.C", 0); }},
+      {"the file cannot be closed", [] { FillDisk("EXAMPLE.C", 1000, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    EarlierInstallation();
+    c.arm();
+    EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 116)");
+    EXPECT_EQ(State(), InstallFailed);
+    EXPECT_EQ(Buttons(), "Help|Back|-|Exit|-|-");
+    EXPECT_EQ(Names(HostPath(NewFolder())), (NameList{"INSTALL.TXT", "README.TXT", "STDIO.H"}));
+    Click(Form1->Button4);   // Exit
+    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+    EXPECT_EQ(Names(HostPath(OldFolder())).size(), PayloadFileCount());
+  }
+}
+
+// The same failure while overwriting the earlier installation in its own folder: the
+// earlier files are removed first (nothing of them remains), the new installation
+// fails half-way, and the list saved at close no longer holds the earlier record (its
+// files are gone) and holds none for the half-done installation.
+TEST_F(FaultScenarioTest, AFileCannotBeCreatedWhileOverwriting) {
+  EarlierInstallation();
+  FailEvery(RtlOperation::OpenFile, "MATH.H", "w");
+  EnterFolder(OldFolder());
+  EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
+  Click(Form1->Button3);   // Yes
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Installation failed (system error 116)");
+  EXPECT_EQ(Names(HostPath(OldFolder())),
+            (NameList{"EXAMPLE.C", "INSTALL.TXT", "README.TXT", "STDIO.H"}));
+  Click(Form1->Button4);   // Exit
+  EXPECT_FALSE(fs::exists(ListPath()));   // no live record left: the file is deleted
+}
+
+// A folder level that cannot be created: below a file (a real condition, even for
+// root), and by the fault hook for the second of three levels and for a drive that
+// does not exist. The user sees the folder name error; Back shows the level that
+// failed; the levels created before it stay; the list file is untouched.
+TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
+  struct Case {
+    const char* what;
+    std::string folder;          // typed, below root_
+    void (*arm)();
+    std::string shownAfterBack;  // the level that failed, as Back shows it
+    std::string createdLevel;    // a level that exists afterwards ("" for none)
+  } cases[] = {
+      {"a level below a file", "blocker\\a\\b", nullptr, "blocker\\a", ""},
+      {"the second of three levels", "x\\y\\z",
+       [] { FailNth(RtlOperation::CreateFolder, 2); }, "x\\y", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    EarlierInstallation();
+    WriteFile(root_ + "/blocker", "a file, not a folder");
+    if (c.arm) c.arm();
+    EXPECT_EQ(Install(root_ + "\\" + c.folder), "Installation failed (folder name error)");
+    EXPECT_EQ(State(), InstallFailed);
+    Click(Form1->Button2);   // Back
+    EXPECT_EQ(EditText(), root_ + "\\" + c.shownAfterBack);
+    if (!c.createdLevel.empty()) {
+      EXPECT_TRUE(fs::is_directory(root_ + "/" + c.createdLevel));
+      EXPECT_TRUE(Names(root_ + "/" + c.createdLevel).empty());
+    }
+    Click(Form1->Button4);   // Exit
+    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+  }
+}
+
+TEST_F(FaultScenarioTest, AFolderOnADriveThatDoesNotExist) {
+  StartWindow();
+  // On this host "Q:" would be a folder name; the hook makes its creation fail as a
+  // missing drive does under Windows.
+  FailEvery(RtlOperation::CreateFolder, "Q:");
+  EXPECT_EQ(Install("Q:\\VQ3K"), "Installation failed (folder name error)");
+  Click(Form1->Button2);   // Back
+  EXPECT_EQ(EditText(), "Q:");
+  EXPECT_FALSE(fs::exists(workFolder_ + "/Q:"));
+  Click(Form1->Button4);
+  EXPECT_FALSE(fs::exists(ListPath()));
+}
+
+// A deletion fails while an installation is uninstalled (STDIO.H stays). The user sees
+// the removal error; the other files are gone. Since a file of the installation is
+// still on disk, its record stays in the list saved at close, so that a later run can
+// inspect what is left (the deleted files as missing) and finish the removal.
+TEST_F(FaultScenarioTest, ADeletionFailsDuringUninstall) {
+  EarlierInstallation();
+  FailEvery(RtlOperation::DeleteFile, "STDIO.H");
+  InspectRecordOf(OldFolder());
+  EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  Click(Form1->Button3);   // Uninstall
+  EXPECT_EQ(State(), ConfirmUninstall);
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+  Click(Form1->Button4);   // Exit
+  EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
+
+  RtlClearFaults();
+  Restart();
+  InspectRecordOf(OldFolder());
+  EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 5 missing");
+  Click(Form1->Button3);   // Uninstall
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Installation has been removed");
+  EXPECT_FALSE(fs::exists(HostPath(OldFolder())));
+  Click(Form1->Button4);
+  EXPECT_FALSE(fs::exists(ListPath()));
+}
+
+// The same failure while an install overwrites the earlier installation: the folder is
+// then not empty, the user sees so, and the earlier record stays (STDIO.H remains).
+TEST_F(FaultScenarioTest, ADeletionFailsWhileOverwriting) {
+  EarlierInstallation();
+  FailEvery(RtlOperation::DeleteFile, "STDIO.H");
+  EXPECT_EQ(Install(OldFolder()), "Installation failed (folder is not empty)");
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+  Click(Form1->Button4);
+  EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
+}
+
+// The list file cannot be written when the window closes after a successful install:
+// the new file cannot be created, the disk fills up in it, its close fails, or it
+// cannot replace the old one. The earlier list stays byte for byte, and no partial
+// file is left beside it. (The installation itself is complete and was reported so;
+// only its record could not be kept, and nothing is shown at close.)
+TEST_F(FaultScenarioTest, TheListCannotBeWrittenAtClose) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+  } cases[] = {
+      {"the new list cannot be created",
+       [] { FailEvery(RtlOperation::OpenFile, "_VQ3KFLI", "w"); }},
+      {"the disk fills up in the new list", [] { FillDisk("_VQ3KFLI", 10); }},
+      {"the new list cannot be closed", [] { FillDisk("_VQ3KFLI", 1u << 20, true); }},
+      {"the new list cannot replace the old one",
+       [] { FailEvery(RtlOperation::ReplaceFile, "_VQ3KFLI"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    EarlierInstallation();
+    const std::string label = Install(NewFolder());
+    EXPECT_EQ(label.rfind("Installation is completed ** 6 files", 0), 0u) << label;
+    c.arm();
+    Click(Form1->Button3);   // OK: the window closes and saves
+    EXPECT_TRUE(Form1->Closed());
+    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+    EXPECT_EQ(Names(tempFolder_), (NameList{"_VQ3KFLI.TMP"}));
+    EXPECT_EQ(Names(HostPath(NewFolder())).size(), PayloadFileCount());
+  }
+}
+
+// A time stamp that cannot be set (README.TXT) is passed over: the file is installed
+// with its bytes and counted, the installation completes and is recorded with the
+// stored date. The file then carries the date of the day it was written, so a later
+// inspection reports it as modified, by name.
+TEST_F(FaultScenarioTest, ATimeStampCannotBeSet) {
+  StartWindow();
+  FailEvery(RtlOperation::SetFileDosTime, "README.TXT");
+  const std::string label = Install(NewFolder());
+  EXPECT_EQ(label.rfind("Installation is completed ** 6 files", 0), 0u) << label;
+  EXPECT_EQ(ReadFile(HostPath(NewFolder()) + "/README.TXT"), std::string(2500, 'r'));
+  Click(Form1->Button3);   // OK
+  EXPECT_EQ(ListFileText(), RecordLine(NewFolder()));
+
+  RtlClearFaults();
+  Restart();
+  InspectRecordOf(NewFolder());
+  EXPECT_EQ(LabelText(), "Installation inspected, 1 file(s) found modified and 0 missing");
+  Click(Form1->Button1);   // Details
+  EXPECT_EQ(EditText(), "File 'README.TXT' is modified");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The fault and bad-input fixture's payload, wizard walks, list and disk helpers.
+#include "hardening/hardening_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "installlist/list_file.h"
+#include "payload/block_checksum.h"
+#include "payload/folder_marker.h"
+#include "state/arena.h"
+#include "state/installer_state.h"
+#include "state/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CompilerBody() {
+  std::string body = "MZ";
+  body += VQ3K_FOLDER_MARKER;
+  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
+  return body + "tail";
+}
+
+}  // namespace
+
+void HardeningTest::SetUp() {
+  WizardTest::SetUp();
+  RtlClearFaults();
+  for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+  for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
+}
+
+void HardeningTest::TearDown() {
+  RtlClearFaults();
+  for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
+  WizardTest::TearDown();
+}
+
+std::vector<ArchiveEntry> HardeningTest::BlockFiles(int block) {
+  switch (block) {
+    case 0:
+      return {{"README.TXT", kPayloadDate, std::string(2500, 'r')},
+              {"INSTALL.TXT", kPayloadDate, std::string(600, 'i')}};
+    case 1:
+      return {{"STDIO.H", kPayloadDate, std::string(100, 'h')},
+              {"EXAMPLE.C", kPayloadDate, std::string(200, 'c')},
+              {"MATH.H", kPayloadDate, std::string(50, 'm')}};
+    default:
+      return {{"VQ3K.EXE", kPayloadDate, CompilerBody()}};
+  }
+}
+
+std::vector<std::string> HardeningTest::PayloadNames() {
+  std::vector<std::string> names;
+  for (int b = 0; b < kPayloadBlockCount; ++b)
+    for (const ArchiveEntry& e : BlockFiles(b)) names.push_back(e.name);
+  return names;
+}
+
+void HardeningTest::PutBlock(int block, const std::vector<ArchiveEntry>& files) {
+  const std::vector<uint8_t> stream = ArchiveStream(files);
+  blocks_[block] = PayloadBlockOf(stream);
+  payloadBlocks[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
+}
+
+std::string HardeningTest::RecordLine(const std::string& folder, const std::string& letter) {
+  std::string line = letter + " VQ3K LITE 1.6B \"" + folder + "\" ";
+  for (int b = 0; b < kPayloadBlockCount; ++b)
+    for (const ArchiveEntry& e : BlockFiles(b))
+      line += e.name + " " + std::to_string(e.date) + " " + std::to_string(e.body.size()) + " ";
+  return line + "*\r\n";
+}
+
+void HardeningTest::Restart() {
+  Application->DestroyForms();
+  SetMainWindow(nullptr);
+  ResetInstallerState();
+  ResetArenas();
+  HeadlessReset();
+  StartWindow();
+}
+
+void HardeningTest::EnterFolder(const std::string& folder) {
+  ASSERT_EQ(State(), MainScreen);
+  Click(Form1->Button3);   // Install
+  Type(folder);
+  Click(Form1->Button3);   // Next
+}
+
+std::string HardeningTest::Install(const std::string& folder) {
+  EnterFolder(folder);
+  if (State() == AskOverwrite) Click(Form1->Button3);        // Yes
+  if (State() == AskRemoveModified) Click(Form1->Button3);   // Yes
+  EXPECT_EQ(State(), ConfirmInstall) << LabelText();
+  if (State() != ConfirmInstall) return LabelText();
+  Click(Form1->Button3);   // Finish
+  return LabelText();
+}
+
+void HardeningTest::InstallAndRestart(const std::string& folder) {
+  const std::string label = Install(folder);
+  ASSERT_EQ(State(), Completed) << label;
+  Click(Form1->Button3);   // OK
+  ASSERT_TRUE(Form1->Closed());
+  Restart();
+}
+
+void HardeningTest::InspectRecordOf(const std::string& folder) {
+  ASSERT_EQ(State(), MainScreen);
+  Click(Form1->Button2);   // Inspect
+  for (int guard = 0; guard < 300; ++guard) {
+    if (EditText().find("\"" + folder + "\"") != std::string::npos) return;
+    ASSERT_TRUE(Form1->Button6->Enabled()) << "no record of " << folder;
+    Click(Form1->Button6);
+  }
+}
+
+std::string HardeningTest::StoredList(const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string HardeningTest::ListFileText() const {
+  std::string bytes = ReadFile(ListPath());
+  if (bytes.size() < 4) return "";
+  std::string text = bytes.substr(0, bytes.size() - 4);
+  ListScrambler(reinterpret_cast<uint8_t*>(&text[0]), static_cast<uint32_t>(text.size()),
+                kListScramblerSeed);
+  return StoredList(text) == bytes ? text : "";
+}
+
+void HardeningTest::WriteList(const std::string& text) const {
+  WriteFile(ListPath(), StoredList(text));
+}
+
+std::vector<std::string> HardeningTest::Names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, error))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string HardeningTest::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void HardeningTest::WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void HardeningTest::FailEvery(RtlOperation op, const char* pathPart, const char* modePart) {
+  ASSERT_TRUE(RtlArmFault({op, 0, pathPart, modePart, RtlFaultEffect::Fail, 0, false}));
+}
+
+void HardeningTest::FailNth(RtlOperation op, uint32_t nth, const char* pathPart) {
+  ASSERT_TRUE(RtlArmFault({op, nth, pathPart, nullptr, RtlFaultEffect::Fail, 0, false}));
+}
+
+void HardeningTest::FillDisk(const char* pathPart, uint32_t writableBytes, bool failClose) {
+  ASSERT_TRUE(RtlArmFault({RtlOperation::OpenFile, 0, pathPart, "w",
+                           RtlFaultEffect::FailingStream, writableBytes, failClose}));
+}

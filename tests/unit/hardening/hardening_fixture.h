@@ -1,0 +1,71 @@
+// Fixture for the fault and bad-input tests: the real window on the headless toolkit
+// (WizardTest) with a small payload of our own in place of the embedded one, the
+// runtime layer's fault hook cleared around every test, and helpers that walk an
+// installation through the wizard, write and read list files as the installer stores
+// them, and list what is on disk.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "payload/payload_blocks.h"
+#include "platform/rtl/rtl_faults.h"
+#include "support/archive_stream.h"
+#include "ui/wizard_fixture.h"
+
+// 15 June 2026 as a DOS date.
+constexpr uint32_t kPayloadDate = (46u << 9) | (6u << 5) | 15u;
+
+class HardeningTest : public WizardTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The files of the test payload, block by block: README.TXT and INSTALL.TXT; STDIO.H,
+  // EXAMPLE.C and MATH.H; VQ3K.EXE with its folder marker.
+  static std::vector<ArchiveEntry> BlockFiles(int block);
+  static std::vector<std::string> PayloadNames();   // all six, in block order
+  static size_t PayloadFileCount() { return PayloadNames().size(); }
+  void PutBlock(int block, const std::vector<ArchiveEntry>& files);
+
+  // The record line the installer writes for an installation of the payload in folder.
+  static std::string RecordLine(const std::string& folder, const std::string& letter = "A");
+
+  // A new run of the program on the same disk (the window of the last run is gone).
+  void Restart();
+
+  // Main screen -> folder screen -> folder typed -> Next; stops on the screen reached.
+  void EnterFolder(const std::string& folder);
+  // EnterFolder, answers Yes to the questions on an earlier installation, and Finish.
+  // Returns Label1 as the installation left it.
+  std::string Install(const std::string& folder);
+  // Install and OK: the window closes, the list is saved, and a new run starts.
+  void InstallAndRestart(const std::string& folder);
+  // From the main screen: Inspect, stepping ">>" until the record of folder is shown.
+  void InspectRecordOf(const std::string& folder);
+
+  // The list file: path, raw bytes, the bytes stored for a text, its plain text ("" when
+  // there is none or it does not verify), and writing one.
+  std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
+  static std::string StoredList(const std::string& text);
+  std::string ListFileText() const;
+  void WriteList(const std::string& text) const;
+
+  // Sorted names in a folder ("" entries excluded); empty when it does not exist.
+  static std::vector<std::string> Names(const std::string& folder);
+  static std::string ReadFile(const std::string& path);
+  static void WriteFile(const std::string& path, const std::string& bytes);
+
+  std::string Folder(const std::string& name) const { return root_ + "/" + name; }
+
+  // Faults of the runtime layer, armed for the rest of the test.
+  static void FailEvery(RtlOperation op, const char* pathPart, const char* modePart = nullptr);
+  static void FailNth(RtlOperation op, uint32_t nth, const char* pathPart = nullptr);
+  static void FillDisk(const char* pathPart, uint32_t writableBytes, bool failClose = false);
+
+ private:
+  PayloadBlockRef saved_[kPayloadBlockCount];
+  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+};
