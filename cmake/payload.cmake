@@ -48,4 +48,5 @@ file(GLOB VQ3K_PACK_LIBRARY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/
 list(FILTER VQ3K_PACK_LIBRARY_SOURCES EXCLUDE REGEX "(main|_command)\\.cpp$")
 target_sources(unit_tests PRIVATE ${VQ3K_PACK_LIBRARY_SOURCES})
 target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
-target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                           VQ3K_STANDIN_DIR="${VQ3K_PRODUCT_BUILD_DIR}")

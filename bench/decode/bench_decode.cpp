@@ -79,12 +79,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_decode: %s is no intact PayloadBlock\n", argv[i]);
       return 2;
     }
-    streams.push_back(Stream{std::vector<uint8_t>(block.begin() + kPayloadHeaderBytes, block.end())});
+    streams.push_back(
+        Stream{std::vector<uint8_t>(block.begin() + kPayloadHeaderBytes, block.end())});
   }
   if (streams.empty()) {
     for (const PayloadBlockRef& b : payloadBlocks)
-      streams.push_back(Stream{std::vector<uint8_t>(b.start + kPayloadHeaderBytes,
-                                                    b.start + kPayloadHeaderBytes + b.streamLength)});
+      streams.push_back(Stream{std::vector<uint8_t>(
+          b.start + kPayloadHeaderBytes, b.start + kPayloadHeaderBytes + b.streamLength)});
   }
   uint64_t streamBytes = 0;
   for (const Stream& s : streams) streamBytes += s.bytes.size();
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
               outputBytes / mb);
   std::printf("first pass, trace open (as installed): %8.4f s  %7.1f MB/s output\n", traced,
               outputBytes / mb / traced);
-  std::printf("past the trace cap, median of %d:      %8.4f s  %7.1f MB/s output, %6.1f MB/s stream\n",
-              runs, plain, outputBytes / mb / plain, streamBytes / mb / plain);
+  std::printf(
+      "past the trace cap, median of %d:      %8.4f s  %7.1f MB/s output, %6.1f MB/s stream\n",
+      runs, plain, outputBytes / mb / plain, streamBytes / mb / plain);
   return 0;
 }

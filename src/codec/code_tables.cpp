@@ -22,7 +22,8 @@ void ReadCodeLengths() {
     uint32_t rows = ReadBits(kColumnCountBits);
     if (rows == kColumnCountAllRows) rows = kCountClassCount;
     for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
-      codeLengths.length[CopyClassIndex(ga, go)] = ga < rows ? ReadLengthNibble() : kAbsentCodeLength;
+      codeLengths.length[CopyClassIndex(ga, go)] =
+          ga < rows ? ReadLengthNibble() : kAbsentCodeLength;
   }
   for (uint32_t i = kLiteralRunFirst; i < kAlphabetSize; ++i)
     codeLengths.length[i] = ReadLengthNibble();

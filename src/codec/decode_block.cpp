@@ -147,7 +147,8 @@ void LiteralRun(OutputState& out, uint32_t index) {
   if (index == kLongLiteralRunIndex) n += ReadNumber();
   if (CountTraceWrite()) WriteTraceText("DirekteKode   #%u\n", n);
   if (n > out.length - out.iUko) FatalStop();
-  for (uint32_t k = 0; k < n; ++k) out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
+  for (uint32_t k = 0; k < n; ++k)
+    out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
 }
 
 bool HistoryRelative(OutputState& out, uint32_t m) {

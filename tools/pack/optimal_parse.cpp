@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int64_t kUnreached = std::numeric_limits<int64_t>::max() / 4;
+constexpr uint32_t kLargestPlainCount = 128;   // larger counts carry a NumberCode
 
 // One row of literal-run lengths with a constant overhead: [shortest, longest].
 struct RunRow {
@@ -54,7 +55,7 @@ class WindowParser {
       : data_(data), matches_(matches), costs_(costs), settings_(settings),
         cost_(buffers.cost), pred_(buffers.pred), step_(buffers.step), path_(buffers.path),
         source_(buffers.source), queues_(buffers.runQueues) {
-    for (uint32_t count = 2; count <= 128; ++count)
+    for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
       countCost_[count] = CountExtraBits(count) * kCostScale;
     for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n)
       shortRunCost_[n] = costs.symbol[kLiteralRunSymbolBase + n - 1] + n * kLiteralByteCost;
@@ -140,7 +141,7 @@ class WindowParser {
   }
 
   uint32_t CountCost(uint32_t count) const {
-    return count <= 128 ? countCost_[count] : CountExtraBits(count) * kCostScale;
+    return count <= kLargestPlainCount ? countCost_[count] : CountExtraBits(count) * kCostScale;
   }
 
   // Copies of one offset at counts shorter+1 .. top from window position i. Each count
@@ -263,7 +264,7 @@ class WindowParser {
   const MatchTable& matches_;
   const SymbolCosts& costs_;
   const ParseSettings& settings_;
-  uint32_t countCost_[129] = {};
+  uint32_t countCost_[kLargestPlainCount + 1] = {};
   uint32_t shortRunCost_[kLongLiteralRunIndex + 1] = {};
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 

@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,11 +36,18 @@ int UnpackUsage() {
   return kUsageError;
 }
 
+// The whole file; false (errno telling why) when it cannot be opened or read, a folder
+// included.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes->insert(bytes->end(), chunk, chunk + got);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
 }
 
 bool WriteWholeFile(const std::string& path, const uint8_t* bytes, uint32_t length) {

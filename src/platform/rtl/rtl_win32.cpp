@@ -23,7 +23,9 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-FILE* RtlOpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+FILE* RtlOpenFile(const char* path, const char* mode) {
+  return path && mode ? std::fopen(path, mode) : nullptr;
+}
 
 bool RtlPathExists(const char* path) {
   return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;

@@ -67,20 +67,18 @@ TEST_F(BitReaderTest, ReadsAcrossByteBoundariesGiveTheBitsInOrder) {
 
 TEST_F(BitReaderTest, StreamThatEndsBeforeAReadIsSatisfiedStops) {
   // Three bytes: the first refill loads them all and the 32-bit read fails.
-  EXPECT_FATAL_STOP(
-      {
-        Start({1, 2, 3});
-        ReadBits(32);
-      });
+  EXPECT_FATAL_STOP({
+    Start({1, 2, 3});
+    ReadBits(32);
+  });
   // The last bit of a stream can be read; one more cannot.
   Start({0xFF});
   EXPECT_EQ(ReadBits(8), 0xFFu);
   EXPECT_FATAL_STOP(ReadBits(1));
-  EXPECT_FATAL_STOP(
-      {
-        Start({});
-        ReadBits(1);
-      });
+  EXPECT_FATAL_STOP({
+    Start({});
+    ReadBits(1);
+  });
 }
 
 TEST_F(BitReaderTest, LengthNibbleZeroMeansSixteen) {
@@ -148,7 +146,8 @@ TEST_F(BitReaderTest, OutputLengthAbove30000000IsRefusedWithoutAllocation) {
     s.Table();   // all absent: an accepted header goes on to the table
     allocations = 0;
     SetOutputAllocator(CountingAllocator);
-    for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) std::filesystem::remove(name);
+    for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"})
+      std::filesystem::remove(name);
     OpenTrace();
     bool accepted = length <= 30000000u;
     if (accepted) {

@@ -31,7 +31,9 @@ class CodeTableTest : public CodecTest {
     BuildDecodeTree();
     return fill;
   }
-  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+  static std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n') + 1);
+  }
 };
 
 TEST_F(CodeTableTest, ColumnCountsGiveTheRowsOfEachColumn) {
@@ -140,11 +142,10 @@ TEST_F(CodeTableTest, SingleCodeOfLengthThree) {
     SCOPED_TRACE(bits);
     TestBitWriter w;
     w.BitString(bits);
-    EXPECT_FATAL_STOP(
-        {
-          Start(w.bytes);
-          DecodeSymbol();
-        });
+    EXPECT_FATAL_STOP({
+      Start(w.bytes);
+      DecodeSymbol();
+    });
   }
 }
 
@@ -155,11 +156,10 @@ TEST_F(CodeTableTest, CollidingCodesStopTheTreeBuild) {
   SetLength(0x2002, 1);
   SetLength(0x2003, 1);
   AssignCodes();
-  EXPECT_FATAL_STOP(
-      {
-        ClearDecodeTree();
-        BuildDecodeTree();
-      });
+  EXPECT_FATAL_STOP({
+    ClearDecodeTree();
+    BuildDecodeTree();
+  });
   // Two of them are still a complete code.
   SetLength(0x2002, 16);
   SetLength(0x2003, 16);
@@ -176,22 +176,20 @@ TEST_F(CodeTableTest, EachBlockBuildsAFreshTree) {
   AssignAndBuild();
   SetLength(0x2001, 16);
   AssignAndBuild();
-  EXPECT_FATAL_STOP(
-      {
-        Start({0x80});
-        DecodeSymbol();
-      });
+  EXPECT_FATAL_STOP({
+    Start({0x80});
+    DecodeSymbol();
+  });
 }
 
 TEST_F(CodeTableTest, AllAbsentAlphabetDecodesNoSymbol) {
   AssignAndBuild();
   EXPECT_EQ(decodeRoot.left, nullptr);
   EXPECT_EQ(decodeRoot.right, nullptr);
-  EXPECT_FATAL_STOP(
-      {
-        Start({0x00});
-        DecodeSymbol();
-      });
+  EXPECT_FATAL_STOP({
+    Start({0x00});
+    DecodeSymbol();
+  });
 }
 
 void* NoMemory(uint32_t) { return nullptr; }
@@ -199,13 +197,12 @@ void* NoMemory(uint32_t) { return nullptr; }
 TEST_F(CodeTableTest, NodeArenaWithoutMemoryStopsTheTreeBuild) {
   SetLength(0x2000, 1);
   AssignCodes();
-  EXPECT_FATAL_STOP(
-      {
-        ResetArenas();
-        SetRawAllocator(NoMemory);
-        ClearDecodeTree();
-        BuildDecodeTree();
-      });
+  EXPECT_FATAL_STOP({
+    ResetArenas();
+    SetRawAllocator(NoMemory);
+    ClearDecodeTree();
+    BuildDecodeTree();
+  });
 }
 
 }  // namespace

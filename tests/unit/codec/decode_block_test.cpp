@@ -369,11 +369,10 @@ TEST_F(CodecTest, NoMemoryForTheOutputStops) {
   TestStream s = StreamFor("abc", {kRun3});
   s.Symbol(kRun3);
   s.Literals("abc");
-  EXPECT_FATAL_STOP(
-      {
-        SetOutputAllocator(NoMemory);
-        Decode(s.w.bytes);
-      });
+  EXPECT_FATAL_STOP({
+    SetOutputAllocator(NoMemory);
+    Decode(s.w.bytes);
+  });
 }
 
 }  // namespace

@@ -88,11 +88,13 @@ TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
   std::string a = BlockFile("guard.blk", guarded);
   std::string b = BlockFile("sum.blk", badSum);
   std::string c = BlockFile("short.blk", {0, 0, 0, 0});
-  EXPECT_EQ(Unpack({"--out", "out", a, b, c, "missing.blk", good}), 3);
+  std::filesystem::create_directory("folder.blk");
+  EXPECT_EQ(Unpack({"--out", "out", a, b, c, "missing.blk", good, "folder.blk"}), 3);
   EXPECT_NE(output_.find("block 0 (guard.blk): fails verification"), std::string::npos);
   EXPECT_NE(output_.find("block 1 (sum.blk): fails verification"), std::string::npos);
   EXPECT_NE(output_.find("block 2 (short.blk): 4 bytes is no PayloadBlock"), std::string::npos);
   EXPECT_NE(output_.find("block 3 (missing.blk): cannot be read"), std::string::npos);
+  EXPECT_NE(output_.find("block 5 (folder.blk): cannot be read"), std::string::npos);
   EXPECT_EQ(FileText("out/block4.bin"), "ok");
   for (int k = 0; k < 4; ++k)
     EXPECT_FALSE(std::filesystem::exists("out/block" + std::to_string(k) + ".bin")) << k;
