@@ -25,12 +25,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Reproducible code: source paths relative to the tree, no build folder in the image.
+# Every function and data item in a section of its own, so that the linker's
+# --gc-sections leaves out what the program never reaches (also in libjpeg, which is
+# built with this file).
 get_filename_component(VQ3K_MINGW_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/=")
-set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/=")
+set(VQ3K_MINGW_COMPILE_FLAGS
+    "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/= -ffunction-sections -fdata-sections")
+set(CMAKE_C_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
 
-# Static C and C++ runtime and thread library; no link time stamp in the PE header.
-set(VQ3K_MINGW_LINK_FLAGS "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+# Static C and C++ runtime and thread library; no link time stamp in the PE header;
+# unreached sections dropped.
+set(VQ3K_MINGW_LINK_FLAGS
+    "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp -Wl,--gc-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")

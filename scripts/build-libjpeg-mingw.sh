@@ -5,7 +5,12 @@
 #
 #   scripts/build-libjpeg-mingw.sh [PREFIX]
 #
-# Runs once: when PREFIX holds a finished build (its stamp file), it does nothing. When
+# The library is built for size: -Os, with the toolchain's flags (one section per function
+# and per data item, so that the exe's --gc-sections drops the unused parts), and without
+# arithmetic coding (the banner is a baseline Huffman JPEG).
+#
+# Runs once: when PREFIX holds a finished build made with the same options and the same
+# toolchain file (its stamp file holds both), it does nothing; otherwise it builds again. When
 # apt knows no source packages yet, a deb-src entry of its own is added in
 # /etc/apt/sources.list.d/vq3k-deb-src.sources (the same mirrors as the binary entries)
 # and the package lists are updated. Needs root (or sudo) for that step only.
@@ -19,7 +24,16 @@ STAMP="$PREFIX/.built"
 WORK="$PREFIX/work"
 TOOLCHAIN="$ROOT/cmake/mingw-w64.cmake"
 
-[ -f "$STAMP" ] && [ -f "$PREFIX/lib/libjpeg.a" ] && exit 0
+CMAKE_OPTIONS=(
+  -DCMAKE_BUILD_TYPE=MinSizeRel
+  -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DWITH_SIMD=0
+  -DWITH_ARITH_DEC=0 -DWITH_ARITH_ENC=0
+)
+OPTIONS_TEXT="$(printf '%s\n' "${CMAKE_OPTIONS[@]}"; sha256sum <"$TOOLCHAIN")"
+
+[ -f "$STAMP" ] && [ -f "$PREFIX/lib/libjpeg.a" ] &&
+  [ "$(cat "$STAMP")" = "$OPTIONS_TEXT" ] && exit 0
+rm -f "$STAMP"
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -81,9 +95,7 @@ SRC_DIR="$(find "$WORK" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' 
 echo "libjpeg-mingw: building $(basename "$SRC_DIR") for x86_64-w64-mingw32"
 cmake -S "$SRC_DIR" -B "$WORK/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-  -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DWITH_SIMD=0 \
+  -DCMAKE_INSTALL_PREFIX="$PREFIX" "${CMAKE_OPTIONS[@]}" \
   >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
 cmake --build "$WORK/build" -j"${JOBS:-2}" --target jpeg-static \
   >"$WORK/build.log" 2>&1 || { tail -n 40 "$WORK/build.log" >&2; exit 1; }
@@ -94,5 +106,5 @@ cp "$WORK/build/libjpeg.a" "$PREFIX/lib/libjpeg.a"
 cp "$SRC_DIR/jpeglib.h" "$SRC_DIR/jerror.h" "$SRC_DIR/jmorecfg.h" \
    "$WORK/build/jconfig.h" "$PREFIX/include/"
 rm -rf "$WORK"
-touch "$STAMP"
+printf '%s\n' "$OPTIONS_TEXT" >"$STAMP"
 echo "libjpeg-mingw: installed in $PREFIX"
