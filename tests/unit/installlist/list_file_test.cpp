@@ -2,10 +2,9 @@
 // damaged files), append capacity, and the save (kept text only, empty list deleted,
 // cut to the largest stored text, no write without a change or a temporary folder, the
 // old list kept when the new one cannot be written in full).
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "installlist/list_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -194,26 +193,6 @@ TEST_F(ListFileTest, KeptTextIsCutToTheLargestStoredText) {
   SaveInstallationList();
   EXPECT_EQ(ReadFile(ListPath()), StoredList(std::string(kListTextBytes - 4, 'q')));
 }
-
-// Lowers the file size limit for the current process; writes beyond it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  struct rlimit old_;
-  sighandler_t oldHandler_;
-};
 
 TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
   const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));

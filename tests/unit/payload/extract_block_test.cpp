@@ -1,7 +1,5 @@
 // ExtractBlock: archive header walk, end-mark search, outcome codes, written files and
 // their dates, counters, and names or writes that must not succeed.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -10,6 +8,7 @@
 
 #include "payload/extract_test_fixture.h"
 #include "platform/rtl/rtl.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -193,27 +192,6 @@ TEST_F(ExtractTest, NamesLeavingTheInstallationFolderAreRefused) {
   EXPECT_EQ(installerState.extractStatus, 10);
   EXPECT_EQ(Contents(Installed("..C")), "2");
 }
-
-// Lowers the file-size limit of the process for one scope, so that writes beyond it fail
-// (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  struct rlimit old_;
-  sighandler_t oldHandler_;
-};
 
 TEST_F(ExtractTest, FileThatCannotBeWrittenInFullIsNotCounted) {
   // A large body fails inside the write itself, a small one only when it is flushed.
