@@ -81,9 +81,10 @@ bool WriteDatedFile(const char* path, const uint8_t* body, uint32_t size, uint32
   return written;
 }
 
-// Decodes the stream with "dekom.tmp" as the trace sink. When the trace file cannot be
-// opened the block is decoded without a trace; the installation does not depend on it.
-uint8_t* DecodeWithTrace(uint32_t* decodedLength) {
+}  // namespace
+
+uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength) {
+  SetDecoderStream(stream, streamLength);
   FILE* trace = RtlOpenFile(kTraceFileName, "at");
   SetDecoderTraceSink(trace);
   uint8_t* decoded = DecodeBlock(decodedLength);
@@ -91,8 +92,6 @@ uint8_t* DecodeWithTrace(uint32_t* decodedLength) {
   if (trace) std::fclose(trace);
   return decoded;
 }
-
-}  // namespace
 
 int32_t DeleteIfExists(const char* path) {
   if (!RtlPathExists(path)) return -1;
@@ -103,9 +102,8 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
   InstallerState& s = installerState;
   if (s.extractStatus >= kStatusLimit) return;
 
-  SetDecoderStream(stream, streamLength);
   uint32_t decodedLength = 0;
-  uint8_t* block = DecodeWithTrace(&decodedLength);
+  uint8_t* block = DecodeWithTrace(stream, streamLength, &decodedLength);
   s.decodedBlocks[blockNumber] = block;
   if (!block) {
     s.extractStatus += kNotDecoded;

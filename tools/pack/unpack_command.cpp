@@ -20,16 +20,14 @@
 #include <system_error>
 #include <vector>
 
-#include "codec/codec.h"
 #include "commands.h"
 #include "payload/block_checksum.h"
-#include "platform/rtl/rtl.h"
+#include "payload/extract_block.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kBlockFailed = 3;
-constexpr char kTraceFileName[] = "dekom.tmp";
 
 int UnpackUsage() {
   std::fprintf(stderr, "usage: vq3kpack unpack --out DIR BLOCK...\n");
@@ -56,18 +54,6 @@ bool WriteWholeFile(const std::string& path, const uint8_t* bytes, uint32_t leng
   bool ok = std::fwrite(bytes, 1, length, file) == length;
   if (std::fclose(file) != 0) ok = false;
   return ok;
-}
-
-// Decodes the stream with "dekom.tmp" open as the trace, as the extraction does; the
-// block is decoded without a trace when that file cannot be opened.
-uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* length) {
-  SetDecoderStream(stream, streamLength);
-  FILE* trace = RtlOpenFile(kTraceFileName, "at");
-  SetDecoderTraceSink(trace);
-  uint8_t* decoded = DecodeBlock(length);
-  SetDecoderTraceSink(nullptr);
-  if (trace) std::fclose(trace);
-  return decoded;
 }
 
 // One block: read, verify, decode, write. Returns whether all went well; prints its line.

@@ -74,15 +74,6 @@ std::string HardeningTest::RecordLine(const std::string& folder, const std::stri
   return line + "*\r\n";
 }
 
-void HardeningTest::Restart() {
-  Application->DestroyForms();
-  SetMainWindow(nullptr);
-  ResetInstallerState();
-  ResetArenas();
-  HeadlessReset();
-  StartWindow();
-}
-
 void HardeningTest::EnterFolder(const std::string& folder) {
   ASSERT_EQ(State(), MainScreen);
   Click(Form1->Button3);   // Install

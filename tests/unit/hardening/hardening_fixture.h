@@ -33,9 +33,6 @@ class HardeningTest : public WizardTest {
   // The record line the installer writes for an installation of the payload in folder.
   static std::string RecordLine(const std::string& folder, const std::string& letter = "A");
 
-  // A new run of the program on the same disk (the window of the last run is gone).
-  void Restart();
-
   // Main screen -> folder screen -> folder typed -> Next; stops on the screen reached.
   void EnterFolder(const std::string& folder);
   // EnterFolder, answers Yes to the questions on an earlier installation, and Finish.

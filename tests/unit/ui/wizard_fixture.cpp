@@ -63,6 +63,15 @@ void WizardTest::StartWindow() {
   Application->CreateForm(Form1);
 }
 
+void WizardTest::Restart() {
+  Application->DestroyForms();
+  SetMainWindow(nullptr);
+  ResetInstallerState();
+  ResetArenas();
+  HeadlessReset();
+  StartWindow();
+}
+
 void WizardTest::Click(TButton* button) {
   ASSERT_TRUE(HeadlessClick(button)) << button->Name() << " '" << button->Caption()
                                      << "' cannot be clicked";

@@ -19,6 +19,9 @@ class WizardTest : public ::testing::Test {
   // Creates Form1 as the program entry does; its FormCreate runs the start-up.
   void StartWindow();
 
+  // A new run of the program on the same disk (the window of the last run is gone).
+  void Restart();
+
   // Clicks that must be accepted (visible, enabled) or refused.
   void Click(TButton* button);
   void ClickRefused(TButton* button);

@@ -101,16 +101,6 @@ class WalkTest : public WizardTest {
     payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
   }
 
-  // A new run of the program on the same disk.
-  void Restart() {
-    Application->DestroyForms();
-    SetMainWindow(nullptr);
-    ResetInstallerState();
-    ResetArenas();
-    HeadlessReset();
-    StartWindow();
-  }
-
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
   // A folder below the tree as the install procedure leaves it: each level it creates
   // is joined to the one above with a backslash.
