@@ -6,10 +6,11 @@ set -euo pipefail
 PACKAGES=(
   cmake make g++ libgtest-dev libjpeg62-turbo-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils imagemagick fonts-liberation
+  wine wine64 xvfb x11-utils imagemagick fonts-liberation fonts-wine
   dpkg-dev
   clang libclang-rt-14-dev
   gzip zopfli xz-utils zstd
+  osslsigncode openssl
 )
 
 missing=()
