@@ -93,9 +93,6 @@ const char kSummaryFileName[] = "kodetx.tmp";
 
 namespace {
 
-void* MallocOutput(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
-OutputAllocator outputAllocator = MallocOutput;
-
 // The block being decoded.
 struct OutputState {
   uint8_t* buffer;
@@ -193,10 +190,6 @@ void AppendSummary(const OutputState& out, uint32_t checksum, uint32_t storedChe
 
 }  // namespace
 
-void SetOutputAllocator(OutputAllocator allocator) {
-  outputAllocator = allocator ? allocator : MallocOutput;
-}
-
 uint8_t* DecodeBlock(uint32_t* outputLength) {
   *outputLength = 0;
   if (!bitReader.stream) return nullptr;
@@ -205,7 +198,7 @@ uint8_t* DecodeBlock(uint32_t* outputLength) {
   if (!ReadBlockHeader(&header)) return nullptr;
 
   OutputState out{nullptr, header.outputLength, 0};
-  out.buffer = static_cast<uint8_t*>(outputAllocator(out.length));
+  out.buffer = static_cast<uint8_t*>(AllocateOutput(out.length));
   if (!out.buffer) FatalStop();
 
   ClearDecodeTree();

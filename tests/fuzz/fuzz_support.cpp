@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "state/arena.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
 
 namespace fs = std::filesystem;
 

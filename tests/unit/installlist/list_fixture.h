@@ -20,6 +20,7 @@
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
 
 namespace fs = std::filesystem;
 

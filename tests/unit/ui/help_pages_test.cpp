@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "support/reset_state.h"
 #include "ui/help_pages.h"
 #include "ui/screens.h"
 #include "ui/wizard_fixture.h"

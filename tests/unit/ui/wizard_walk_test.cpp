@@ -22,6 +22,7 @@
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "state/arena.h"
+#include "support/reset_state.h"
 #include "ui/startup.h"
 #include "support/archive_stream.h"
 #include "ui/wizard_fixture.h"
@@ -86,19 +87,14 @@ class WalkTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+    payload_ = table_;
     if (!CoreIsBuilt()) GTEST_SKIP() << "the installer core is not built yet";
     for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
   }
-  void TearDown() override {
-    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
-    WizardTest::TearDown();
-  }
-
   void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
     const std::vector<uint8_t> stream = ArchiveStream(files);
     blocks_[i] = PayloadBlockOf(stream);
-    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
   }
 
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
@@ -140,7 +136,7 @@ class WalkTest : public WizardTest {
     Restart();
   }
 
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };
 
