@@ -6,7 +6,7 @@
 TEST_STEPS += e2e
 N ?= 20
 
-e2e: cross
+e2e: exe
 	bash tests/e2e/run-e2e.sh $(BUILD)/e2e
 
 e2e-repeat: cross
