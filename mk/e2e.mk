@@ -9,5 +9,5 @@ N ?= 20
 e2e: exe
 	bash tests/e2e/run-e2e.sh $(BUILD)/e2e
 
-e2e-repeat: cross
+e2e-repeat: exe
 	bash tests/e2e/run-e2e.sh --repeat $(N) $(BUILD)/e2e-repeat
