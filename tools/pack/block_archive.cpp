@@ -122,7 +122,7 @@ size_t NextSpace(const std::vector<uint8_t>& text, size_t from, size_t end) {
 
 }  // namespace
 
-bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveEntry>* entries,
+bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
                   std::string* error) {
   entries->clear();
   size_t header = 0;
@@ -139,7 +139,7 @@ bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveEntry>
     const size_t nameEnd = NextSpace(archive, pos, header);
     const size_t dateEnd = NextSpace(archive, nameEnd + 1, header);
     const size_t sizeEnd = NextSpace(archive, dateEnd + 1, header);
-    ArchiveEntry entry;
+    ArchiveMember entry;
     entry.name.assign(archive.begin() + pos, archive.begin() + nameEnd);
     if (nameEnd == pos || sizeEnd >= header ||
         !DecimalField(archive, nameEnd + 1, dateEnd, UINT32_MAX, &entry.date) ||

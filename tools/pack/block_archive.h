@@ -35,7 +35,7 @@ std::string CompilerExecutableProblem(const PackFile& file);
 std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::string* error);
 
 // One entry of a decoded BlockArchive: its body is archive[offset, offset + size).
-struct ArchiveEntry {
+struct ArchiveMember {
   std::string name;
   uint32_t date;   // the date field as stored (a DOS date in its low 16 bits)
   uint32_t size;
@@ -46,5 +46,5 @@ struct ArchiveEntry {
 // 32768 bytes with no 0xFF byte before it, entries "NAME DATE SIZE " that use the
 // header up exactly, and bodies that fill the rest exactly. False with *error for
 // anything the installer would not extract completely.
-bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveEntry>* entries,
+bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
                   std::string* error);

@@ -11,13 +11,13 @@ bool ReadPayloadListing(const std::vector<std::string>& paths, PayloadListing* l
   listing->archives.resize(blocks.size());   // no reallocation: files point into it
   for (size_t k = 0; k < blocks.size(); ++k) {
     std::vector<uint8_t>& archive = listing->archives[k];
-    std::vector<ArchiveEntry> entries;
+    std::vector<ArchiveMember> entries;
     if (!DecodeInputBlock(blocks[k], false, &archive, error)) return false;
     if (!ParseArchive(archive, &entries, error)) {
       *error = blocks[k].label + ": " + *error;
       return false;
     }
-    for (ArchiveEntry& entry : entries) listing->files.push_back({blocks[k].number, std::move(entry), &archive});
+    for (ArchiveMember& entry : entries) listing->files.push_back({blocks[k].number, std::move(entry), &archive});
   }
   return true;
 }

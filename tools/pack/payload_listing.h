@@ -11,7 +11,7 @@
 
 struct PayloadFile {
   int block;
-  ArchiveEntry entry;
+  ArchiveMember entry;
   const std::vector<uint8_t>* archive;   // the decoded block the body lies in
 };
 

@@ -76,7 +76,7 @@ bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std
     *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
+  bool ok = (size == 0 || std::fwrite(bytes, 1, size, file) == size) && std::fflush(file) == 0;
   int reason = errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
