@@ -7,12 +7,11 @@
 #include <cstring>
 
 #include "codec/codec.h"
-#include "payload/block_checksum.h"
-#include "payload/extract_block.h"
 #include "payload_image.h"
 #include "pe_sections.h"
 #include "product_input.h"
 #include "scratch_folder.h"
+#include "state/block_checksum.h"
 
 namespace {
 
