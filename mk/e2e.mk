@@ -4,5 +4,5 @@
 .PHONY: e2e
 TEST_STEPS += e2e
 
-e2e: cross
+e2e: exe
 	bash tests/e2e/run-e2e.sh $(BUILD)/e2e
