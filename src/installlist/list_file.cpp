@@ -19,9 +19,9 @@
 
 #include "installlist/list_merge.h"
 #include "installlist/records.h"
-#include "payload/block_checksum.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
+#include "state/block_checksum.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
 
