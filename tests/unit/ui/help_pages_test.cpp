@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "installlist/list_file.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 
 #include "ui/help_pages.h"
 #include "ui/screens.h"
