@@ -4,6 +4,7 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/disk.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/installer_window.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_records.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp)
 target_link_libraries(vq3k-e2e PRIVATE user32 gdi32)
 target_link_options(vq3k-e2e PRIVATE -static)

@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   MakeFolders(suite.workRoot);
   MakeFolders(suite.shotFolder);
   int failedScenarios = 0, ran = 0;
-  for (const Scenario& scenario : kScenarios) {
+  std::vector<Scenario> scenarios = kScenarios;
+  scenarios.insert(scenarios.end(), kRecordScenarios.begin(), kRecordScenarios.end());
+  for (const Scenario& scenario : scenarios) {
     bool chosen = argc == 5;
     for (int i = 5; i < argc; ++i) chosen = chosen || scenario.name == std::string(argv[i]);
     if (!chosen) continue;

@@ -38,3 +38,4 @@ struct Scenario {
   void (*run)(Suite& suite);
 };
 extern const std::vector<Scenario> kScenarios;
+extern const std::vector<Scenario> kRecordScenarios;   // scenarios_records.cpp, run after
