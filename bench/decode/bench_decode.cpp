@@ -1,20 +1,31 @@
 // Decode benchmark: DecodeBlock on the three PayloadBlocks linked into the build (or on
 // PayloadBlock files given on the command line), block after block in one process as the
-// installer decodes them. The first pass runs as an installation does, with the trace
-// "dekom.tmp" open and the trace counter starting at 0, so it includes writing the first
-// 500000 trace texts; the later passes run past the trace cap, the decoder's own speed.
-// Each pass starts from an empty MatchHistory, as a fresh process would. The diagnostic
-// files land in a scratch folder that is removed afterwards.
+// installer decodes them. Each pass starts from an empty MatchHistory, as a fresh process
+// would; the diagnostic files land in a scratch folder that is removed afterwards.
 //
-// Prints, per pass kind, the median time and the speed in MB/s of output (and of stream).
+// Three measures, each the median of the runs, their runs interleaved so that load on
+// the machine falls on both sides of a comparison alike:
 //
-// Usage: bench_decode [runs] [BLOCK...]   (default 9 runs)
+// - trace: a pass as an installation makes it, with "dekom.tmp" open and the trace
+//   counter at 0 (the first 500000 trace texts written), beside the same pass with the
+//   counter past the cap. Their difference is what the trace costs; it is set against
+//   the floor: writing the very bytes of the trace, prepared in memory, to a file in the
+//   same folder in chunks of 1 MiB.
+// - decode: passes past the trace's cap, the decoder's own speed, in MB/s of output.
+// - with --gzip FILE.gz: `gzip -d -c FILE.gz > /dev/null` beside each decode pass, in MB/s
+//   of its output; FILE.gz should hold the decoded bytes of the blocks
+//   (bench/decode/make-corpus.sh makes such a pair).
+//
+// Usage: bench_decode [runs] [--gzip FILE.gz] [BLOCK...]   (default 9 runs)
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,11 +43,19 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr size_t kFloorChunkBytes = 1u << 20;
+constexpr double kMB = 1e6;
+
 struct Stream {
   std::vector<uint8_t> bytes;   // the stream after the 5-byte head
 };
 
-// Decodes every stream once; returns seconds and adds up the output bytes.
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Decodes every stream once, with the trace file open or not; returns seconds and adds
+// up the output bytes.
 double DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* outputBytes) {
   matchHistory = MatchHistory{};
   *outputBytes = 0;
@@ -56,27 +75,97 @@ double DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* 
     *outputBytes += length;
     std::free(decoded);
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return Seconds(start);
+}
+
+// A pass as an installation makes it: a fresh trace file, the counter at 0.
+double TracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
+  fs::remove("dekom.tmp");
+  decoderTrace.writes = 0;
+  return DecodePass(streams, true, outputBytes);
+}
+
+// The same pass with the counter past the cap: no trace text is written.
+double UntracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
+  decoderTrace.writes = kTraceWriteCap;
+  return DecodePass(streams, true, outputBytes);
+}
+
+// The floor of the trace: its bytes, ready in memory, written to a fresh file.
+double FloorWrite(const std::string& bytes) {
+  fs::remove("floor.tmp");
+  Clock::time_point start = Clock::now();
+  FILE* file = std::fopen("floor.tmp", "a");
+  if (!file) std::exit(2);
+  for (size_t at = 0; at < bytes.size(); at += kFloorChunkBytes)
+    std::fwrite(bytes.data() + at, 1, std::min(kFloorChunkBytes, bytes.size() - at), file);
+  std::fclose(file);
+  return Seconds(start);
+}
+
+// `gzip -d -c FILE > /dev/null`, fork to exit.
+double GunzipPass(const std::string& file) {
+  Clock::time_point start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, 1) < 0) _exit(126);
+    execlp("gzip", "gzip", "-d", "-c", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_decode: gzip -d -c %s failed\n", file.c_str());
+    std::exit(1);
+  }
+  return Seconds(start);
+}
+
+// Bytes that gzip -d gives for the file.
+uint64_t GunzipSize(const std::string& file) {
+  std::string command = "gzip -d -c '" + file + "' | wc -c";
+  FILE* pipe = popen(command.c_str(), "r");
+  unsigned long long size = 0;
+  if (!pipe || std::fscanf(pipe, "%llu", &size) != 1) std::exit(2);
+  pclose(pipe);
+  return size;
 }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string FileBytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = argc > 1 ? std::atoi(argv[1]) : 9;
-  if (runs < 1) runs = 1;
+  int runs = 9;
+  std::string gzipFile;
+  std::vector<std::string> blockFiles;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--gzip" && i + 1 < argc) {
+      gzipFile = fs::absolute(argv[++i]).string();
+    } else if (i == 1 && !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
+      runs = std::max(1, std::atoi(argv[i]));
+    } else {
+      blockFiles.push_back(arg);
+    }
+  }
   std::vector<Stream> streams;
-  for (int i = 2; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
+  for (const std::string& name : blockFiles) {
+    std::ifstream in(name, std::ios::binary);
     std::vector<uint8_t> block((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) return 2;
     if (block.size() < kPayloadHeaderBytes ||
         !VerifyPayloadBlock(block.data(), uint32_t(block.size() - kPayloadHeaderBytes))) {
-      std::fprintf(stderr, "bench_decode: %s is no intact PayloadBlock\n", argv[i]);
+      std::fprintf(stderr, "bench_decode: %s is no intact PayloadBlock\n", name.c_str());
       return 2;
     }
     streams.push_back(
@@ -89,6 +178,7 @@ int main(int argc, char** argv) {
   }
   uint64_t streamBytes = 0;
   for (const Stream& s : streams) streamBytes += s.bytes.size();
+  const uint64_t gzipOutput = gzipFile.empty() ? 0 : GunzipSize(gzipFile);
 
   char pattern[] = "/tmp/vq3k_bench_decode_XXXXXX";
   if (!mkdtemp(pattern)) return 2;
@@ -96,23 +186,41 @@ int main(int argc, char** argv) {
   fs::current_path(pattern);
 
   uint64_t outputBytes = 0;
-  decoderTrace.writes = 0;
-  double traced = DecodePass(streams, true, &outputBytes);
-  decoderTrace.writes = kTraceWriteCap;   // past the cap from here on
-  std::vector<double> times;
-  for (int r = 0; r < runs; ++r) times.push_back(DecodePass(streams, false, &outputBytes));
-  double plain = Median(times);
+  TracedPass(streams, &outputBytes);   // warms the caches; not counted
+  const std::string traceBytes = FileBytes("dekom.tmp");
+  std::vector<double> traced, untraced, floor, decoded, gunzip;
+  for (int r = 0; r < runs; ++r) {
+    traced.push_back(TracedPass(streams, &outputBytes));
+    untraced.push_back(UntracedPass(streams, &outputBytes));
+    floor.push_back(FloorWrite(traceBytes));
+  }
+  for (int r = 0; r < runs; ++r) {
+    decoded.push_back(UntracedPass(streams, &outputBytes));
+    if (!gzipFile.empty()) gunzip.push_back(GunzipPass(gzipFile));
+  }
 
   fs::current_path(home);
   fs::remove_all(pattern);
 
-  const double mb = 1e6;
-  std::printf("blocks: %zu, stream %.3f MB, output %.3f MB\n", streams.size(), streamBytes / mb,
-              outputBytes / mb);
-  std::printf("first pass, trace open (as installed): %8.4f s  %7.1f MB/s output\n", traced,
-              outputBytes / mb / traced);
-  std::printf(
-      "past the trace cap, median of %d:      %8.4f s  %7.1f MB/s output, %6.1f MB/s stream\n",
-      runs, plain, outputBytes / mb / plain, streamBytes / mb / plain);
+  const double tracedTime = Median(traced), untracedTime = Median(untraced);
+  const double traceCost = tracedTime - untracedTime, floorTime = Median(floor);
+  const double decodeTime = Median(decoded);
+  std::printf("blocks: %zu, stream %.3f MB, output %.3f MB; trace %.3f MB; runs %d (medians)\n",
+              streams.size(), streamBytes / kMB, outputBytes / kMB, traceBytes.size() / kMB,
+              runs);
+  std::printf("trace pass (counter from 0, dekom.tmp written)  %9.2f ms\n", tracedTime * 1e3);
+  std::printf("same pass past the trace cap                     %9.2f ms\n", untracedTime * 1e3);
+  std::printf("trace cost (the difference)                      %9.2f ms\n", traceCost * 1e3);
+  std::printf("floor: the trace's bytes written from memory     %9.2f ms  (cost / floor %.2f)\n",
+              floorTime * 1e3, traceCost / floorTime);
+  std::printf("decode past the trace cap                        %9.2f ms  %7.1f MB/s output\n",
+              decodeTime * 1e3, outputBytes / kMB / decodeTime);
+  if (!gzipFile.empty()) {
+    const double gzipTime = Median(gunzip);
+    std::printf("gzip -d -c > /dev/null (%.3f MB)               %9.2f ms  %7.1f MB/s output\n",
+                gzipOutput / kMB, gzipTime * 1e3, gzipOutput / kMB / gzipTime);
+    std::printf("speed decode / gzip -d                           %9.2f\n",
+                (outputBytes / decodeTime) / (gzipOutput / gzipTime));
+  }
   return 0;
 }
