@@ -18,6 +18,7 @@
 //
 // Usage: bench_decode [runs] [--gzip FILE.gz] [BLOCK...]   (default 9 runs)
 #include <fcntl.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,12 +55,30 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// Decodes every stream once, with the trace file open or not; returns seconds and adds
-// up the output bytes.
-double DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* outputBytes) {
+// CPU seconds of this process (user and system): what a pass costs whatever else runs.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// A measure taken in wall time and in CPU time.
+struct Timed {
+  double wall, cpu;
+};
+
+template <typename Pass>
+Timed Time(Pass pass) {
+  const double cpu = CpuSeconds();
+  const Clock::time_point start = Clock::now();
+  pass();
+  return Timed{Seconds(start), CpuSeconds() - cpu};
+}
+
+// Decodes every stream once, with the trace file open or not; adds up the output bytes.
+void DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* outputBytes) {
   matchHistory = MatchHistory{};
   *outputBytes = 0;
-  Clock::time_point start = Clock::now();
   for (const Stream& s : streams) {
     FILE* trace = withTrace ? std::fopen("dekom.tmp", "a") : nullptr;
     SetDecoderTraceSink(trace);
@@ -75,32 +94,27 @@ double DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* 
     *outputBytes += length;
     std::free(decoded);
   }
-  return Seconds(start);
 }
 
-// A pass as an installation makes it: a fresh trace file, the counter at 0.
-double TracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
-  fs::remove("dekom.tmp");
+// A pass as an installation makes it (into a fresh trace file): the counter at 0.
+void TracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
   decoderTrace.writes = 0;
-  return DecodePass(streams, true, outputBytes);
+  DecodePass(streams, true, outputBytes);
 }
 
 // The same pass with the counter past the cap: no trace text is written.
-double UntracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
+void UntracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
   decoderTrace.writes = kTraceWriteCap;
-  return DecodePass(streams, true, outputBytes);
+  DecodePass(streams, true, outputBytes);
 }
 
 // The floor of the trace: its bytes, ready in memory, written to a fresh file.
-double FloorWrite(const std::string& bytes) {
-  fs::remove("floor.tmp");
-  Clock::time_point start = Clock::now();
+void FloorWrite(const std::string& bytes) {
   FILE* file = std::fopen("floor.tmp", "a");
   if (!file) std::exit(2);
   for (size_t at = 0; at < bytes.size(); at += kFloorChunkBytes)
     std::fwrite(bytes.data() + at, 1, std::min(kFloorChunkBytes, bytes.size() - at), file);
   std::fclose(file);
-  return Seconds(start);
 }
 
 // `gzip -d -c FILE > /dev/null`, fork to exit.
@@ -186,40 +200,57 @@ int main(int argc, char** argv) {
   fs::current_path(pattern);
 
   uint64_t outputBytes = 0;
+  fs::remove("dekom.tmp");
   TracedPass(streams, &outputBytes);   // warms the caches; not counted
   const std::string traceBytes = FileBytes("dekom.tmp");
-  std::vector<double> traced, untraced, floor, decoded, gunzip;
+  std::vector<double> traced, untraced, floor, tracedCpu, untracedCpu, floorCpu;
+  std::vector<double> decoded, decodedCpu, gunzip;
   for (int r = 0; r < runs; ++r) {
-    traced.push_back(TracedPass(streams, &outputBytes));
-    untraced.push_back(UntracedPass(streams, &outputBytes));
-    floor.push_back(FloorWrite(traceBytes));
+    fs::remove("dekom.tmp");
+    Timed t = Time([&] { TracedPass(streams, &outputBytes); });
+    traced.push_back(t.wall);
+    tracedCpu.push_back(t.cpu);
+    t = Time([&] { UntracedPass(streams, &outputBytes); });
+    untraced.push_back(t.wall);
+    untracedCpu.push_back(t.cpu);
+    fs::remove("floor.tmp");
+    t = Time([&] { FloorWrite(traceBytes); });
+    floor.push_back(t.wall);
+    floorCpu.push_back(t.cpu);
   }
   for (int r = 0; r < runs; ++r) {
-    decoded.push_back(UntracedPass(streams, &outputBytes));
+    Timed t = Time([&] { UntracedPass(streams, &outputBytes); });
+    decoded.push_back(t.wall);
+    decodedCpu.push_back(t.cpu);
     if (!gzipFile.empty()) gunzip.push_back(GunzipPass(gzipFile));
   }
 
   fs::current_path(home);
   fs::remove_all(pattern);
 
-  const double tracedTime = Median(traced), untracedTime = Median(untraced);
-  const double traceCost = tracedTime - untracedTime, floorTime = Median(floor);
+  const double traceCost = Median(traced) - Median(untraced);
+  const double traceCostCpu = Median(tracedCpu) - Median(untracedCpu);
   const double decodeTime = Median(decoded);
   std::printf("blocks: %zu, stream %.3f MB, output %.3f MB; trace %.3f MB; runs %d (medians)\n",
               streams.size(), streamBytes / kMB, outputBytes / kMB, traceBytes.size() / kMB,
               runs);
-  std::printf("trace pass (counter from 0, dekom.tmp written)  %9.2f ms\n", tracedTime * 1e3);
-  std::printf("same pass past the trace cap                     %9.2f ms\n", untracedTime * 1e3);
-  std::printf("trace cost (the difference)                      %9.2f ms\n", traceCost * 1e3);
-  std::printf("floor: the trace's bytes written from memory     %9.2f ms  (cost / floor %.2f)\n",
-              floorTime * 1e3, traceCost / floorTime);
-  std::printf("decode past the trace cap                        %9.2f ms  %7.1f MB/s output\n",
-              decodeTime * 1e3, outputBytes / kMB / decodeTime);
+  std::printf("%-50s %10s %10s\n", "", "wall ms", "CPU ms");
+  auto line = [](const char* what, double wall, double cpu) {
+    std::printf("%-50s %10.2f %10.2f\n", what, wall * 1e3, cpu * 1e3);
+  };
+  line("trace pass (counter from 0, dekom.tmp written)", Median(traced), Median(tracedCpu));
+  line("same pass past the trace cap", Median(untraced), Median(untracedCpu));
+  line("trace cost (the difference)", traceCost, traceCostCpu);
+  line("floor: the trace's bytes written from memory", Median(floor), Median(floorCpu));
+  std::printf("%-50s %10.2f %10.2f\n", "trace cost / floor", traceCost / Median(floor),
+              traceCostCpu / Median(floorCpu));
+  line("decode past the trace cap", decodeTime, Median(decodedCpu));
+  std::printf("  %.1f MB/s output\n", outputBytes / kMB / decodeTime);
   if (!gzipFile.empty()) {
     const double gzipTime = Median(gunzip);
-    std::printf("gzip -d -c > /dev/null (%.3f MB)               %9.2f ms  %7.1f MB/s output\n",
+    std::printf("gzip -d -c > /dev/null (%.3f MB): %.2f ms wall, %.1f MB/s output\n",
                 gzipOutput / kMB, gzipTime * 1e3, gzipOutput / kMB / gzipTime);
-    std::printf("speed decode / gzip -d                           %9.2f\n",
+    std::printf("speed decode / gzip -d (wall): %.2f\n",
                 (outputBytes / decodeTime) / (gzipOutput / gzipTime));
   }
   return 0;

@@ -22,21 +22,15 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Digits of a decimal number (1..10).
-inline uint32_t DecimalDigits(uint32_t value) {
-  uint32_t digits = 1;
-  for (uint32_t bound = 10; digits < 10 && value >= bound; bound *= 10) ++digits;
-  return digits;
-}
+// "00" to "99": two decimal digits per step.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // Digits of a hexadecimal number (1..8).
 inline uint32_t HexDigits(uint32_t value) {
   return value == 0 ? 1 : (32 - uint32_t(__builtin_clz(value)) + 3) / 4;
-}
-
-inline char* PutDigits(char* at, uint32_t value, uint32_t digits) {
-  for (uint32_t i = digits; i-- > 0; value /= 10) at[i] = char('0' + value % 10);
-  return at + digits;
 }
 
 inline char* PutHexDigits(char* at, uint32_t value, uint32_t digits) {
@@ -46,7 +40,28 @@ inline char* PutHexDigits(char* at, uint32_t value, uint32_t digits) {
 
 }  // namespace
 
-char* PutDecimal(char* at, uint32_t value) { return PutDigits(at, value, DecimalDigits(value)); }
+// Most numbers of the trace are small (bit counts, indices): they take one or two steps.
+char* PutDecimal(char* at, uint32_t value) {
+  if (value < 10) {
+    *at = char('0' + value);
+    return at + 1;
+  }
+  char digits[10];
+  char* first = digits + sizeof digits;
+  for (; value >= 100; value /= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (value % 100), 2);
+  }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * value, 2);
+  } else {
+    *--first = char('0' + value);
+  }
+  const size_t length = size_t(digits + sizeof digits - first);
+  std::memcpy(at, first, length);
+  return at + length;
+}
 
 char* PutDecimalLeft3(char* at, uint32_t value) {
   char* end = PutDecimal(at, value);
