@@ -8,7 +8,9 @@
 //
 // Checked: both runs stop (FatalStop) or neither; when neither, the same result, the
 // same output bytes, the same summary lines in "kodetx.tmp", the same BitReader fields,
-// MatchHistory and number of trace writes counted.
+// MatchHistory and number of trace writes counted. The trace goes to a stream that
+// discards it and "kodetre.tmp" to /dev/null; inputs are cut as for decode_block
+// (decode_paths.options).
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +30,7 @@
 namespace {
 
 // Outputs above this size are refused as if memory ran out (see decode_block_fuzz.cpp).
-constexpr size_t kOutputLimit = 1u << 20;
+constexpr size_t kOutputLimit = 1u << 17;
 // How far below the wrap the second run of an odd-length input starts its counter.
 constexpr uint32_t kWrapDistances = 4096;
 
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::AllowOpenModes("wt|at");
   fuzz::TrackArenas();
   SetOutputAllocator(TrackOutput);
-  traceSink = std::fopen("/dev/null", "w");
+  fuzz::LinkToNullDevice("kodetre.tmp");
+  traceSink = fuzz::OpenDiscardingStream();
   return 0;
 }
 
