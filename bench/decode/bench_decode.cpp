@@ -3,15 +3,19 @@
 // installer decodes them. Each pass starts from an empty MatchHistory, as a fresh process
 // would; the diagnostic files land in a scratch folder that is removed afterwards.
 //
-// Three measures, each the median of the runs, their runs interleaved so that load on
-// the machine falls on both sides of a comparison alike:
+// Three measures, each the median of the runs, in wall time and in CPU time (user and
+// system, of this process or of gzip's), their runs interleaved so that load on the
+// machine falls on both sides of a comparison alike; CPU time is the steadier on a
+// shared machine:
 //
 // - trace: a pass as an installation makes it, with "dekom.tmp" open and the trace
 //   counter at 0 (the first 500000 trace texts written), beside the same pass with the
 //   counter past the cap. Their difference is what the trace costs; it is set against
 //   the floor: writing the very bytes of the trace, prepared in memory, to a file in the
 //   same folder in chunks of 1 MiB.
-// - decode: passes past the trace's cap, the decoder's own speed, in MB/s of output.
+// - decode: passes past the trace's cap, the decoder's own speed, in MB/s of output: into
+//   a fresh buffer, as the installer decodes (its pages are mapped as they are first
+//   written), and into a buffer kept from the pass before, whose pages are mapped.
 // - with --gzip FILE.gz: `gzip -d -c FILE.gz > /dev/null` beside each decode pass, in MB/s
 //   of its output; FILE.gz should hold the decoded bytes of the blocks
 //   (bench/decode/make-corpus.sh makes such a pair).
@@ -19,6 +23,7 @@
 // Usage: bench_decode [runs] [--gzip FILE.gz] [BLOCK...]   (default 9 runs)
 #include <fcntl.h>
 #include <time.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +80,17 @@ Timed Time(Pass pass) {
   return Timed{Seconds(start), CpuSeconds() - cpu};
 }
 
+// Output buffers kept from pass to pass (one per stream), for the decode into memory
+// that is already mapped: the decoder's speed without the page faults of a fresh buffer.
+std::vector<uint8_t*> keptBuffers;
+size_t nextKept = 0;
+void* KeptBuffer(size_t bytes) {
+  if (nextKept == keptBuffers.size()) keptBuffers.push_back(nullptr);
+  uint8_t*& buffer = keptBuffers[nextKept++];
+  if (!buffer) buffer = static_cast<uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes));
+  return buffer;
+}
+
 // Decodes every stream once, with the trace file open or not; adds up the output bytes.
 void DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* outputBytes) {
   matchHistory = MatchHistory{};
@@ -92,7 +108,7 @@ void DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* ou
       std::exit(1);
     }
     *outputBytes += length;
-    std::free(decoded);
+    if (keptBuffers.empty()) std::free(decoded);
   }
 }
 
@@ -117,8 +133,8 @@ void FloorWrite(const std::string& bytes) {
   std::fclose(file);
 }
 
-// `gzip -d -c FILE > /dev/null`, fork to exit.
-double GunzipPass(const std::string& file) {
+// `gzip -d -c FILE > /dev/null`, fork to exit, and the CPU time of the child.
+Timed GunzipPass(const std::string& file) {
   Clock::time_point start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -128,12 +144,15 @@ double GunzipPass(const std::string& file) {
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double wall = Seconds(start);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "bench_decode: gzip -d -c %s failed\n", file.c_str());
     std::exit(1);
   }
-  return Seconds(start);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec * 1e-6; };
+  return Timed{wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 // Bytes that gzip -d gives for the file.
@@ -204,7 +223,7 @@ int main(int argc, char** argv) {
   TracedPass(streams, &outputBytes);   // warms the caches; not counted
   const std::string traceBytes = FileBytes("dekom.tmp");
   std::vector<double> traced, untraced, floor, tracedCpu, untracedCpu, floorCpu;
-  std::vector<double> decoded, decodedCpu, gunzip;
+  std::vector<double> decoded, decodedCpu, gunzip, gunzipCpu;
   for (int r = 0; r < runs; ++r) {
     fs::remove("dekom.tmp");
     Timed t = Time([&] { TracedPass(streams, &outputBytes); });
@@ -218,11 +237,23 @@ int main(int argc, char** argv) {
     floor.push_back(t.wall);
     floorCpu.push_back(t.cpu);
   }
+  std::vector<double> mapped, mappedCpu;
   for (int r = 0; r < runs; ++r) {
     Timed t = Time([&] { UntracedPass(streams, &outputBytes); });
     decoded.push_back(t.wall);
     decodedCpu.push_back(t.cpu);
-    if (!gzipFile.empty()) gunzip.push_back(GunzipPass(gzipFile));
+    SetOutputAllocator(KeptBuffer);
+    nextKept = 0;
+    UntracedPass(streams, &outputBytes);   // maps the kept buffers (first run) or warms
+    nextKept = 0;
+    t = Time([&] { UntracedPass(streams, &outputBytes); });
+    mapped.push_back(t.wall);
+    mappedCpu.push_back(t.cpu);
+    SetOutputAllocator(nullptr);
+    if (gzipFile.empty()) continue;
+    t = GunzipPass(gzipFile);
+    gunzip.push_back(t.wall);
+    gunzipCpu.push_back(t.cpu);
   }
 
   fs::current_path(home);
@@ -244,14 +275,24 @@ int main(int argc, char** argv) {
   line("floor: the trace's bytes written from memory", Median(floor), Median(floorCpu));
   std::printf("%-50s %10.2f %10.2f\n", "trace cost / floor", traceCost / Median(floor),
               traceCostCpu / Median(floorCpu));
-  line("decode past the trace cap", decodeTime, Median(decodedCpu));
-  std::printf("  %.1f MB/s output\n", outputBytes / kMB / decodeTime);
+  const double mbOut = outputBytes / kMB;
+  auto speed = [mbOut](const char* what, double wall, double cpu) {
+    std::printf("%-50s %10.2f %10.2f  %.1f / %.1f MB/s\n", what, wall * 1e3, cpu * 1e3,
+                mbOut / wall, mbOut / cpu);
+  };
+  speed("decode past the trace cap, fresh buffer", decodeTime, Median(decodedCpu));
+  speed("decode past the trace cap, buffer mapped", Median(mapped), Median(mappedCpu));
   if (!gzipFile.empty()) {
-    const double gzipTime = Median(gunzip);
-    std::printf("gzip -d -c > /dev/null (%.3f MB): %.2f ms wall, %.1f MB/s output\n",
-                gzipOutput / kMB, gzipTime * 1e3, gzipOutput / kMB / gzipTime);
-    std::printf("speed decode / gzip -d (wall): %.2f\n",
-                (outputBytes / decodeTime) / (gzipOutput / gzipTime));
+    const double gzipTime = Median(gunzip), gzipCpu = Median(gunzipCpu);
+    const double mbGzip = gzipOutput / kMB;
+    std::printf("%-50s %10.2f %10.2f  %.1f / %.1f MB/s\n", "gzip -d -c > /dev/null, fork to exit",
+                gzipTime * 1e3, gzipCpu * 1e3, mbGzip / gzipTime, mbGzip / gzipCpu);
+    std::printf("%-50s %10.2f %10.2f\n", "speed decode (fresh buffer) / gzip -d",
+                (mbOut / decodeTime) / (mbGzip / gzipTime),
+                (mbOut / Median(decodedCpu)) / (mbGzip / gzipCpu));
+    std::printf("%-50s %10.2f %10.2f\n", "speed decode (buffer mapped) / gzip -d",
+                (mbOut / Median(mapped)) / (mbGzip / gzipTime),
+                (mbOut / Median(mappedCpu)) / (mbGzip / gzipCpu));
   }
   return 0;
 }

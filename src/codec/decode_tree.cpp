@@ -89,18 +89,11 @@ void BuildSymbolTable() {
   symbolTable.built = true;
 }
 
-uint32_t DecodeSymbolByTable(BitCursor& cursor, uint32_t* bits) {
-  const SymbolTableEntry& entry = symbolTable.entries[PeekBits(cursor, kSymbolTableBits)];
-  if (entry.length != 0) {
-    SkipBits(cursor, entry.length);
-    *bits = entry.length;
-    return entry.value;
-  }
+uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits) {
   // A missing child within the table's bits: the stream ends there or the bits are no
   // code; DecodeSymbol stops in both cases.
-  if (!entry.node) FatalStop();
+  if (!node) FatalStop();
   SkipBits(cursor, kSymbolTableBits);
-  const DecodeNode* node = entry.node;
   for (uint32_t n = kSymbolTableBits + 1;; ++n) {
     node = TakeBits(cursor, 1) ? node->right : node->left;
     if (!node) FatalStop();

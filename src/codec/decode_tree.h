@@ -53,6 +53,15 @@ extern SymbolTable symbolTable;
 // Makes the table of the current tree, unless it is made already.
 void BuildSymbolTable();
 
+// The walk on from a table entry's node, for a code longer than the table's bits.
+uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits);
+
 // DecodeSymbol through the table: the same value, the same bits consumed (*bits gets
 // their number), FatalStop wherever the walk would stop.
-uint32_t DecodeSymbolByTable(BitCursor& cursor, uint32_t* bits);
+inline uint32_t DecodeSymbolByTable(BitCursor& cursor, uint32_t* bits) {
+  const SymbolTableEntry& entry = symbolTable.entries[PeekBits(cursor, kSymbolTableBits)];
+  if (entry.length == 0) return DecodeLongSymbol(cursor, entry.node, bits);
+  SkipBits(cursor, entry.length);
+  *bits = entry.length;
+  return entry.value;
+}
