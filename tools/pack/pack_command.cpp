@@ -7,7 +7,8 @@
 // sizes), then the output folder is made and tried, and only then are the blocks
 // compressed, each decoded again by the installer's own decoder and compared, and
 // written: DIR/block0.bin to DIR/block2.bin (PayloadBlocks) and DIR/payload_data.cpp
-// (the source the installer links). Nothing is written unless all three blocks pass.
+// (the source the installer links). Nothing is written unless all three blocks pass,
+// and the four files replace an earlier output together or not at all.
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -144,7 +145,8 @@ int RunPack(int argc, char** argv) {
   if (!PrepareOutputFolder(args.out, &error)) return Failure(kCommand, error);
 
   CompressSettings settings;
-  PackProgress progress = ProgressOnStderr(args.quiet);
+  PackProgress progress;
+  ProgressOnStderr(&progress, args.quiet);
   const CompressProgress callback{ProgressStep, &progress};
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     auto start = std::chrono::steady_clock::now();
@@ -160,14 +162,13 @@ int RunPack(int argc, char** argv) {
   }
   if (!StreamsDecodeToOriginals(streams, archives, &error)) return Failure(kCommand, error);
 
+  std::vector<std::pair<std::string, std::string>> output;
   for (int k = 0; k < kPayloadBlockCount; ++k) {
-    std::vector<uint8_t> block = PayloadBlockBytes(streams[k]);
-    std::string path = args.out + "/block" + std::to_string(k) + ".bin";
-    if (!WriteWholeFile(path, block.data(), block.size(), &error)) return Failure(kCommand, error);
+    const std::vector<uint8_t> block = PayloadBlockBytes(streams[k]);
+    output.emplace_back(args.out + "/block" + std::to_string(k) + ".bin", std::string(block.begin(), block.end()));
   }
-  std::string origin = args.manifest.empty() ? "three folders" : args.manifest.substr(args.manifest.rfind('/') + 1);
-  std::string source = PayloadSource(streams, origin);
-  if (!WriteWholeFile(args.out + "/payload_data.cpp", source.data(), source.size(), &error))
-    return Failure(kCommand, error);
+  const std::string origin = args.manifest.empty() ? "three folders" : args.manifest.substr(args.manifest.rfind('/') + 1);
+  output.emplace_back(args.out + "/payload_data.cpp", PayloadSource(streams, origin));
+  if (!WriteFilesTogether(output, &error)) return Failure(kCommand, error);
   return kExitSuccess;
 }

@@ -69,8 +69,14 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
   return text;
 }
 
-bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* error) {
-  const std::string temporary = path + ".tmp";
+namespace {
+
+std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
+
+// Writes path's temporary file; false with *error naming path and the system's reason
+// (the temporary file is then removed).
+bool WriteTemporary(const std::string& path, const void* bytes, size_t size, std::string* error) {
+  const std::string temporary = TemporaryOf(path);
   FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) {
     *error = "cannot write " + path + ": " + std::strerror(errno);
@@ -82,13 +88,37 @@ bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std
     ok = false;
     reason = errno;
   }
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    reason = errno;
-  }
   if (!ok) {
     std::remove(temporary.c_str());
     *error = "cannot write " + path + ": " + std::strerror(reason);
   }
   return ok;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* error) {
+  return WriteFilesTogether({{path, std::string(static_cast<const char*>(bytes), size)}}, error);
+}
+
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error) {
+  auto removeTemporaries = [&files](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) std::remove(TemporaryOf(files[k].first).c_str());
+  };
+  size_t written = 0;
+  while (written < files.size() &&
+         WriteTemporary(files[written].first, files[written].second.data(), files[written].second.size(), error))
+    ++written;
+  if (written < files.size()) {
+    removeTemporaries(0, written);
+    return false;
+  }
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (std::rename(TemporaryOf(files[k].first).c_str(), files[k].first.c_str()) != 0) {
+      *error = "cannot write " + files[k].first + ": " + std::strerror(errno);
+      removeTemporaries(k, files.size());
+      return false;
+    }
+  }
+  return true;
 }

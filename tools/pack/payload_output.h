@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream);
@@ -20,3 +21,8 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
 // Writes the file through a temporary file renamed into place, so that a failed write
 // leaves no partial file; false with *error naming path and the system's reason.
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* error);
+
+// Writes (path, bytes) pairs together: every file to a temporary file first, and only
+// when all are written are they renamed into place, so that a failure leaves the
+// earlier output as it was. False with *error naming the path and the system's reason.
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error);

@@ -141,12 +141,15 @@ TEST_F(PackRefusals, OutputFolderIsMadeAndCheckedBeforePacking) {
   EXPECT_EQ(run.err.find("vq3kpack pack: cannot create the output folder plain/out: "), 0u) << run;
   EXPECT_EQ(run.out, "") << "nothing was packed";
 
-  // A write that fails names the file and the system's reason, and leaves no partial file.
+  // A write that fails names the file and the system's reason, and leaves the earlier
+  // output as it was: no file of the new one, no temporary file.
   std::filesystem::create_directories(dir_ / "out/block1.bin.tmp/x");
+  Write("out/block0.bin", "earlier");
   run = Run({"pack", "--manifest", "m.txt", "--from", "files", "--out", "out"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("vq3kpack pack: cannot write out/block1.bin: Is a directory\n"), std::string::npos) << run;
-  EXPECT_FALSE(Exists("out/payload_data.cpp"));
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"block0.bin", "block1.bin.tmp"}));
+  EXPECT_EQ(Read("out/block0.bin"), "earlier");
 }
 
 // Not on a terminal, progress is a few plain lines on stderr; results are on stdout.
