@@ -14,3 +14,8 @@ target_link_libraries(unit_tests PRIVATE vq3kcore_san vq3k_payload_data
                       GTest::gtest GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            VQ3K_STANDIN_DIR="${CMAKE_BINARY_DIR}/product")
+
+# The command-line tests of the packer run the built tool itself.
+add_dependencies(unit_tests vq3kpack)
+target_link_libraries(unit_tests PRIVATE Threads::Threads)
+target_compile_definitions(unit_tests PRIVATE VQ3K_PACK_EXE="$<TARGET_FILE:vq3kpack>")
