@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "payload/install_procedure.h"
+#include "install/install_procedure.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
 const char* const kRemarkAnotherVersion =

@@ -39,8 +39,10 @@ class PassRunner {
         matches_(FindMatches(data, length, settings.finder)) {}
 
   // Runs passes from costs, the first `fractional` of which price their successor by
-  // fractional costs; at most maxPasses. Returns the passes run.
-  uint32_t Run(SymbolCosts costs, uint32_t fractional, uint32_t maxPasses, BestParse& best) {
+  // fractional costs; at most maxPasses. Returns the passes run. Tells progress, when
+  // given, the passes done after each.
+  uint32_t Run(SymbolCosts costs, uint32_t fractional, uint32_t maxPasses, BestParse& best,
+               const CompressProgress* progress) {
     std::vector<uint32_t> pricedBy;   // the code lengths that priced this pass, if any
     uint32_t passes = 0, stale = 0;
     while (passes < maxPasses && stale < settings_.patience) {
@@ -61,6 +63,7 @@ class PassRunner {
         best.steps = std::move(steps);
         best.lengths = std::move(lengths);
       }
+      if (progress) progress->step(progress->context, passes);
       if (fixedPoint) break;
     }
     return passes;
@@ -90,10 +93,13 @@ constexpr uint32_t kRestartSeed = 12345;
 }  // namespace
 
 std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
-                                   const CompressSettings& settings, CompressReport* report) {
+                                   const CompressSettings& settings, CompressReport* report,
+                                   const CompressProgress* progress) {
   PassRunner runner(data, length, settings);
+  if (progress) progress->step(progress->context, 0);
   BestParse best;
-  uint32_t passes = runner.Run(InitialCosts(), settings.fractionalPasses, settings.maxPasses, best);
+  uint32_t passes = runner.Run(InitialCosts(), settings.fractionalPasses, settings.maxPasses, best,
+                               progress);
 
   uint32_t restarts = 0, seed = kRestartSeed;
   uint64_t restartBudget = settings.restartBytes;
@@ -101,7 +107,8 @@ std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
   while (restarts < settings.maxRestarts && restartCost <= restartBudget) {
     SymbolCosts shaken = CostsFromFrequencies(ShakenFrequencies(best.steps, seed));
     seed = seed * 69069u + 1u;
-    uint32_t run = runner.Run(shaken, 1, settings.restartPasses, best);
+    // Restarts are only run where passes are quick, so they report no progress.
+    uint32_t run = runner.Run(shaken, 1, settings.restartPasses, best, nullptr);
     passes += run;
     restartBudget -= uint64_t{std::max(length, 1u)} * run;
     ++restarts;

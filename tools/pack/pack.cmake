@@ -5,7 +5,3 @@ file(GLOB VQ3K_PACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack/*.c
 add_executable(vq3kpack ${VQ3K_PACK_SOURCES})
 target_include_directories(vq3kpack PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
 target_link_libraries(vq3kpack PRIVATE vq3kcore)
-
-# The unit tests run the unpack command in-process.
-target_sources(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack/unpack_command.cpp)
-target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)

@@ -179,6 +179,44 @@ TEST_F(FaultScenarioTest, ADeletionFailsWhileOverwriting) {
   EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 }
 
+// A file that another program holds open without sharing (STDIO.H) can be neither
+// opened, so the inspection counts it missing, nor deleted. Uninstalling from the
+// inspect screen shows the removal error; installing over the installation finds the
+// folder not empty. Either way the record stays while that file is on disk, and once
+// the file is free a later run finishes the removal.
+class HeldFileTest : public FaultScenarioTest {
+ protected:
+  void RemoveWhileHeld(bool overwrite) {
+    EarlierInstallation();
+    FailEvery(RtlOperation::OpenFile, "STDIO.H", "r");
+    FailEvery(RtlOperation::DeleteFile, "STDIO.H");
+    if (overwrite) {
+      EXPECT_EQ(Install(OldFolder()), "Installation failed (folder is not empty)");
+    } else {
+      InspectRecordOf(OldFolder());
+      EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 1 missing");
+      Click(Form1->Button3);   // Uninstall
+      Click(Form1->Button3);   // Finish
+      EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+    }
+    EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+    Click(Form1->Button4);
+    EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
+
+    RtlClearFaults();
+    Restart();
+    InspectRecordOf(OldFolder());
+    Click(Form1->Button3);   // Uninstall
+    Click(Form1->Button3);   // Finish
+    EXPECT_EQ(LabelText(), "Installation has been removed");
+    Click(Form1->Button4);
+    EXPECT_FALSE(fs::exists(ListPath()));
+  }
+};
+
+TEST_F(HeldFileTest, UninstallKeepsTheRecord) { RemoveWhileHeld(false); }
+TEST_F(HeldFileTest, InstallOverKeepsTheRecord) { RemoveWhileHeld(true); }
+
 // The list file cannot be written when the window closes after a successful install:
 // the new file cannot be created, the disk fills up in it, its close fails, or it
 // cannot replace the old one. The earlier list stays byte for byte, and no partial
