@@ -288,7 +288,10 @@ class WindowParser {
 std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
                                     const MatchTable& matches, const SymbolCosts& costs,
                                     const ParseSettings& settings, ParseBuffers& buffers) {
+  // Reserved once from the last parse, the steps of a large block are not copied as
+  // the vector grows, and hold little spare room.
   std::vector<ParseStep> steps;
+  steps.reserve(buffers.expectedSteps);
   WindowParser parser(data, matches, costs, settings, buffers);
   PathHistory path{};
   for (uint32_t begin = 0; begin < length;) {
@@ -297,5 +300,6 @@ std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
     parser.Parse(begin, end, path, steps);
     begin = end;
   }
+  buffers.expectedSteps = steps.size() + steps.size() / 16;
   return steps;
 }

@@ -124,7 +124,9 @@ TEST(MatchFinder, CopiesReachTheLargestOffsetAndNoFarther) {
     std::vector<std::vector<MatchPair>> found = ReadTable(table);
     bool reached = !found[gap].empty() && found[gap].back().offset == gap;
     EXPECT_EQ(reached, gap <= kMaxOffset) << "gap " << gap << ": " << Show(found[gap]);
-    if (reached) EXPECT_EQ(found[gap].back().length, 64u);
+    if (reached) {
+      EXPECT_EQ(found[gap].back().length, 64u);
+    }
   }
 }
 
