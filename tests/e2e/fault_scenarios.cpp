@@ -61,7 +61,7 @@ void FailWhilePinned(Suite& suite, InstallerRun& run, Road road, PinKind kind, c
     if (!Press(suite, run, kButton3)) return;   // Finish
     ExpectControlText(suite, run, kLabel1, kNotRemoved, "uninstall outcome");
   }
-  Shoot(suite, run, "failed");
+  Shoot(suite, run, suite.scenario);
 }
 
 void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {

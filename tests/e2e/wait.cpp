@@ -10,15 +10,3 @@ bool WaitUntil(DWORD timeoutMs, const Check& check, std::string* seen) {
     Sleep(kPollMs);
   }
 }
-
-bool WaitForPath(const std::string& path, bool present, DWORD timeoutMs) {
-  std::string seen;
-  return WaitUntil(
-      timeoutMs,
-      [&](std::string* now) {
-        const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-        *now = exists ? "present" : "absent";
-        return exists == present;
-      },
-      &seen);
-}

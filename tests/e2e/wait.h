@@ -21,6 +21,3 @@ using Check = std::function<bool(std::string* seen)>;
 // Asks check until it returns true or timeoutMs has passed. True when the condition
 // held; *seen is then, or after the time-out, what the last look saw.
 bool WaitUntil(DWORD timeoutMs, const Check& check, std::string* seen);
-
-// Waits until something exists at path (or, with present false, until nothing does).
-bool WaitForPath(const std::string& path, bool present, DWORD timeoutMs);

@@ -35,8 +35,10 @@ for name in "${targets[@]}"; do
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
   seeds=()
-  [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
-  [ -d "$build/seeds/$name" ] && seeds+=("$build/seeds/$name")
+  seedname=$name
+  [ "$name" = decode_paths ] && seedname=decode_block   # both decode the same streams
+  [ -d "$here/seeds/$seedname" ] && seeds+=("$here/seeds/$seedname")
+  [ -d "$build/seeds/$seedname" ] && seeds+=("$build/seeds/$seedname")
   dict=()
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   options=()

@@ -17,4 +17,5 @@ target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DI
 
 # The command-line tests of the packer run the built tool itself.
 add_dependencies(unit_tests vq3kpack)
+target_link_libraries(unit_tests PRIVATE Threads::Threads)
 target_compile_definitions(unit_tests PRIVATE VQ3K_PACK_EXE="$<TARGET_FILE:vq3kpack>")

@@ -5,3 +5,7 @@ file(GLOB VQ3K_PACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack/*.c
 add_executable(vq3kpack ${VQ3K_PACK_SOURCES})
 target_include_directories(vq3kpack PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
 target_link_libraries(vq3kpack PRIVATE vq3kcore)
+
+# The progress of a long pack is kept moving by a thread of its own.
+find_package(Threads REQUIRED)
+target_link_libraries(vq3kpack PRIVATE Threads::Threads)

@@ -145,7 +145,8 @@ int RunPack(int argc, char** argv) {
   if (!PrepareOutputFolder(args.out, &error)) return Failure(kCommand, error);
 
   CompressSettings settings;
-  PackProgress progress = ProgressOnStderr(args.quiet);
+  PackProgress progress;
+  ProgressOnStderr(&progress, args.quiet);
   const CompressProgress callback{ProgressStep, &progress};
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     auto start = std::chrono::steady_clock::now();

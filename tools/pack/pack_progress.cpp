@@ -7,47 +7,73 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
+constexpr char kRewriteLine[] = "\r\033[K";   // back to the line's start, clear it
+
+// Prints the progress line; the caller holds the mutex.
+void PrintLine(PackProgress* progress) {
+  const auto now = std::chrono::steady_clock::now();
+  progress->lastLine = now;
+  const double seconds = std::chrono::duration<double>(now - progress->blockStart).count();
+  std::fprintf(stderr, "%sblock %d: packing %u bytes: %s, %.0f s%s", progress->terminal ? kRewriteLine : "",
+               progress->block, progress->blockBytes, progress->step.c_str(), seconds,
+               progress->terminal ? "" : "\n");
+  std::fflush(stderr);
+}
+
+bool LineDue(const PackProgress& progress) {
+  return progress.terminal || std::chrono::steady_clock::now() - progress.lastLine >= kPlainLineInterval;
+}
+
+void Tick(PackProgress* progress) {
+  std::unique_lock<std::mutex> lock(progress->mutex);
+  while (!progress->blockDone) {
+    progress->wake.wait_for(lock, progress->terminal ? kTerminalTick : kPlainLineInterval);
+    if (!progress->blockDone && LineDue(*progress)) PrintLine(progress);
+  }
 }
 
 }  // namespace
 
-PackProgress ProgressOnStderr(bool quiet) {
-  PackProgress progress;
-  progress.quiet = quiet;
-  progress.terminal = isatty(fileno(stderr)) != 0;
-  return progress;
+void ProgressOnStderr(PackProgress* progress, bool quiet) {
+  progress->quiet = quiet;
+  progress->terminal = isatty(fileno(stderr)) != 0;
 }
 
 void ProgressBlockStarts(PackProgress* progress, int block, uint32_t bytes, uint32_t maxPasses) {
-  progress->block = block;
-  progress->blockBytes = bytes;
-  progress->maxPasses = maxPasses;
-  progress->blockStart = progress->lastLine = std::chrono::steady_clock::now();
   if (progress->quiet) return;
-  std::fprintf(stderr, "%sblock %d: packing %u bytes: finding matches%s", progress->terminal ? "\r\033[K" : "",
-               block, bytes, progress->terminal ? "" : "\n");
-  std::fflush(stderr);
+  {
+    std::lock_guard<std::mutex> lock(progress->mutex);
+    progress->block = block;
+    progress->blockBytes = bytes;
+    progress->maxPasses = maxPasses;
+    progress->step = "finding matches";
+    progress->blockStart = std::chrono::steady_clock::now();
+    progress->blockDone = false;
+    PrintLine(progress);
+  }
+  progress->ticker = std::thread(Tick, progress);
 }
 
 void ProgressStep(void* context, uint32_t passesDone) {
   PackProgress* progress = static_cast<PackProgress*>(context);
   if (progress->quiet) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!progress->terminal && Seconds(progress->lastLine, now) < kPlainLineSeconds) return;
-  progress->lastLine = now;
-  char step[64] = "matches found";
-  if (passesDone > 0)
-    std::snprintf(step, sizeof step, "parse pass %u of at most %u done", passesDone, progress->maxPasses);
-  std::fprintf(stderr, "%sblock %d: packing %u bytes: %s, %.0f s%s", progress->terminal ? "\r\033[K" : "",
-               progress->block, progress->blockBytes, step, Seconds(progress->blockStart, now),
-               progress->terminal ? "" : "\n");
-  std::fflush(stderr);
+  std::lock_guard<std::mutex> lock(progress->mutex);
+  progress->step = passesDone == 0 ? "matches found, parsing"
+                                   : "parse pass " + std::to_string(passesDone) + " of at most " +
+                                         std::to_string(progress->maxPasses) + " done";
+  if (LineDue(*progress)) PrintLine(progress);
 }
 
 void ProgressBlockEnds(PackProgress* progress) {
-  if (progress->quiet || !progress->terminal) return;
-  std::fputs("\r\033[K", stderr);
-  std::fflush(stderr);
+  if (progress->quiet) return;
+  {
+    std::lock_guard<std::mutex> lock(progress->mutex);
+    progress->blockDone = true;
+  }
+  progress->wake.notify_all();
+  progress->ticker.join();
+  if (progress->terminal) {
+    std::fputs(kRewriteLine, stderr);
+    std::fflush(stderr);
+  }
 }

@@ -58,8 +58,7 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     c.arm();
     EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 116)");
@@ -108,8 +107,7 @@ TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     WriteFile(root_ + "/blocker", "a file, not a folder");
     if (c.arm) c.arm();
@@ -236,8 +234,7 @@ TEST_F(FaultScenarioTest, TheListCannotBeWrittenAtClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     const std::string label = Install(NewFolder());
     EXPECT_EQ(label.rfind("Installation is completed ** 6 files", 0), 0u) << label;
