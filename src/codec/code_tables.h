@@ -7,15 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "codec/diagnostic_files.h"
 #include "codec/stream_format.h"
-
-constexpr uint32_t kLiteralRunFirst = kCopyClassCount;                            // 240
-constexpr uint32_t kHistoryRelativeFirst = kLiteralRunFirst + kLiteralRunSymbolCount;  // 248
-constexpr uint32_t kHistoryRepeatFirst = kHistoryRelativeFirst + kHistorySize;   // 254
-
-constexpr uint32_t CopyClassIndex(uint32_t ga, uint32_t go) {
-  return kOffsetClassCount * ga + go;
-}
 
 // The symbol value (without the leaf flag) of the symbol at a canonical index.
 constexpr uint32_t CanonicalSymbolValue(uint32_t index) {
@@ -45,5 +38,3 @@ void ReadCodeLengths();
 // Returns the fill of the code book (0x10000 for a complete code).
 uint32_t AssignCodes();
 
-// Name of the code-book dump, in the current directory.
-extern const char kCodeBookFileName[];

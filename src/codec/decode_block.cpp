@@ -98,8 +98,6 @@
 
 MatchHistory matchHistory;
 
-const char kSummaryFileName[] = "kodetx.tmp";
-
 namespace {
 
 uint32_t ReadCount(uint32_t ga) { return ReadCountWith(ga, ReadBits); }

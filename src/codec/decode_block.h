@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 
+#include "codec/diagnostic_files.h"
 #include "codec/match_history.h"
 
 extern MatchHistory matchHistory;
@@ -12,5 +13,3 @@ extern MatchHistory matchHistory;
 // malloc) that a test build replaces.
 void* AllocateOutput(size_t bytes);
 
-// Name of the summary file, appended to after every block, in the current directory.
-extern const char kSummaryFileName[];

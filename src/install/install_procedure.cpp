@@ -9,16 +9,16 @@
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
-#include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
+#include "state/block_checksum.h"
 #include "state/installer_state.h"
+#include "state/path_rules.h"
 
 namespace {
 
 constexpr int32_t kHundredthsPerMinute = 6000;
-constexpr int32_t kExtractFailed = 100;   // extractStatus from here on is a failure
 // A listing of a non-root folder holds its own entry and its parent's.
 constexpr int kEntriesOfEmptyFolder = 2;
 
@@ -29,8 +29,6 @@ int32_t ClockWithinMinute() {
   RtlLocalClock(&seconds, &hundredths);
   return seconds * 100 + hundredths;
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // 0 for an empty folder, else FolderListFailed, FolderListShort or FolderNotEmpty.
 int32_t TestFolderEmpty(const char* folder) {
@@ -52,7 +50,7 @@ int32_t ReadyFolder(char* folder) {
   while (!RtlPathExists(folder)) {
     while (n > 0) {
       --n;
-      if (IsSeparator(folder[n])) break;
+      if (IsPathSeparator(folder[n])) break;
     }
     ++missing;
     if (n == 0) break;   // a separator at position 0 is never cut

@@ -26,6 +26,7 @@
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "support/reset_state.h"
+#include "support/stored_list.h"
 #include "ui/startup.h"
 #include "support/archive_stream.h"
 #include "ui/wizard_fixture.h"
@@ -96,13 +97,7 @@ class WalkTest : public WizardTest {
 
   // Writes a list file as the installer stores it: scrambled text, then the
   // little-endian checksum of the plain text.
-  void WriteList(const std::string& text) {
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-    WriteFile(ListPath(), std::string(bytes.begin(), bytes.end()));
-  }
+  void WriteList(const std::string& text) { WriteFile(ListPath(), StoredList(text)); }
 
   // Main screen -> folder screen -> Next with folder -> confirm screen.
   void ToConfirm(const std::string& folder) {
