@@ -22,13 +22,11 @@ constexpr int32_t kExtractFailed = 100;   // extractStatus from here on is a fai
 // A listing of a non-root folder holds its own entry and its parent's.
 constexpr int kEntriesOfEmptyFolder = 2;
 
-LocalClockReader localClock = RtlLocalClock;
-
 // Seconds × 100 + hundredths of the current local time: 0 to 5999.
 int32_t ClockWithinMinute() {
   int seconds = 0;
   int hundredths = 0;
-  localClock(&seconds, &hundredths);
+  RtlLocalClock(&seconds, &hundredths);
   return seconds * 100 + hundredths;
 }
 
@@ -72,8 +70,6 @@ int32_t ReadyFolder(char* folder) {
 
 }  // namespace
 
-void SetInstallClock(LocalClockReader clock) { localClock = clock ? clock : RtlLocalClock; }
-
 int32_t PrepareInstallation() {
   InstallerState& s = installerState;
   s.elapsedTime = ClockWithinMinute();
@@ -82,8 +78,9 @@ int32_t PrepareInstallation() {
   s.bytesWritten = 0;
 
   if (!s.tempFolder || !*s.tempFolder || !RtlPathExists(s.tempFolder)) return TempFolderMissing;
-  for (const PayloadBlockRef& block : payloadBlocks)
-    if (!VerifyPayloadBlock(block.start, block.streamLength)) return PayloadDamaged;
+  if (!s.payload) return PayloadDamaged;
+  for (int k = 0; k < kPayloadBlockCount; ++k)
+    if (!VerifyPayloadBlock(s.payload[k].start, s.payload[k].streamLength)) return PayloadDamaged;
   if (s.removalRecord >= 0) UninstallRecord(s.removalRecord, 1);
   if (!s.chosenFolder) return FolderNameError;
   return ReadyFolder(s.chosenFolder);
@@ -92,7 +89,7 @@ int32_t PrepareInstallation() {
 int32_t RunInstallation() {
   InstallerState& s = installerState;
   for (int k = 0; k < kPayloadBlockCount; ++k)
-    ExtractBlock(payloadBlocks[k].start + kPayloadHeaderBytes, payloadBlocks[k].streamLength, k);
+    ExtractBlock(s.payload[k].start + kPayloadHeaderBytes, s.payload[k].streamLength, k);
   if (s.extractStatus >= kExtractFailed) return s.extractStatus;
 
   s.elapsedTime = ClockWithinMinute() - s.elapsedTime;

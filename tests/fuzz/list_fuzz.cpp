@@ -28,6 +28,7 @@
 #include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "codec/decoder_trace.h"
 #include "codec/output_checksum.h"
 #include "codec/stream_format.h"
+#include "support/allocation_seams.h"
 #include "support/bit_writer.h"
 
 // A FatalStop: exit status 1 with nothing shown. A sanitizer report also ends the

@@ -29,7 +29,7 @@ std::string CompilerBody() {
 void HardeningTest::SetUp() {
   WizardTest::SetUp();
   RtlClearFaults();
-  for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+  payload_ = table_;
   for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
 }
 
@@ -42,7 +42,6 @@ void HardeningTest::ResetCase() {
 
 void HardeningTest::TearDown() {
   RtlClearFaults();
-  for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
   WizardTest::TearDown();
 }
 
@@ -70,7 +69,7 @@ std::vector<std::string> HardeningTest::PayloadNames() {
 void HardeningTest::PutBlock(int block, const std::vector<ArchiveEntry>& files) {
   const std::vector<uint8_t> stream = ArchiveStream(files);
   blocks_[block] = PayloadBlockOf(stream);
-  payloadBlocks[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
+  table_[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
 }
 
 std::string HardeningTest::RecordLine(const std::string& folder, const std::string& letter) {

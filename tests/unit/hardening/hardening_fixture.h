@@ -68,6 +68,6 @@ class HardeningTest : public WizardTest {
   static void FillDisk(const char* pathPart, uint32_t writableBytes, bool failClose = false);
 
  private:
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };

@@ -21,6 +21,7 @@
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
 
 namespace fs = std::filesystem;
 

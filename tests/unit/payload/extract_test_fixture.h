@@ -16,6 +16,7 @@
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
 #include "support/archive_stream.h"
+#include "support/reset_state.h"
 
 class ExtractTest : public ::testing::Test {
  protected:

@@ -12,6 +12,8 @@
 
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
 #include "ui/startup.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The wizard fixture's set-up, tear-down and helpers.
+#include "support/reset_state.h"
 #include "ui/wizard_fixture.h"
 
 #include <unistd.h>
@@ -61,6 +62,7 @@ void WizardTest::TearDown() {
 void WizardTest::StartWindow() {
   Application->Initialize();
   Application->CreateForm(Form1);
+  if (payload_) installerState.payload = payload_;
 }
 
 void WizardTest::Restart() {

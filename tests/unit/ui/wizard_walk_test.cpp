@@ -25,6 +25,7 @@
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
+#include "support/reset_state.h"
 #include "ui/startup.h"
 #include "support/archive_stream.h"
 #include "ui/wizard_fixture.h"
@@ -69,19 +70,18 @@ class WalkTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+    payload_ = table_;
     for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
   }
   void TearDown() override {
     RtlClearFaults();
-    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
     WizardTest::TearDown();
   }
 
   void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
     const std::vector<uint8_t> stream = ArchiveStream(files);
     blocks_[i] = PayloadBlockOf(stream);
-    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
   }
 
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
@@ -123,7 +123,7 @@ class WalkTest : public WizardTest {
     Restart();
   }
 
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };
 
