@@ -16,22 +16,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string CompilerBody() {
-  std::string body = "MZ";
-  body += VQ3K_FOLDER_MARKER;
-  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
-  return body + "tail";
-}
-
-}  // namespace
-
 void HardeningTest::SetUp() {
   WizardTest::SetUp();
   RtlClearFaults();
-  payload_ = table_;
-  for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
+  payload_ = testPayload_.table;
+  for (int i = 0; i < kPayloadBlockCount; ++i) testPayload_.Put(i, BlockFiles(i));
 }
 
 void HardeningTest::ResetCase() {
@@ -56,7 +45,7 @@ std::vector<ArchiveEntry> HardeningTest::BlockFiles(int block) {
               {"EXAMPLE.C", kPayloadDate, std::string(200, 'c')},
               {"MATH.H", kPayloadDate, std::string(50, 'm')}};
     default:
-      return {{"VQ3K.EXE", kPayloadDate, CompilerBody()}};
+      return {{"VQ3K.EXE", kPayloadDate, CompilerExecutableBody()}};
   }
 }
 
@@ -65,12 +54,6 @@ std::vector<std::string> HardeningTest::PayloadNames() {
   for (int b = 0; b < kPayloadBlockCount; ++b)
     for (const ArchiveEntry& e : BlockFiles(b)) names.push_back(e.name);
   return names;
-}
-
-void HardeningTest::PutBlock(int block, const std::vector<ArchiveEntry>& files) {
-  const std::vector<uint8_t> stream = ArchiveStream(files);
-  blocks_[block] = PayloadBlockOf(stream);
-  table_[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
 }
 
 std::string HardeningTest::RecordLine(const std::string& folder, const std::string& letter) {

@@ -12,7 +12,7 @@
 
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl_faults.h"
-#include "support/archive_stream.h"
+#include "support/test_payload.h"
 #include "ui/wizard_fixture.h"
 
 // 15 June 2026 as a DOS date.
@@ -33,7 +33,6 @@ class HardeningTest : public WizardTest {
   static std::vector<ArchiveEntry> BlockFiles(int block);
   static std::vector<std::string> PayloadNames();   // all six, in block order
   static size_t PayloadFileCount() { return PayloadNames().size(); }
-  void PutBlock(int block, const std::vector<ArchiveEntry>& files);
 
   // The record line the installer writes for an installation of the payload in folder.
   static std::string RecordLine(const std::string& folder, const std::string& letter = "A");
@@ -67,6 +66,5 @@ class HardeningTest : public WizardTest {
   static void FillDisk(const char* pathPart, uint32_t writableBytes, bool failClose = false);
 
  private:
-  PayloadBlockRef table_[kPayloadBlockCount];
-  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+  TestPayload testPayload_;
 };

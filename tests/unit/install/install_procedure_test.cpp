@@ -10,22 +10,15 @@
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl_faults.h"
-#include "support/archive_stream.h"
+#include "support/test_payload.h"
 
 namespace {
-
-std::string CompilerBody(bool withMarker) {
-  std::string body = "MZ";
-  if (withMarker) body += VQ3K_FOLDER_MARKER;
-  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
-  return body + "tail";
-}
 
 std::vector<ArchiveEntry> BlockFiles(int block) {
   switch (block) {
     case 0: return {{"README.TXT", kDate, "read me"}, {"INSTALL.TXT", kDate, "install"}};
     case 1: return {{"STDIO.H", kDate, "#pragma once\n"}};
-    default: return {{"VQ3K.EXE", kDate, CompilerBody(true)}};
+    default: return {{"VQ3K.EXE", kDate, CompilerExecutableBody(true)}};
   }
 }
 
@@ -42,8 +35,8 @@ class InstallTest : public ListFixture {
  protected:
   void SetUp() override {
     ListFixture::SetUp();
-    for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
-    installerState.payload = table_;
+    for (int i = 0; i < kPayloadBlockCount; ++i) testPayload_.Put(i, BlockFiles(i));
+    installerState.payload = testPayload_.table;
     installerState.removalRecord = -1;
   }
   void TearDown() override {
@@ -53,23 +46,17 @@ class InstallTest : public ListFixture {
   // A new run on the same disk, installing this fixture's blocks.
   void ResetState() {
     ListFixture::ResetState();
-    installerState.payload = table_;
+    installerState.payload = testPayload_.table;
   }
 
-  void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
-    const std::vector<uint8_t> stream = ArchiveStream(files);
-    blocks_[i] = PayloadBlockOf(stream);
-    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
-  }
 
   std::string Chosen() const { return folder_; }
 
-  PayloadBlockRef table_[kPayloadBlockCount];
-  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+  TestPayload testPayload_;
 };
 
 TEST_F(InstallTest, TemporaryFolderIsTestedBeforeAnythingElse) {
-  blocks_[1][0] = 1;   // a damaged block is not even looked at
+  testPayload_.blocks[1][0] = 1;   // a damaged block is not even looked at
   for (const char* temp : {"", "/nowhere/at/all"}) {
     SCOPED_TRACE(temp);
     installerState.tempFolder = temp;
@@ -91,9 +78,9 @@ TEST_F(InstallTest, DamagedBlockIsReportedBeforeTheDiskIsTouched) {
     SCOPED_TRACE(block);
     SetChosenFolder(Dir("inst/new"));
     installerState.removalRecord = 0;
-    blocks_[block][2] ^= 0x10;
+    testPayload_.blocks[block][2] ^= 0x10;
     EXPECT_EQ(PrepareInstallation(), PayloadDamaged);
-    blocks_[block][2] ^= 0x10;
+    testPayload_.blocks[block][2] ^= 0x10;
     EXPECT_FALSE(fs::exists(Dir("inst/new")));
     EXPECT_TRUE(fs::exists(Dir("inst/OLD.TXT")));
     EXPECT_EQ(installerState.listChanged, 0);
@@ -217,8 +204,7 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   std::vector<uint8_t> archive = BuildBlockArchive(BlockFiles(1));
   archive.pop_back();
   const std::vector<uint8_t> stream = LiteralStream(archive);
-  blocks_[1] = PayloadBlockOf(stream);
-  table_[1] = {blocks_[1].data(), static_cast<uint32_t>(stream.size())};
+  testPayload_.PutStream(1, stream);
 
   SetChosenFolder(Dir("fail"));
   ASSERT_EQ(PrepareInstallation(), InstallReady);
@@ -229,7 +215,7 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   EXPECT_EQ(installerState.listChanged, 0);
 
   // A second attempt into another folder counts only its own files.
-  PutBlock(1, BlockFiles(1));
+  testPayload_.Put(1, BlockFiles(1));
   SetChosenFolder(Dir("second"));
   ASSERT_EQ(PrepareInstallation(), InstallReady);
   ASSERT_EQ(RunInstallation(), InstallReady);

@@ -28,7 +28,7 @@
 #include "support/reset_state.h"
 #include "support/stored_list.h"
 #include "ui/startup.h"
-#include "support/archive_stream.h"
+#include "support/test_payload.h"
 #include "ui/wizard_fixture.h"
 
 namespace fs = std::filesystem;
@@ -36,13 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kDate = (46u << 9) | (6u << 5) | 15u;   // 15 June 2026
-
-std::string CompilerBody(bool withMarker) {
-  std::string body = "MZ";
-  if (withMarker) body += VQ3K_FOLDER_MARKER;
-  body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
-  return body + "tail";
-}
 
 // The files of the test payload, block by block.
 std::vector<ArchiveEntry> BlockFiles(int block, bool compilerMarker = true) {
@@ -52,7 +45,7 @@ std::vector<ArchiveEntry> BlockFiles(int block, bool compilerMarker = true) {
     case 1:
       return {{"STDIO.H", kDate, std::string(100, 'h')}, {"EXAMPLE.C", kDate, std::string(200, 'c')}};
     default:
-      return {{"VQ3K.EXE", kDate, CompilerBody(compilerMarker)}};
+      return {{"VQ3K.EXE", kDate, CompilerExecutableBody(compilerMarker)}};
   }
 }
 constexpr uint32_t kPayloadFiles = 5;
@@ -71,19 +64,14 @@ class WalkTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    payload_ = table_;
-    for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
+    payload_ = testPayload_.table;
+    for (int i = 0; i < kPayloadBlockCount; ++i) testPayload_.Put(i, BlockFiles(i));
   }
   void TearDown() override {
     RtlClearFaults();
     WizardTest::TearDown();
   }
 
-  void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
-    const std::vector<uint8_t> stream = ArchiveStream(files);
-    blocks_[i] = PayloadBlockOf(stream);
-    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
-  }
 
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
   // A folder below the tree as the install procedure leaves it: each level it creates
@@ -118,8 +106,7 @@ class WalkTest : public WizardTest {
     Restart();
   }
 
-  PayloadBlockRef table_[kPayloadBlockCount];
-  std::vector<uint8_t> blocks_[kPayloadBlockCount];
+  TestPayload testPayload_;
 };
 
 TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
@@ -205,8 +192,8 @@ TEST_F(WalkTest, EachFailureShowsItsTextAndBackReturnsToTheFolderScreen) {
   Click(Form1->Button3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.breakBlock == 1) blocks_[1][1] ^= 0xFF;
-    if (c.breakBlock == 2) PutBlock(2, BlockFiles(2, false));
+    if (c.breakBlock == 1) testPayload_.blocks[1][1] ^= 0xFF;
+    if (c.breakBlock == 2) testPayload_.Put(2, BlockFiles(2, false));
     ASSERT_EQ(State(), FolderScreen);
     Type(c.folder);
     Click(Form1->Button3);
@@ -221,8 +208,8 @@ TEST_F(WalkTest, EachFailureShowsItsTextAndBackReturnsToTheFolderScreen) {
     EXPECT_EQ(State(), FolderScreen);
     EXPECT_EQ(Buttons(), "Help|Back|Next|Exit|Browse|-");
     EXPECT_EQ(EditText(), installerState.chosenFolder);
-    if (c.breakBlock == 1) blocks_[1][1] ^= 0xFF;
-    if (c.breakBlock == 2) PutBlock(2, BlockFiles(2));
+    if (c.breakBlock == 1) testPayload_.blocks[1][1] ^= 0xFF;
+    if (c.breakBlock == 2) testPayload_.Put(2, BlockFiles(2));
   }
   // A failed creation leaves chosenFolder at the level that failed.
   EXPECT_EQ(fs::exists(Folder("afile/sub")), false);
