@@ -26,7 +26,7 @@
 //   GetSysColor(color & 0xFF). Tab order: the controls with tabStop set, ascending
 //   tabOrder (WS_TABSTOP and the Z order). Hidden and disabled states as in the
 //   models. Store handles in backendData. Return false when the window cannot be made
-//   (the application then throws an Exception).
+//   (the application then ends through VclFatalError).
 //   Controls never move or resize with the window.
 // VclBackendFormChanged(form, what) — mirror the caption, position (left/top) or
 //   colour of the form (a colour change repaints the form and its labels).
