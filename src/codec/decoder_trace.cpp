@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "codec/codec.h"
+#include "platform/rtl/rtl.h"
 
 DecoderTrace decoderTrace{0, nullptr};
 
@@ -12,6 +13,6 @@ void SetDecoderTraceSink(FILE* sink) { decoderTrace.sink = sink; }
 void WriteTraceText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(decoderTrace.sink, format, args);
+  RtlPrintFileV(decoderTrace.sink, format, args);
   va_end(args);
 }

@@ -1,6 +1,11 @@
-// Win32 backend of the runtime layer, for the Windows build: files through msvcrt's
-// stdio, everything else through the Win32 API on the file's own handle. Paths are used
-// as given (Windows accepts '\' and '/').
+// Win32 backend of the runtime layer, for the Windows build: files and printf through
+// msvcrt's stdio, everything else through the Win32 API on the file's own handle. Paths
+// are used as given (Windows accepts '\' and '/').
+//
+// printf: C++ code is compiled with the compiler runtime's own printf family in place
+// of msvcrt's (libstdc++ asks for it), a large implementation with floating point.
+// The functions below call msvcrt's by their other names (__ms_*), which its headers
+// declare for that purpose.
 #include <windows.h>
 #include <io.h>
 
@@ -22,6 +27,28 @@ HANDLE FileHandle(FILE* file) {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
+
+int RtlFormat(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = __ms_vsnprintf(buffer, size, format, args);
+  va_end(args);
+  // msvcrt answers -1 and leaves the buffer unterminated when the text does not fit.
+  if (size > 0 && (length < 0 || static_cast<size_t>(length) >= size)) buffer[size - 1] = '\0';
+  return length;
+}
+
+int RtlPrintFile(FILE* file, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = __ms_vfprintf(file, format, args);
+  va_end(args);
+  return length;
+}
+
+int RtlPrintFileV(FILE* file, const char* format, va_list args) {
+  return __ms_vfprintf(file, format, args);
+}
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
   return path && mode ? std::fopen(path, mode) : nullptr;
