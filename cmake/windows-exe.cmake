@@ -9,7 +9,9 @@
 #   the e2e driver  tests/e2e/e2e.cmake.
 enable_language(RC)
 
-add_executable(vq3k-setup WIN32 ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc)
+add_executable(vq3k-setup WIN32 ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc
+               ${CMAKE_SOURCE_DIR}/src/platform/vcl/library_errors_win32.cpp)
+target_compile_options(vq3k-setup PRIVATE ${VQ3K_PRODUCT_COMPILE_OPTIONS})
 set_target_properties(vq3k-setup PROPERTIES LINKER_LANGUAGE CXX)
 # The resource compiler finds the icon and the manifest beside the .rc file.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc APPEND PROPERTY
@@ -19,7 +21,10 @@ target_include_directories(vq3k-setup PRIVATE ${CMAKE_SOURCE_DIR}/src/ui/resourc
 target_link_libraries(vq3k-setup PRIVATE vq3kcore vq3k_payload_data comdlg32 comctl32 gdi32 user32)
 # WinMain lives in the core library: ask for it, so that the linker takes it from there.
 # -s: no symbols in the shipped image.
-target_link_options(vq3k-setup PRIVATE -Wl,-u,WinMain -s -static -Wl,--no-insert-timestamp)
+# -flto -Os: the link-time optimisation of the product, for size like the compile.
+# -Map: the linker's map, which scripts/stub-size.sh reads for the largest parts.
+target_link_options(vq3k-setup PRIVATE -Wl,-u,WinMain -s -static -Wl,--no-insert-timestamp
+                    -flto -Os -Wl,-Map=${CMAKE_BINARY_DIR}/vq3k-setup.map)
 add_custom_command(TARGET vq3k-setup POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E sha256sum $<TARGET_FILE:vq3k-setup>
   VERBATIM)
