@@ -24,7 +24,7 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/payload_blocks.h"
 
 namespace fs = std::filesystem;

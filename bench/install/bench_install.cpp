@@ -27,8 +27,8 @@
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
-#include "payload/block_checksum.h"
-#include "payload/install_procedure.h"
+#include "state/block_checksum.h"
+#include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/installer_state.h"
 

@@ -1,5 +1,5 @@
-// What the rest of the installer uses of the block codec: set the stream, set the trace
-// sink, decode one block.
+// What the rest of the installer and the packer use of the block codec: set the stream,
+// set the trace sink, decode one block, or all three at once with the trace file.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -15,3 +15,7 @@ void SetDecoderTraceSink(FILE* sink);
 // refused header or a failed check.
 // Corrupt streams end the process with exit status 1 (FatalStop).
 uint8_t* DecodeBlock(uint32_t* outputLength);
+
+// Decodes one stream with "dekom.tmp" (current folder, append mode) open as the decoder's
+// trace; without a trace when that file cannot be opened. DecodeBlock's result.
+uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength);

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "platform/rtl/rtl.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"

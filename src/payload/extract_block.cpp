@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr char kTraceFileName[] = "dekom.tmp";
 constexpr uint32_t kEndMarkSearchLimit = 32768;
 constexpr uint8_t kEndMark = '<';
 constexpr uint8_t kForbiddenHeaderByte = 0xFF;
@@ -82,16 +81,6 @@ bool WriteDatedFile(const char* path, const uint8_t* body, uint32_t size, uint32
 }
 
 }  // namespace
-
-uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength) {
-  SetDecoderStream(stream, streamLength);
-  FILE* trace = RtlOpenFile(kTraceFileName, "at");
-  SetDecoderTraceSink(trace);
-  uint8_t* decoded = DecodeBlock(decodedLength);
-  SetDecoderTraceSink(nullptr);
-  if (trace) std::fclose(trace);
-  return decoded;
-}
 
 int32_t DeleteIfExists(const char* path) {
   if (!RtlPathExists(path)) return -1;

@@ -5,10 +5,6 @@
 
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber);
 
-// Decodes one stream with "dekom.tmp" (current folder, append mode) open as the decoder's
-// trace; without a trace when that file cannot be opened. DecodeBlock's result.
-uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength);
-
 // 0 no marker in the body, 1 marker overwritten, 2 folder length refused.
 int32_t StampFolderMarker(uint8_t* body, uint32_t size, const char* folder);
 

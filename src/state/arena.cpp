@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state/startup.h"
-
 Arena textArena{0, nullptr};
 Arena nodeArena{0, nullptr};
 
 static void* MallocAllocator(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
 static RawAllocator rawAllocator = MallocAllocator;
+static ExhaustionHandler exhaustionHandler = nullptr;
+
+void SetExhaustionHandler(ExhaustionHandler handler) { exhaustionHandler = handler; }
 
 void SetRawAllocator(RawAllocator allocator) {
   rawAllocator = allocator ? allocator : MallocAllocator;
@@ -20,7 +21,7 @@ void SetRawAllocator(RawAllocator allocator) {
 void* AllocateZeroed(uint32_t n) {
   void* block = rawAllocator(n);
   if (!block) {
-    SendCloseRequest();
+    if (exhaustionHandler) exhaustionHandler();
     return nullptr;
   }
   std::memset(block, 0, n);

@@ -1,5 +1,6 @@
-// Zero-filled allocators that never free. AllocateZeroed asks the main window to close
-// when memory runs out; the two arenas carve blocks from the top of larger chunks.
+// Zero-filled allocators that never free. AllocateZeroed reports running out of memory
+// to the handler the program set (the start-up asks the main window to close); the two
+// arenas carve blocks from the top of larger chunks.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +15,12 @@ constexpr uint32_t kNodeChunkBytes = 0x40000;
 extern Arena textArena;
 extern Arena nodeArena;
 
-// n zero bytes, or nullptr after sending the main window a close request.
+// Called when an allocation fails, before AllocateZeroed returns nullptr. nullptr (the
+// default) reports to no one.
+using ExhaustionHandler = void (*)();
+void SetExhaustionHandler(ExhaustionHandler handler);
+
+// n zero bytes, or nullptr after calling the exhaustion handler.
 void* AllocateZeroed(uint32_t n);
 
 // n bytes from the text arena; no rounding.

@@ -5,7 +5,7 @@
 #include "ui/basis.h"
 
 #include "state/installer_state.h"
-#include "state/startup.h"
+#include "ui/startup.h"
 #include "ui/banner.h"
 #include "ui/folder_entry.h"
 #include "ui/help_pages.h"

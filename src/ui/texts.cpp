@@ -1,7 +1,7 @@
 // The wizard's shared and formatted texts.
 #include "ui/texts.h"
 
-#include "payload/install_procedure.h"
+#include "install/install_procedure.h"
 #include "platform/rtl/rtl.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";

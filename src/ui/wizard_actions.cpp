@@ -4,7 +4,7 @@
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
-#include "payload/install_procedure.h"
+#include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/installer_state.h"
 #include "ui/basis.h"

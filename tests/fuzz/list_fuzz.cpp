@@ -25,7 +25,7 @@
 #include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "list_fixture.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 
 std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream) {
   uint32_t checksum = BlockChecksum(stream.data(), static_cast<uint32_t>(stream.size()));

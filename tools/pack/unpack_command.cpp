@@ -20,9 +20,9 @@
 #include <system_error>
 #include <vector>
 
+#include "codec/codec.h"
 #include "commands.h"
-#include "payload/block_checksum.h"
-#include "payload/extract_block.h"
+#include "state/block_checksum.h"
 
 namespace {
 

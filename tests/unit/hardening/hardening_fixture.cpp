@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "installlist/list_file.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/folder_marker.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
-#include "state/startup.h"
+#include "ui/startup.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "installlist/list_file.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"

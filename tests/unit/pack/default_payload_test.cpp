@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "product_input.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "extract_test_fixture.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"

@@ -1,9 +1,8 @@
 // The text and node arenas and AllocateZeroed: chunk sizes, carving from the top,
-// exact fits, abandoned remainders, node rounding, the close request on failure.
+// exact fits, abandoned remainders, node rounding, the exhaustion report on failure.
 #include <gtest/gtest.h>
 
 #include "state/arena.h"
-#include "state/startup.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ struct ArenaTest : ::testing::Test {
   void SetUp() override { ResetArenas(); }
   void TearDown() override {
     SetRawAllocator(nullptr);
-    SetMainWindow(nullptr);
+    SetExhaustionHandler(nullptr);
   }
 };
 
@@ -55,22 +54,20 @@ TEST_F(ArenaTest, NodeRequestsRoundUpToFourAndUse256KChunks) {
   EXPECT_EQ(nodeArena.remaining, 0x40000u - 24);
 }
 
-int closeRequests = 0;
-void CountClose(void*) { ++closeRequests; }
+int exhaustionReports = 0;
+void CountExhaustion() { ++exhaustionReports; }
 void* FailingAllocator(uint32_t) { return nullptr; }
 
-TEST_F(ArenaTest, FailedChunkSendsCloseRequestAndTriesAgainNextTime) {
-  StartupWindow window{};
-  window.requestClose = CountClose;
-  SetMainWindow(&window);
+TEST_F(ArenaTest, FailedChunkReportsExhaustionAndTriesAgainNextTime) {
+  SetExhaustionHandler(CountExhaustion);
   SetRawAllocator(FailingAllocator);
-  closeRequests = 0;
+  exhaustionReports = 0;
   EXPECT_EQ(TextArenaAllocate(10), nullptr);
   EXPECT_EQ(textArena.remaining, 0u);
-  EXPECT_EQ(closeRequests, 1);
+  EXPECT_EQ(exhaustionReports, 1);
   SetRawAllocator(nullptr);
   EXPECT_NE(TextArenaAllocate(10), nullptr);
-  EXPECT_EQ(closeRequests, 1);
+  EXPECT_EQ(exhaustionReports, 1);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "codec/output_checksum.h"
 #include "codec/stream_format.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "support/bit_writer.h"
 
 std::vector<uint8_t> BuildBlockArchive(const std::vector<ArchiveEntry>& entries) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "state/arena.h"
-#include "state/startup.h"
+#include "ui/startup.h"
 
 namespace fs = std::filesystem;
 

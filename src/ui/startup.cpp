@@ -1,8 +1,9 @@
 // Start-up: centre the window, take the tables from the text arena, read the
 // environment, load and parse the installation list, set the caption, show the main
-// screen. A failed allocation sends a close request and stops the remaining steps.
+// screen. A failed allocation sends a close request (from AllocateZeroed through the
+// exhaustion handler the start-up sets, and from here) and stops the remaining steps.
 // Shutdown: save the installation list.
-#include "state/startup.h"
+#include "ui/startup.h"
 
 #include "installlist/list_file.h"
 #include "installlist/records.h"
@@ -34,6 +35,7 @@ static void ReadEnvironmentFolders(InstallerState& s) {
 
 void RunStartup(const StartupWindow* window) {
   SetMainWindow(window);
+  SetExhaustionHandler(SendCloseRequest);
   InstallerState& s = installerState;
   void* ctx = window->context;
 

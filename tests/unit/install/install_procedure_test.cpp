@@ -2,7 +2,7 @@
 // existing level and the creation of the missing ones, the removal of an earlier
 // installation recorded for the folder; RunInstallation with good and failing blocks,
 // the elapsed time across the minute, the appended record, a second attempt.
-#include "payload/install_procedure.h"
+#include "install/install_procedure.h"
 
 #include "codec/codec.h"
 #include "installlist/list_fixture.h"

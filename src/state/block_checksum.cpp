@@ -1,5 +1,5 @@
 // BlockChecksum: one pass, no table, no allocation.
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 
 uint32_t BlockChecksum(const uint8_t* bytes, uint32_t length) {
   uint32_t sum = 10;

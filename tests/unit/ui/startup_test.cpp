@@ -12,7 +12,7 @@
 
 #include "state/arena.h"
 #include "state/installer_state.h"
-#include "state/startup.h"
+#include "ui/startup.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 
 namespace {
 

@@ -14,7 +14,8 @@ struct StartupWindow {
   void (*showMainScreen)(void* context);
 };
 
-// The window that AllocateZeroed asks to close; the start-up sets it.
+// The window that SendCloseRequest asks to close; the start-up sets it and makes
+// SendCloseRequest the arena's exhaustion handler.
 void SetMainWindow(const StartupWindow* window);
 void SendCloseRequest();
 

@@ -3,13 +3,13 @@
 // folder, and makes sure chosenFolder is an existing empty folder or creates it level
 // by level; RunInstallation extracts the three blocks, measures the elapsed time and
 // appends the installation record.
-#include "payload/install_procedure.h"
+#include "install/install_procedure.h"
 
 #include <cstring>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
-#include "payload/block_checksum.h"
+#include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"

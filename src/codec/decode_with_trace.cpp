@@ -1,0 +1,20 @@
+// DecodeWithTrace: one block decoded the way the installer's extraction and the
+// packer's unpack command both decode, with the trace file open around it.
+#include <cstdio>
+
+#include "codec/codec.h"
+#include "platform/rtl/rtl.h"
+
+namespace {
+constexpr char kTraceFileName[] = "dekom.tmp";
+}  // namespace
+
+uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength) {
+  SetDecoderStream(stream, streamLength);
+  FILE* trace = RtlOpenFile(kTraceFileName, "at");
+  SetDecoderTraceSink(trace);
+  uint8_t* decoded = DecodeBlock(decodedLength);
+  SetDecoderTraceSink(nullptr);
+  if (trace) std::fclose(trace);
+  return decoded;
+}
