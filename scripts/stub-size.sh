@@ -44,8 +44,13 @@ sections() {
     /^Linker script and memory map/ { inMap = 1; next }
     !inMap { next }
     /^\.[^ ]*/ { output = $1 }
+    function hex(text,   value, i) {   # "0x..." to a number (mawk has no strtonum)
+      value = 0
+      for (i = 3; i <= length(text); i++) value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+      return value
+    }
     function record(name, size, file,   group, item) {
-      size = strtonum(size)
+      size = hex(size)
       if (size == 0 || output == ".bss" || name ~ /kPayloadBytes|kBannerJpeg/) return
       if (match(file, /[^\/]*\.a\(/)) {
         group = substr(file, RSTART, RLENGTH - 1)

@@ -145,6 +145,10 @@ int RtlPrintFileV(FILE* file, const char* format, va_list args) {
   return std::vfprintf(file, format, args);
 }
 
+int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
+  return std::sscanf(text, "%u %u", first, second);
+}
+
 FILE* RtlOpenFile(const char* path, const char* mode) {
   if (RtlFaultsActive()) {
     RtlFault fault;

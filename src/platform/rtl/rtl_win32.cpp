@@ -2,17 +2,25 @@
 // msvcrt's stdio, everything else through the Win32 API on the file's own handle. Paths
 // are used as given (Windows accepts '\' and '/').
 //
-// printf: C++ code is compiled with the compiler runtime's own printf family in place
-// of msvcrt's (libstdc++ asks for it), a large implementation with floating point.
-// The functions below call msvcrt's by their other names (__ms_*), which its headers
-// declare for that purpose.
+// printf and sscanf: C++ code is compiled with the compiler runtime's own printf and
+// scanf families in place of msvcrt's (libstdc++ asks for it), large implementations
+// with floating point. The functions below call msvcrt's by their other names
+// (__ms_*), which its headers declare for that purpose.
 #include <windows.h>
 #include <io.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/rtl/rtl.h"
+
+// msvcrt's printf and sscanf under their other names. stdio.h declares them only in the mode
+// that compiles the runtime's own family in, so they are declared here as well.
+extern "C" int __cdecl __ms_vsnprintf(char* buffer, size_t size, const char* format, va_list args);
+extern "C" int __cdecl __ms_vfprintf(FILE* file, const char* format, va_list args);
+extern "C" int __cdecl __ms_sscanf(const char* text, const char* format, ...);
 
 namespace {
 
@@ -48,6 +56,10 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
 
 int RtlPrintFileV(FILE* file, const char* format, va_list args) {
   return __ms_vfprintf(file, format, args);
+}
+
+int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
+  return __ms_sscanf(text, "%u %u", first, second);
 }
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
