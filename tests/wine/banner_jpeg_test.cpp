@@ -53,7 +53,7 @@ TEST(BannerJpegOnWindows, DamagedDataLeavesThePictureEmpty) {
   std::vector<uint8_t> badHeader(kBannerJpeg, kBannerJpeg + kBannerJpegSize);
   badHeader[3] ^= 0xFF;
   std::vector<uint8_t> junk(400, 0x55);
-  const std::vector<uint8_t> nothing;
+  std::vector<uint8_t> nothing;
   for (const std::vector<uint8_t>* data : {&badHeader, &junk, &nothing}) {
     TJPEGImage jpeg;
     EXPECT_FALSE(jpeg.LoadFromMemory(data->data(), data->size())) << data->size() << " bytes";
