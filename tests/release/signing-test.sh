@@ -35,7 +35,8 @@ pe_offset() { od -An -t u4 -j 60 -N 4 "$1" | tr -d ' '; }
 only_header_fields_differ() {   # UNSIGNED SIGNED
   local pe checksum table offset
   pe=$(pe_offset "$1"); checksum=$((pe + 88)); table=$((pe + 168))
-  cmp -l -n "$(stat -c %s "$1")" "$1" "$2" | while read -r offset _ _; do
+  # cmp answers 1 when the files differ, which they do: only the loop's answer counts.
+  { cmp -l -n "$(stat -c %s "$1")" "$1" "$2" || true; } | while read -r offset _ _; do
     offset=$((offset - 1))
     if ! { [ $offset -ge $checksum ] && [ $offset -lt $((checksum + 4)) ]; } &&
        ! { [ $offset -ge $table ] && [ $offset -lt $((table + 8)) ]; }; then
