@@ -3,14 +3,17 @@
 # Two build trees: build/host (gcc: core library, unit tests under sanitizers, vq3kpack,
 # the generated payload, benchmarks) and build/win (mingw-w64: vq3k-setup.exe and the
 # Windows test programs). Subsystems add their own steps in mk/*.mk: a fragment appends
-# the names of its test targets to TEST_STEPS; `make test` runs the unit tests first,
-# then every step (each one even when an earlier one failed), prints a summary with the
-# outcome and time of each, and fails when any failed.
+# the names of its test targets to TEST_STEPS. `make test` runs the steps in the order
+# of TEST_ORDER (the quick and native ones first, then those under Wine, then fuzzing),
+# then any step a fragment added that TEST_ORDER does not name; each one runs even when
+# an earlier one failed; it prints a summary with the outcome and time of each and
+# fails when any failed.
 BUILD ?= build
 HOST := $(BUILD)/host
 WIN := $(BUILD)/win
 JOBS ?= 2
-TEST_STEPS :=
+TEST_STEPS := unit
+TEST_ORDER := layers unit wine-test e2e fuzz-smoke
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps host cross unit test run clean
@@ -27,12 +30,12 @@ host: deps
 unit: host
 	$(HOST)/unit_tests --gtest_brief=1
 
--include mk/*.mk
+include mk/*.mk
 
 # The builds come first: when one fails, no test step runs.
 test: all
 	@failed=0; summary=""; \
-	for step in unit $(TEST_STEPS); do \
+	for step in $(filter $(TEST_STEPS),$(TEST_ORDER)) $(filter-out $(TEST_ORDER),$(TEST_STEPS)); do \
 	  echo "==> make test: $$step"; start=$$(date +%s); \
 	  if $(MAKE) $$step; then result=passed; else result=FAILED; failed=$$((failed + 1)); fi; \
 	  summary="$$summary$$(printf '  %-8s %-24s %4ss' $$result $$step $$(( $$(date +%s) - start )))\n"; \

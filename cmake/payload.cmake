@@ -6,7 +6,7 @@
 #   3. vq3k_payload_data is built from that payload_data.cpp, so the unit tests see
 #      the real payload. The cross build is configured with
 #      -DVQ3K_PAYLOAD_SOURCE=<this build>/payload/payload_data.cpp.
-# The packer's own sources are also compiled into unit_tests for tests/unit/pack.
+# Target vq3k_payload: steps 1 and 2 alone (what the cross build needs of this one).
 
 find_program(VQ3K_MINGW_GCC x86_64-w64-mingw32-gcc REQUIRED)
 
@@ -38,15 +38,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vq3k_payload DEPENDS ${VQ3K_GENERATED_PAYLOAD})
 
-# The payload source switch of the host build: the generated payload replaces the
-# placeholder.
-set_property(TARGET vq3k_payload_data PROPERTY SOURCES ${VQ3K_GENERATED_PAYLOAD})
+# The payload table and blocks that the unit tests, the benchmarks and (through
+# -DVQ3K_PAYLOAD_SOURCE) the cross build link.
+add_library(vq3k_payload_data STATIC ${VQ3K_GENERATED_PAYLOAD})
+target_include_directories(vq3k_payload_data PUBLIC ${CMAKE_SOURCE_DIR}/src)
 add_dependencies(vq3k_payload_data vq3k_payload)
-
-# Packer tests link the packer's sources (all but its entry point and subcommands).
-file(GLOB VQ3K_PACK_LIBRARY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack/*.cpp)
-list(FILTER VQ3K_PACK_LIBRARY_SOURCES EXCLUDE REGEX "(main|_command)\\.cpp$")
-target_sources(unit_tests PRIVATE ${VQ3K_PACK_LIBRARY_SOURCES})
-target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
-target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           VQ3K_STANDIN_DIR="${VQ3K_PRODUCT_BUILD_DIR}")

@@ -1,25 +1,33 @@
 # The cross build: build/win with mingw-w64 (cmake/mingw-w64.cmake). It carries the
-# payload that the host build generated (the packer's output) when there is one, else
-# the placeholder blocks, and wine_tests.exe the host build's libjpeg decode of the
-# banner. Built for size (MinSizeRel: -Os), as the installer's whole stub ships in every
-# download. Target: cross.
+# payload that the host build generates (the packer's output, target payload); without
+# it the configuration fails. wine_tests.exe carries the host build's libjpeg decode of
+# the banner, to compare the Windows codec's with. Built for size (MinSizeRel: -Os), as
+# the installer's whole stub ships in every download.
+# Targets: payload (the host build's vq3kpack, payload and banner reference alone),
+# cross (every Windows program), exe (vq3k-setup.exe and the e2e driver alone).
 PAYLOAD_GENERATED := $(abspath $(HOST))/payload/payload_data.cpp
-PAYLOAD_PLACEHOLDER := $(CURDIR)/src/payload/payload_placeholder.cpp
 BANNER_REFERENCE := $(abspath $(HOST))/banner/banner_reference.cpp
 
-.PHONY: cross
+.PHONY: payload cross exe win-configure
 
-# The payload source is chosen when the recipe runs, after the host build made it. CMake
-# keeps the compilers it found first, so a build tree made with another toolchain file
-# (its stamp differs) is configured afresh.
-cross: host
+payload: deps
+	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload vq3k_banner_reference
+
+# CMake keeps the compilers it found first, so a build tree made with another toolchain
+# file (its stamp differs) is configured afresh.
+win-configure: payload
 	@toolchain=$$(sha256sum <cmake/mingw-w64.cmake); \
 	if [ "$$(cat $(WIN)/.toolchain 2>/dev/null)" != "$$toolchain" ]; then \
 	  rm -rf $(WIN)/CMakeCache.txt $(WIN)/CMakeFiles; mkdir -p $(WIN); \
 	  echo "$$toolchain" >$(WIN)/.toolchain; fi
-	@payload=$(PAYLOAD_GENERATED); [ -f "$$payload" ] || payload=$(PAYLOAD_PLACEHOLDER); \
 	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DVQ3K_BANNER_REFERENCE=$(BANNER_REFERENCE) \
-	  -DVQ3K_PAYLOAD_SOURCE="$$payload" >/dev/null
+	  -DVQ3K_PAYLOAD_SOURCE=$(PAYLOAD_GENERATED) >/dev/null
+
+cross: win-configure
 	cmake --build $(WIN) -j$(JOBS)
+
+exe: win-configure
+	cmake --build $(WIN) -j$(JOBS) --target vq3k-setup vq3k-e2e

@@ -1,8 +1,13 @@
 # The end-to-end suite: the real vq3k-setup.exe under Wine (Xvfb when there is no
 # display), driven through its window by tests/e2e's driver. Screenshots of the screens
-# are kept in build/e2e/shots. Target: e2e (a step of `make test`).
-.PHONY: e2e
+# are kept in build/e2e/shots. Targets: e2e (a step of `make test`); e2e-repeat runs the
+# whole suite N times (default 20) into build/e2e-repeat and prints how many runs passed.
+.PHONY: e2e e2e-repeat
 TEST_STEPS += e2e
+N ?= 20
 
-e2e: cross
+e2e: exe
 	bash tests/e2e/run-e2e.sh $(BUILD)/e2e
+
+e2e-repeat: exe
+	bash tests/e2e/run-e2e.sh --repeat $(N) $(BUILD)/e2e-repeat

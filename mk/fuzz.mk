@@ -11,12 +11,11 @@ FUZZ_SMOKE_SECONDS ?= 6
 
 FUZZ_PAYLOAD := $(abspath $(HOST))/payload/payload_data.cpp
 
-# The host build comes first: it generates the default payload that the seeds are made
-# from (the seed maker links it when it is there).
-fuzz-build: host
-	@payload=$(FUZZ_PAYLOAD); [ -f "$$payload" ] || payload=$(CURDIR)/src/payload/payload_placeholder.cpp; \
+# The host build's payload comes first: the seeds are made from it (the seed maker
+# links it).
+fuzz-build: payload
 	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVQ3K_PAYLOAD_SOURCE="$$payload" >/dev/null
+	  -DVQ3K_PAYLOAD_SOURCE=$(FUZZ_PAYLOAD) >/dev/null
 	cmake --build $(FUZZ) -j$(JOBS)
 	$(FUZZ)/make_seeds $(FUZZ)/seeds
 

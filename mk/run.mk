@@ -1,11 +1,13 @@
-# `make run`: builds everything and starts the installer under Wine (scripts/demo-run.sh:
-# in the window of a display when there is one, else a walk through a real
-# installation on Xvfb with a screenshot of every screen). `make stub-size` prints the
-# installer's size and its size without the payload blocks and the banner picture.
+# `make run`: builds what the demo needs (the host build's vq3kpack and payload,
+# vq3k-setup.exe and the e2e driver; no unit tests or benchmarks) and starts the
+# installer under Wine (scripts/demo-run.sh: in the window of a display when there is
+# one, else a walk through a real installation on Xvfb with a screenshot of every
+# screen). `make stub-size` prints the installer's size and its size without the
+# payload blocks and the banner picture.
 .PHONY: run stub-size
 
-run: all
+run: exe
 	bash scripts/demo-run.sh
 
-stub-size: cross
+stub-size: exe
 	bash scripts/stub-size.sh

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `make run`: starts the installer under Wine.
 #
-# - With a display (DISPLAY set): the installer's window opens there for a person to
-#   use; it runs in build/run, where its diagnostic files land.
+# - With a display (DISPLAY set and answering): the installer's window opens there for a
+#   person to use; it runs in build/run, where its diagnostic files land.
 # - Without one: Xvfb is started, and the end-to-end driver walks a real installation
 #   through the window into a demo folder under build/demo, then a second run inspects
 #   it and opens the help; every screen is saved as a PNG. The script then lists the
@@ -15,7 +15,8 @@ WIN="${VQ3K_WIN_BUILD:-$ROOT/build/win}"
 SETUP="$WIN/vq3k-setup.exe"
 [ -f "$SETUP" ] || { echo "demo-run: $SETUP is missing (make cross)" >&2; exit 2; }
 
-if [ -n "${DISPLAY:-}" ]; then
+. "$ROOT/scripts/wine-env.sh"
+if wine_display_answers; then
   mkdir -p "$ROOT/build/run"
   cd "$ROOT/build/run" && exec bash "$ROOT/scripts/wine-run.sh" "$SETUP"
 fi

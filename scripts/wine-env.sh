@@ -3,14 +3,16 @@
 #
 #   wine_env_init       exports WINEPREFIX (default build/wine-prefix, or VQ3K_WINEPREFIX),
 #                       WINEARCH=win64, WINEDEBUG=-all and WINEDLLOVERRIDES="mscoree,mshtml="
-#                       (no Mono or Gecko prompt), and creates the prefix once with
-#                       `wineboot -i` (about 10 s; later calls find it ready).
-#   wine_display_start  when DISPLAY is empty, starts Xvfb on a free display (Xvfb picks it)
-#                       and exports DISPLAY; WINE_XVFB_PID is then set. Screen size:
-#                       VQ3K_XVFB_SCREEN (default 1024x768x24).
+#                       (no Mono or Gecko prompt), creates the prefix once with
+#                       `wineboot -i` (about 10 s; later calls find it ready), and links
+#                       Wine's own fonts into it (wine_link_fonts).
+#   wine_display_answers  true when DISPLAY is set and its X server answers within 10 s.
+#   wine_display_start  unless DISPLAY names a display that answers, starts Xvfb on a free
+#                       display (Xvfb picks it) and exports DISPLAY; WINE_XVFB_PID is then
+#                       set. Screen size: VQ3K_XVFB_SCREEN (default 1024x768x24).
 #   wine_display_stop   stops the Xvfb that wine_display_start started (no-op otherwise),
 #                       after the prefix's Wine processes have ended.
-#   wine_winpath PATH   prints the Windows form of a Linux path (Z:\...).
+#   wine_winpath PATH   prints the Windows form of a Linux path (Z:\..., without starting Wine).
 #   wine_wait           waits until every Wine process of the prefix has ended.
 #
 # A typical script:
@@ -35,7 +37,7 @@ wine_env_init() {
   export WINEARCH=win64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  [ -f "$WINEPREFIX/.vq3k-ready" ] && return 0
+  [ -f "$WINEPREFIX/.vq3k-ready" ] && { wine_link_fonts; return 0; }
   mkdir -p "$(dirname "$WINEPREFIX")"
   # One creator at a time: a second runner waits for the first one's prefix.
   (
@@ -47,12 +49,31 @@ wine_env_init() {
     DISPLAY= wineboot -i >/dev/null 2>&1 || { echo "wine-env: wineboot -i failed" >&2; exit 1; }
     wine_server -w
     touch "$WINEPREFIX/.vq3k-ready"
-  ) 9>"$WINEPREFIX.lock"
+  ) 9>"$WINEPREFIX.lock" || return 1
+  wine_link_fonts
+}
+
+# Wine's own fonts (Debian's fonts-wine, in /usr/share/wine/fonts: Marlett draws the
+# caption buttons, Tahoma the dialogs) are not looked for where that package puts them;
+# without them the caption buttons show as "0 1 r". Links in the prefix's Fonts folder
+# make Wine find them, as a Windows machine has them in its own.
+wine_link_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d "$fonts" ] || return 0
+  for font in /usr/share/wine/fonts/*; do
+    [ -e "$font" ] && [ ! -e "$fonts/${font##*/}" ] && ln -sf "$font" "$fonts/" 2>/dev/null
+  done
+  return 0
+}
+
+wine_display_answers() {
+  [ -n "${DISPLAY:-}" ] && timeout 10 xdpyinfo >/dev/null 2>&1
 }
 
 wine_display_start() {
   WINE_XVFB_PID=""
-  [ -n "${DISPLAY:-}" ] && return 0
+  wine_display_answers && return 0
+  [ -n "${DISPLAY:-}" ] && echo "wine-env: the display $DISPLAY does not answer: using Xvfb" >&2
   local fifo number
   fifo="$(mktemp -u "${TMPDIR:-/tmp}/vq3k-xvfb.XXXXXX")"
   mkfifo "$fifo" || return 1
@@ -60,7 +81,9 @@ wine_display_start() {
   Xvfb -displayfd 9 -screen 0 "${VQ3K_XVFB_SCREEN:-1024x768x24}" -nolisten tcp \
     9>"$fifo" >/dev/null 2>&1 &
   WINE_XVFB_PID=$!
-  if ! read -r -t 30 number <"$fifo" || [ -z "$number" ]; then
+  # Opened for reading and writing, the pipe never blocks the open: the time-out holds
+  # even when Xvfb dies before it opens its end.
+  if ! read -r -t 30 number <>"$fifo" || [ -z "$number" ]; then
     rm -f "$fifo"
     echo "wine-env: Xvfb did not start" >&2
     kill "$WINE_XVFB_PID" 2>/dev/null
@@ -82,4 +105,10 @@ wine_display_stop() {
   unset DISPLAY
 }
 
-wine_winpath() { winepath -w "$1" 2>/dev/null; }
+# Every prefix maps the drive Z: to the root of the Unix file system; the conversion is
+# done here, as starting winepath for each path costs a Wine start.
+wine_winpath() {
+  local path="$1"
+  [ "${path#/}" != "$path" ] || path="$PWD/$path"
+  printf 'Z:%s\n' "${path//\//\\}"
+}

@@ -45,9 +45,14 @@ void StartBitReader() {
 
 uint32_t ReadBits(uint32_t n) {
   BitReader& r = bitReader;
-  if (CountTraceWrite())
-    WriteTraceText("          ..(%8X,  #%u: %u) leser #%u bit: ", r.prefetch, r.antBitIPre,
-                   r.indKompr, n);
+  if (CountTraceWrite()) {
+    // "          ..(%8X,  #%u: %u) leser #%u bit: "
+    char* t = PutText(BeginTraceText(), "          ..(");
+    t = PutText(PutHexRight8(t, r.prefetch), ",  #");
+    t = PutText(PutDecimal(t, r.antBitIPre), ": ");
+    t = PutText(PutDecimal(t, r.indKompr), ") leser #");
+    EndTraceText(PutText(PutDecimal(t, n), " bit: "));
+  }
   uint32_t result;
   if (r.antBitIPre >= n) {
     result = TopBits(r.prefetch, n);
@@ -68,8 +73,28 @@ uint32_t ReadBits(uint32_t n) {
     r.prefetch = ShiftLeft(r.prefetch, owed);
     r.antBitIPre -= owed;
   }
-  if (CountTraceWrite()) WriteTraceText("kode %X\n", result);
+  if (CountTraceWrite()) {
+    char* t = PutText(BeginTraceText(), "kode ");
+    EndTraceText(PutText(PutHex(t, result), "\n"));
+  }
   return result;
+}
+
+BitCursor CursorOfBitReader() {
+  const BitReader& r = bitReader;
+  return BitCursor{r.stream, r.lenKompr, uint64_t{r.indKompr} * kByteBits - r.antBitIPre};
+}
+
+// Bytes are loaded four at a time, each load when the bits held run short: after b bits
+// the first 4 * ceil(b / 32) bytes are loaded (all of a shorter stream), and the bits
+// not yet consumed are held.
+void SetBitReaderAt(const BitCursor& cursor) {
+  BitReader& r = bitReader;
+  const uint64_t words = (cursor.bit + kWordBits - 1) / kWordBits;
+  const uint64_t loaded = words * (kWordBits / kByteBits);
+  r.indKompr = loaded < r.lenKompr ? uint32_t(loaded) : r.lenKompr;
+  r.antBitIPre = uint32_t(uint64_t{r.indKompr} * kByteBits - cursor.bit);
+  r.prefetch = r.antBitIPre == 0 ? 0 : PeekBits(cursor, r.antBitIPre) << (kWordBits - r.antBitIPre);
 }
 
 uint32_t ReadLengthNibble() {
@@ -77,36 +102,17 @@ uint32_t ReadLengthNibble() {
   return nibble == 0 ? kAbsentCodeLength : nibble;
 }
 
-// Selector 0 and 1 are the row; selector 2 takes one more bit, selector 3 one or two.
-// The selector bits read so far, as one number, identify the row (kNumberCodeRows).
-uint32_t ReadNumber() {
-  uint32_t prefix = ReadBits(2);
-  uint32_t prefixBits = 2;
-  if (prefix == 2) {
-    prefix = prefix << 1 | ReadBits(1);
-    prefixBits = 3;
-  } else if (prefix == 3) {
-    prefix = prefix << 1 | ReadBits(1);
-    prefixBits = 3;
-    if (prefix == 7) {
-      prefix = prefix << 1 | ReadBits(1);
-      prefixBits = 4;
-    }
-  }
-  for (const NumberCodeRow& row : kNumberCodeRows) {
-    if (row.prefix == prefix && row.prefixBits == prefixBits)
-      return row.base + ReadBits(row.valueBits);
-  }
-  return 0;   // not reached: the selector bits always name a row
-}
+uint32_t ReadNumber() { return ReadNumberWith(ReadBits); }
 
 bool ReadBlockHeader(BlockHeader* header) {
   header->storedChecksum = ReadBits(kStoredChecksumBits);
   header->outputLength = ReadNumber();
   if (header->outputLength > kMaxOutputLength) return false;
   // "på" with the single byte 0xE5: the trace files are 8-bit text.
-  if (CountTraceWrite())
-    WriteTraceText("INFLATE: Lengde p\xE5" " fil: %u byte, CRC=%X\n", header->outputLength,
-                   header->storedChecksum);
+  if (CountTraceWrite()) {
+    char* t = PutText(BeginTraceText(), "INFLATE: Lengde p\xE5" " fil: ");
+    t = PutText(PutDecimal(t, header->outputLength), " byte, CRC=");
+    EndTraceText(PutText(PutHex(t, header->storedChecksum), "\n"));
+  }
   return true;
 }

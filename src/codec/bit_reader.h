@@ -4,6 +4,10 @@
 // the block header. Every read writes its two trace texts.
 #pragma once
 #include <cstdint>
+#include <cstring>
+
+#include "codec/fatal_stop.h"
+#include "codec/stream_format.h"
 
 struct BitReader {
   const uint8_t* stream;   // the block's compressed stream, or nullptr
@@ -28,6 +32,31 @@ uint32_t ReadLengthNibble();
 // One NumberCode.
 uint32_t ReadNumber();
 
+// One NumberCode read through read(n), a reader of the next n bits. Selector 0 and 1
+// are the row; selector 2 takes one more bit, selector 3 one or two. The selector bits
+// read so far, as one number, identify the row (kNumberCodeRows).
+template <typename Read>
+inline uint32_t ReadNumberWith(Read read) {
+  uint32_t prefix = read(2);
+  uint32_t prefixBits = 2;
+  if (prefix == 2) {
+    prefix = prefix << 1 | read(1);
+    prefixBits = 3;
+  } else if (prefix == 3) {
+    prefix = prefix << 1 | read(1);
+    prefixBits = 3;
+    if (prefix == 7) {
+      prefix = prefix << 1 | read(1);
+      prefixBits = 4;
+    }
+  }
+  for (const NumberCodeRow& row : kNumberCodeRows) {
+    if (row.prefix == prefix && row.prefixBits == prefixBits)
+      return row.base + read(row.valueBits);
+  }
+  return 0;   // not reached: the selector bits always name a row
+}
+
 struct BlockHeader {
   uint32_t storedChecksum;
   uint32_t outputLength;
@@ -36,3 +65,63 @@ struct BlockHeader {
 // Reads the stored checksum and the output length. False when the output length is
 // above kMaxOutputLength: the stream is refused and nothing more is traced.
 bool ReadBlockHeader(BlockHeader* header);
+
+// ---- Reading without trace texts --------------------------------------------------
+// When no trace text can be written, the decoder reads through a BitCursor: the number
+// of stream bits consumed so far. The BitReader's fields are a function of that number
+// alone (a refill always loads the next four bytes, fewer only at the end), so the two
+// convert into each other at any point: CursorOfBitReader and SetBitReaderAt. A cursor
+// looks at up to eight stream bytes at once and counts no trace writes; its caller does.
+struct BitCursor {
+  const uint8_t* stream;
+  uint32_t length;   // lenKompr
+  uint64_t bit;      // stream bits consumed
+};
+
+BitCursor CursorOfBitReader();
+void SetBitReaderAt(const BitCursor& cursor);
+
+// The stream bits from the cursor on at the top of a word, 0 bits past the stream's end;
+// at least 57 of them are the stream's.
+inline uint64_t PeekWord(const BitCursor& c) {
+  const uint64_t byte = c.bit >> 3;
+  uint64_t word = 0;
+  if (byte + 8 <= c.length) {
+    std::memcpy(&word, c.stream + byte, 8);
+    word = __builtin_bswap64(word);
+  } else {
+    for (uint64_t i = byte; i < byte + 8; ++i) word = word << 8 | (i < c.length ? c.stream[i] : 0);
+  }
+  return word << (c.bit & 7);
+}
+
+// The next n bits (1..32) without consuming them.
+inline uint32_t PeekBits(const BitCursor& c, uint32_t n) { return uint32_t(PeekWord(c) >> (64 - n)); }
+
+// Consumes n bits; FatalStop when the stream holds fewer, as ReadBits does.
+inline void SkipBits(BitCursor& c, uint32_t n) {
+  c.bit += n;
+  if (c.bit > uint64_t{c.length} * 8) FatalStop();
+}
+
+inline uint32_t TakeBits(BitCursor& c, uint32_t n) {
+  const uint32_t bits = PeekBits(c, n);
+  SkipBits(c, n);
+  return bits;
+}
+
+// Consumes n whole bytes of bits (the literal bytes of a run) into target.
+inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
+  const uint64_t end = c.bit + uint64_t{n} * 8;
+  if (end > uint64_t{c.length} * 8) FatalStop();
+  const uint8_t* source = c.stream + (c.bit >> 3);
+  const uint32_t shift = c.bit & 7;
+  if (shift == 0) {
+    std::memcpy(target, source, n);
+  } else {
+    // The stream holds a byte beyond the last one read from: end stays within it.
+    for (uint32_t k = 0; k < n; ++k)
+      target[k] = uint8_t(source[k] << shift | source[k + 1] >> (8 - shift));
+  }
+  c.bit = end;
+}

@@ -72,6 +72,13 @@
 // would run past the output length makes the block yield nothing. The trace texts and
 // the diagnostic files are the decoder's own; a diagnostic file that cannot be opened is
 // skipped and the decoding goes on unchanged.
+//
+// Two loops decode the symbols, with the same result to the bit. While a symbol's trace
+// texts may be written, it is decoded here, one ReadBits at a time, each read and each
+// step traced as it happens: the tree walked bit by bit, a literal byte per read. Where
+// none of them can be (past the trace's cap, or with no trace file), the loop by table
+// (table_decode.cpp) takes the symbols: several code bits looked up at once, literal
+// runs and copies moved several bytes at a time, the trace writes counted in bulk.
 #include "codec/decode_block.h"
 
 #include <cstdio>
@@ -79,12 +86,14 @@
 #include <cstring>
 
 #include "codec/bit_reader.h"
+#include "codec/block_output.h"
 #include "codec/code_tables.h"
 #include "codec/codec.h"
 #include "codec/decode_tree.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "codec/output_checksum.h"
+#include "codec/table_decode.h"
 #include "platform/rtl/rtl.h"
 
 MatchHistory matchHistory;
@@ -96,80 +105,93 @@ namespace {
 void* MallocOutput(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
 OutputAllocator outputAllocator = MallocOutput;
 
-// The block being decoded.
-struct OutputState {
-  uint8_t* buffer;
-  uint32_t length;   // output length from the header
-  uint32_t iUko;     // next output byte
-};
+uint32_t ReadCount(uint32_t ga) { return ReadCountWith(ga, ReadBits); }
+uint32_t ReadOffset(uint32_t go) { return ReadOffsetWith(go, ReadBits); }
 
-// The count of a copy in class ga: the base plus its extra bits or NumberCode.
-uint32_t ReadCount(uint32_t ga) {
-  const CountClass& c = kCountClasses[ga];
-  if (c.numberCode) return c.base + ReadNumber();
-  if (c.extraBits != 0) return c.base + ReadBits(c.extraBits);
-  return c.base;
-}
-
-uint32_t ReadOffset(uint32_t go) { return OffsetClassBase(go) + ReadBits(OffsetClassBits(go)); }
-
-// Copies count bytes from offset bytes back, one at a time, and records the copy.
-// Returns false, copying nothing, when the copy would run past the output length.
-bool Copy(OutputState& out, uint32_t value, uint32_t count, uint32_t offset) {
+// Copies count bytes from offset bytes back and records the copy. Returns false,
+// copying nothing, when the copy would run past the output length.
+bool Copy(BlockOutput& out, uint32_t value, uint32_t count, uint32_t offset) {
   if (offset > out.iUko) {
-    if (CountTraceWrite()) WriteTraceText("For stor offset bakover: underflyt i buffer");
+    if (CountTraceWrite())
+      EndTraceText(PutText(BeginTraceText(), "For stor offset bakover: underflyt i buffer"));
     FatalStop();
   }
   if (count > out.length - out.iUko) return false;
-  uint8_t* target = out.buffer + out.iUko;
-  const uint8_t* source = target - offset;
-  for (uint32_t k = 0; k < count; ++k) target[k] = source[k];
-  out.iUko += count;
+  CopyEarlierOutput(out, offset, count);
   RecordCopy(matchHistory, value, offset, count);
   return true;
 }
 
 // A copy in the class of value (a copy-class value with the leaf flag): count bits, then
 // offset bits, its trace line, the copy.
-bool CopyClass(OutputState& out, uint32_t value) {
+bool CopyClass(BlockOutput& out, uint32_t value) {
   const uint32_t ga = SymbolCountClass(value);
   const uint32_t go = SymbolLowIndex(value);
   const uint32_t count = ReadCount(ga);
   const uint32_t offset = ReadOffset(go);
-  if (CountTraceWrite())
-    WriteTraceText("TabKode [%X,%X] #%u, bitIO=%u, offset=%u\n", ga, go, count,
-                   OffsetClassBits(go), offset);
+  if (CountTraceWrite()) {
+    // "TabKode [%X,%X] #%u, bitIO=%u, offset=%u\n"
+    char* t = PutText(BeginTraceText(), "TabKode [");
+    t = PutText(PutHex(t, ga), ",");
+    t = PutText(PutHex(t, go), "] #");
+    t = PutText(PutDecimal(t, count), ", bitIO=");
+    t = PutText(PutDecimal(t, OffsetClassBits(go)), ", offset=");
+    EndTraceText(PutText(PutDecimal(t, offset), "\n"));
+  }
   return Copy(out, value, count, offset);
 }
 
-void LiteralRun(OutputState& out, uint32_t index) {
+void LiteralRun(BlockOutput& out, uint32_t index) {
   uint32_t n = index + 1;
   if (index == kLongLiteralRunIndex) n += ReadNumber();
-  if (CountTraceWrite()) WriteTraceText("DirekteKode   #%u\n", n);
+  if (CountTraceWrite()) {
+    char* t = PutText(BeginTraceText(), "DirekteKode   #");
+    EndTraceText(PutText(PutDecimal(t, n), "\n"));
+  }
   if (n > out.length - out.iUko) FatalStop();
   for (uint32_t k = 0; k < n; ++k)
     out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
 }
 
-bool HistoryRelative(OutputState& out, uint32_t m) {
+bool HistoryRelative(BlockOutput& out, uint32_t m) {
   const uint32_t value = HistoryEntryAt(matchHistory, m).code;
-  if (CountTraceWrite()) WriteTraceText("\n HrelKode %u -> %X  ...            ", m, value);
+  if (CountTraceWrite()) {
+    // "\n HrelKode %u -> %X  ...            "
+    char* t = PutText(BeginTraceText(), "\n HrelKode ");
+    t = PutText(PutDecimal(t, m), " -> ");
+    EndTraceText(PutText(PutHex(t, value), "  ...            "));
+  }
   return CopyClass(out, value);
 }
 
-bool HistoryRepeat(OutputState& out, uint32_t m) {
+bool HistoryRepeat(BlockOutput& out, uint32_t m) {
   const MatchEntry entry = HistoryEntryAt(matchHistory, m);
-  if (CountTraceWrite()) WriteTraceText("\n IROKode %u ==> %X  ...          ", m, entry.code);
+  if (CountTraceWrite()) {
+    // "\n IROKode %u ==> %X  ...          "
+    char* t = PutText(BeginTraceText(), "\n IROKode ");
+    t = PutText(PutDecimal(t, m), " ==> ");
+    EndTraceText(PutText(PutHex(t, entry.code), "  ...          "));
+  }
   const uint32_t ga = SymbolCountClass(entry.code);
   const uint32_t count = ga < kFirstCountClassWithExtraBits ? entry.count : ReadCount(ga);
-  if (CountTraceWrite()) WriteTraceText("#%u, offset=%u\n", count, entry.offset);
+  if (CountTraceWrite()) {
+    char* t = PutText(BeginTraceText(), "#");
+    t = PutText(PutDecimal(t, count), ", offset=");
+    EndTraceText(PutText(PutDecimal(t, entry.offset), "\n"));
+  }
   return Copy(out, entry.code, count, entry.offset);
 }
 
-// Decodes one symbol; false when a copy would run past the output length.
-bool DecodeOneSymbol(OutputState& out) {
+// Decodes one symbol with its trace texts; false when a copy would run past the output
+// length.
+bool DecodeOneSymbol(BlockOutput& out) {
   const uint32_t value = DecodeSymbol();
-  if (CountTraceWrite()) WriteTraceText(" *** EN : type=%X, iUko=%-3u :: ", value, out.iUko);
+  if (CountTraceWrite()) {
+    // " *** EN : type=%X, iUko=%-3u :: "
+    char* t = PutText(BeginTraceText(), " *** EN : type=");
+    t = PutText(PutHex(t, value), ", iUko=");
+    EndTraceText(PutText(PutDecimalLeft3(t, out.iUko), " :: "));
+  }
   const uint32_t low = SymbolLowIndex(value);
   if (value & kCopyClassGroup) return CopyClass(out, value);
   if (value & kLiteralRunGroup) {
@@ -181,7 +203,7 @@ bool DecodeOneSymbol(OutputState& out) {
 }
 
 // Three lines appended to the summary file; skipped when it cannot be opened.
-void AppendSummary(const OutputState& out, uint32_t checksum, uint32_t storedChecksum) {
+void AppendSummary(const BlockOutput& out, uint32_t checksum, uint32_t storedChecksum) {
   FILE* file = RtlOpenFile(kSummaryFileName, "at");
   if (!file) return;
   RtlPrintFile(file, "\n*** FERDIG DEKODET? *** iUko=lengde=%u=%u ?\n", out.iUko, out.length);
@@ -191,20 +213,27 @@ void AppendSummary(const OutputState& out, uint32_t checksum, uint32_t storedChe
   std::fclose(file);
 }
 
-}  // namespace
-
-void SetOutputAllocator(OutputAllocator allocator) {
-  outputAllocator = allocator ? allocator : MallocOutput;
+// The symbols of the block, until the output length or a copy that would run past it
+// (false). Each symbol goes through the traced loop while its texts may be written, and
+// through the table where none of them can be.
+bool DecodeSymbols(BlockOutput& out) {
+  while (out.iUko < out.length) {
+    if (SilentTraceWrites() >= kMostTraceWritesOfASymbol) {
+      if (!DecodeSymbolsByTable(out)) return false;
+    } else if (!DecodeOneSymbol(out)) {
+      return false;
+    }
+  }
+  return true;
 }
 
-uint8_t* DecodeBlock(uint32_t* outputLength) {
-  *outputLength = 0;
+uint8_t* DecodeStream(uint32_t* outputLength) {
   if (!bitReader.stream) return nullptr;
   StartBitReader();
   BlockHeader header;
   if (!ReadBlockHeader(&header)) return nullptr;
 
-  OutputState out{nullptr, header.outputLength, 0};
+  BlockOutput out{nullptr, header.outputLength, 0};
   out.buffer = static_cast<uint8_t*>(outputAllocator(out.length));
   if (!out.buffer) FatalStop();
 
@@ -212,12 +241,10 @@ uint8_t* DecodeBlock(uint32_t* outputLength) {
   ReadCodeLengths();
   AssignCodes();
   BuildDecodeTree();
-  if (CountTraceWrite()) WriteTraceText(" * START DEKODING\n");
+  if (CountTraceWrite()) EndTraceText(PutText(BeginTraceText(), " * START DEKODING\n"));
 
   StartBlockHistory(matchHistory);
-  while (out.iUko < out.length) {
-    if (!DecodeOneSymbol(out)) break;   // a copy would run past the output length
-  }
+  DecodeSymbols(out);
   // A block left early has bytes no symbol wrote; they are zeroed so that its checksum
   // and summary do not depend on what the buffer held.
   std::memset(out.buffer + out.iUko, 0, out.length - out.iUko);
@@ -230,4 +257,18 @@ uint8_t* DecodeBlock(uint32_t* outputLength) {
   }
   *outputLength = out.length;
   return out.buffer;
+}
+
+}  // namespace
+
+void SetOutputAllocator(OutputAllocator allocator) {
+  outputAllocator = allocator ? allocator : MallocOutput;
+}
+
+uint8_t* DecodeBlock(uint32_t* outputLength) {
+  *outputLength = 0;
+  DiscardDecoderTrace();
+  uint8_t* output = DecodeStream(outputLength);
+  FlushDecoderTrace();
+  return output;
 }

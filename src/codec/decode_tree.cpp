@@ -12,6 +12,7 @@
 #include "state/arena.h"
 
 DecodeNode decodeRoot{nullptr, nullptr, 0};
+SymbolTable symbolTable;
 
 // The NodeArena carves nodes from the top of its chunks in steps of the node size; with
 // a size that is a multiple of 8 every node stays aligned for its pointers.
@@ -39,9 +40,30 @@ void InsertCode(uint32_t code, uint32_t length, uint32_t value) {
   node->value = value | kLeafFlag;
 }
 
+// Fills the entries of every pattern whose first depth bits are prefix, for the walk
+// that has reached node (the root's child or deeper) after those bits.
+void FillSymbolTable(const DecodeNode* node, uint32_t depth, uint32_t prefix) {
+  const uint32_t shift = kSymbolTableBits - depth;
+  SymbolTableEntry* first = symbolTable.entries + (prefix << shift);
+  SymbolTableEntry entry{0, 0, nullptr};
+  if (node && (node->value & kLeafFlag)) {
+    entry = SymbolTableEntry{uint16_t(node->value), uint16_t(depth), nullptr};
+  } else if (node && depth < kSymbolTableBits) {
+    FillSymbolTable(node->left, depth + 1, prefix << 1);
+    FillSymbolTable(node->right, depth + 1, prefix << 1 | 1);
+    return;
+  } else {
+    entry.node = node;   // the walk goes on from here, or (nullptr) has no code
+  }
+  for (uint32_t i = 0; i < 1u << shift; ++i) first[i] = entry;
+}
+
 }  // namespace
 
-void ClearDecodeTree() { decodeRoot = DecodeNode{nullptr, nullptr, 0}; }
+void ClearDecodeTree() {
+  decodeRoot = DecodeNode{nullptr, nullptr, 0};
+  symbolTable.built = false;
+}
 
 void BuildDecodeTree() {
   for (uint32_t i = 0; i < kAlphabetSize; ++i) {
@@ -57,5 +79,27 @@ uint32_t DecodeSymbol() {
     node = ReadBits(1) ? node->right : node->left;
     if (!node) FatalStop();
     if (node->value & kLeafFlag) return node->value;
+  }
+}
+
+void BuildSymbolTable() {
+  if (symbolTable.built) return;
+  FillSymbolTable(decodeRoot.left, 1, 0);
+  FillSymbolTable(decodeRoot.right, 1, 1);
+  symbolTable.built = true;
+}
+
+uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits) {
+  // A missing child within the table's bits: the stream ends there or the bits are no
+  // code; DecodeSymbol stops in both cases.
+  if (!node) FatalStop();
+  SkipBits(cursor, kSymbolTableBits);
+  for (uint32_t n = kSymbolTableBits + 1;; ++n) {
+    node = TakeBits(cursor, 1) ? node->right : node->left;
+    if (!node) FatalStop();
+    if (node->value & kLeafFlag) {
+      *bits = n;
+      return node->value;
+    }
   }
 }

@@ -2,8 +2,14 @@
 // (1 to the right, 0 to the left). Interior nodes hold 0, a leaf its symbol value with
 // the leaf flag. The root belongs to the decoder; every other node comes zero-filled
 // from the NodeArena and is never freed: each block builds a new tree.
+//
+// Where no trace text can be written, symbols are decoded through a SymbolTable made
+// from the tree: the next kSymbolTableBits bits at once name the symbol and its length,
+// and only codes longer than that walk the rest of the tree bit by bit.
 #pragma once
 #include <cstdint>
+
+#include "codec/bit_reader.h"
 
 struct DecodeNode {
   DecodeNode* left;
@@ -23,3 +29,39 @@ void BuildDecodeTree();
 // Walks the tree bit by bit from the root to a leaf and returns its value (with the leaf
 // flag). FatalStop when a bit leads to no node: the bits are no code of this block.
 uint32_t DecodeSymbol();
+
+// ---- Decoding by table --------------------------------------------------------------
+constexpr uint32_t kSymbolTableBits = 10;
+constexpr uint32_t kSymbolTableSize = 1u << kSymbolTableBits;
+
+// One entry per kSymbolTableBits-bit pattern: the first leaf that the walk over those
+// bits meets (value and bits used), or the node the walk stands on after all of them,
+// or none when the walk meets a missing child.
+struct SymbolTableEntry {
+  uint16_t value;    // symbol value with the leaf flag; 0 when length is 0
+  uint16_t length;   // bits of the code, 1..kSymbolTableBits; 0 for no leaf
+  const DecodeNode* node;   // where the walk goes on, when length is 0 (nullptr: no code)
+};
+
+struct SymbolTable {
+  bool built;   // made from the current tree
+  SymbolTableEntry entries[kSymbolTableSize];
+};
+
+extern SymbolTable symbolTable;
+
+// Makes the table of the current tree, unless it is made already.
+void BuildSymbolTable();
+
+// The walk on from a table entry's node, for a code longer than the table's bits.
+uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits);
+
+// DecodeSymbol through the table: the same value, the same bits consumed (*bits gets
+// their number), FatalStop wherever the walk would stop.
+inline uint32_t DecodeSymbolByTable(BitCursor& cursor, uint32_t* bits) {
+  const SymbolTableEntry& entry = symbolTable.entries[PeekBits(cursor, kSymbolTableBits)];
+  if (entry.length == 0) return DecodeLongSymbol(cursor, entry.node, bits);
+  SkipBits(cursor, entry.length);
+  *bits = entry.length;
+  return entry.value;
+}

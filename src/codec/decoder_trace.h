@@ -2,9 +2,23 @@
 // process-wide 32-bit counter that is never reset; its text goes out only while the
 // counter is at most kTraceWriteCap and a sink is open. The caller of DecodeBlock opens
 // the sink ("dekom.tmp") around each block and hands it over with SetDecoderTraceSink.
+//
+// The texts are formatted by hand into one large buffer and reach the sink in big
+// chunks: DecodeBlock flushes the buffer before it returns and FatalStop before the
+// process ends, so the file holds every text as soon as the decoder is done with it.
+// A text is put together at its call site:
+//
+//   if (CountTraceWrite()) {
+//     char* t = BeginTraceText();
+//     t = PutText(t, "kode ");
+//     t = PutHex(t, result);
+//     EndTraceText(PutText(t, "\n"));
+//   }
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 constexpr uint32_t kTraceWriteCap = 500000;
 
@@ -21,5 +35,48 @@ inline bool CountTraceWrite() {
   return decoderTrace.writes <= kTraceWriteCap && decoderTrace.sink != nullptr;
 }
 
-// Writes the text of a counted trace write to the sink.
-void WriteTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How many trace writes from now on would all go unwritten: none below the cap with a
+// sink open, otherwise those left before the counter wraps back to 0 (all of them
+// without a sink). The fast decoder counts its writes in bulk within this budget.
+inline uint32_t SilentTraceWrites() {
+  if (!decoderTrace.sink) return UINT32_MAX;
+  return decoderTrace.writes < kTraceWriteCap ? 0 : UINT32_MAX - decoderTrace.writes;
+}
+
+// ---- Trace texts --------------------------------------------------------------------
+constexpr uint32_t kTraceBufferBytes = 1u << 20;   // texts gathered before one write
+constexpr uint32_t kLongestTraceText = 128;        // room reserved for one text
+
+struct TraceBuffer {
+  uint32_t used;
+  char bytes[kTraceBufferBytes];
+};
+
+extern TraceBuffer traceBuffer;
+
+// Writes the gathered texts to the sink and empties the buffer.
+void FlushDecoderTrace();
+
+// Drops texts not yet written (their decode was left without returning).
+inline void DiscardDecoderTrace() { traceBuffer.used = 0; }
+
+// Where the next text goes; room for kLongestTraceText bytes.
+inline char* BeginTraceText() {
+  if (kTraceBufferBytes - traceBuffer.used < kLongestTraceText) FlushDecoderTrace();
+  return traceBuffer.bytes + traceBuffer.used;
+}
+
+// The text ends at end.
+inline void EndTraceText(char* end) { traceBuffer.used = uint32_t(end - traceBuffer.bytes); }
+
+// A fixed text (a string literal, without its zero).
+template <size_t N>
+inline char* PutText(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+
+char* PutDecimal(char* at, uint32_t value);        // %u
+char* PutDecimalLeft3(char* at, uint32_t value);   // %-3u: padded with spaces to 3
+char* PutHex(char* at, uint32_t value);            // %X
+char* PutHexRight8(char* at, uint32_t value);      // %8X: spaces first, to 8

@@ -1,9 +1,15 @@
-// FatalStop: the runtime's normal exit with status 1 (buffered files are flushed and
-// closed, so the trace written so far stays readable).
+// FatalStop: the runtime's normal exit with status 1. The trace texts gathered so far go
+// to the trace file first; the exit then flushes and closes the open files, so the trace
+// written up to the stop stays readable.
 #include "codec/fatal_stop.h"
 
 #include <cstdlib>
 
+#include "codec/decoder_trace.h"
+
 constexpr int kFatalStopStatus = 1;
 
-void FatalStop() { std::exit(kFatalStopStatus); }
+void FatalStop() {
+  FlushDecoderTrace();
+  std::exit(kFatalStopStatus);
+}

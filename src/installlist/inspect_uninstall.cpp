@@ -88,6 +88,14 @@ bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
   return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
 }
 
+// An entry that could not be opened when it was inspected, while something still stands
+// at its name: a file of the installation that another program holds open without
+// sharing. It is not deleted, but it is left on disk.
+bool PresentThoughMissing(const FileEntry& entry) {
+  return entry.status == Missing && NameStaysInFolder(entry.name) &&
+         RtlPathExists(JoinPath(installerState.currentFolder, entry.name).c_str());
+}
+
 }  // namespace
 
 void LoadRecordEntries(int32_t recordIndex) {
@@ -151,9 +159,12 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   LoadRecordEntries(recordIndex);
 
   int32_t result = 0;
-  bool fileLeft = false;   // a file of the installation whose deletion failed
+  bool fileLeft = false;   // a file of the installation is left on disk
   for (uint32_t i = 0; i < s.entryCount; ++i) {
-    if (RemoveEntryFile(s.entries[i], removeModified)) continue;
+    if (RemoveEntryFile(s.entries[i], removeModified)) {
+      if (PresentThoughMissing(s.entries[i])) fileLeft = true;
+      continue;
+    }
     result = 1;
     if (NameStaysInFolder(s.entries[i].name)) fileLeft = true;
   }

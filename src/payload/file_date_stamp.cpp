@@ -2,11 +2,10 @@
 // runtime layer (which flushes before it sets the time, so the close keeps it).
 #include "payload/file_date_stamp.h"
 
+#include "payload/dos_date.h"
 #include "platform/rtl/rtl.h"
 
 namespace {
-constexpr uint16_t kStampHour = 3;
-constexpr uint16_t kStampMinute = 21;
 constexpr uint16_t kTwoSecondMask = 0x1F;   // bits 0 to 4 of a DOS time
 }  // namespace
 
@@ -16,6 +15,6 @@ void StampFileDate(FILE* file, uint32_t storedDate) {
   if (RtlGetFileDosTime(file, &dosDate, &dosTime) != 0) dosTime = 0;
   dosTime = static_cast<uint16_t>((kStampHour << 11) | (kStampMinute << 5) |
                                   (dosTime & kTwoSecondMask));
-  dosDate = static_cast<uint16_t>(storedDate & 0xFFFF);
+  dosDate = StoredDosDate(storedDate);
   RtlSetFileDosTime(file, dosDate, dosTime);
 }

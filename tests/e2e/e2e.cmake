@@ -2,8 +2,12 @@
 # installer through its window (tests/e2e/run-e2e.sh runs it under Wine).
 add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/disk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/fault_scenarios.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/file_hold.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/installer_window.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios.cpp
-  ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/e2e/steps.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/wait.cpp)
 target_link_libraries(vq3k-e2e PRIVATE user32 gdi32)
 target_link_options(vq3k-e2e PRIVATE -static)

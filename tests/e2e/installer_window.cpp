@@ -15,8 +15,6 @@ const char kFormClass[] = "VQ3KForm";
 const char kCaption[] = "VQ3K Installation";
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kMessageTimeoutMs = 120000;   // an installation runs inside one click
-constexpr DWORD kPollMs = 50;
-constexpr DWORD kKeyTimeoutMs = 5000;
 
 // Where each control sits in the client area, as designed; a size of 0 means sized to
 // its text.
@@ -186,16 +184,24 @@ bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::st
     run.problem = "CreateProcess failed, error " + std::to_string(GetLastError());
     return false;
   }
-  for (DWORD waited = 0; waited < kStartTimeoutMs; waited += kPollMs) {
-    run.form = FindTopLevel(run.process.dwProcessId, kFormClass, nullptr);
-    if (run.form && TextOf(run.form) == kCaption) return FindControls(run);
-    if (WaitForSingleObject(run.process.hProcess, kPollMs) == WAIT_OBJECT_0) {
-      run.problem = "the installer ended before its window showed";
-      return false;
-    }
+  std::string seen;
+  const bool shown = WaitUntil(
+      kStartTimeoutMs,
+      [&](std::string* now) {
+        if (WaitForSingleObject(run.process.hProcess, 0) == WAIT_OBJECT_0) {
+          *now = "the installer ended before its window showed";
+          return true;
+        }
+        run.form = FindTopLevel(run.process.dwProcessId, kFormClass, nullptr);
+        *now = run.form ? "a window captioned \"" + TextOf(run.form) + "\"" : "no window";
+        return run.form && TextOf(run.form) == kCaption;
+      },
+      &seen);
+  if (!shown || !run.form) {
+    run.problem = "no installer window within the time; last saw " + seen;
+    return false;
   }
-  run.problem = "no installer window within the time";
-  return false;
+  return FindControls(run);
 }
 
 bool ControlsInPlace(InstallerRun& run) { return FindControls(run); }
@@ -278,24 +284,27 @@ void PressKey(InstallerRun& run, WORD virtualKey, bool shift) {
   PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
   PostMessageA(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
   // Hold the Shift state until the installer has taken the key: the focus moves.
-  for (DWORD waited = 0; waited < kKeyTimeoutMs && FocusedControl(run) == focused; waited += kPollMs)
-    Sleep(kPollMs);
+  std::string seen;
+  WaitUntil(kSettleTimeoutMs, [&](std::string*) { return FocusedControl(run) != focused; }, &seen);
   keys[VK_SHIFT] = oldShift;
   SetKeyboardState(keys);
   AttachThreadInput(self, run.process.dwThreadId, FALSE);
 }
 
 HWND WaitForDialog(InstallerRun& run, const std::string& title, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += kPollMs) {
-    if (HWND dialog = FindTopLevel(run.process.dwProcessId, nullptr, title.c_str())) {
-      // The dialog fills its file name box once it is up.
-      for (DWORD filled = 0; filled < kKeyTimeoutMs && DialogFileName(dialog).empty(); filled += kPollMs)
-        Sleep(kPollMs);
-      return dialog;
-    }
-    Sleep(kPollMs);
-  }
-  run.problem = "no dialog \"" + title + "\"";
+  HWND dialog = nullptr;
+  std::string seen;
+  // The dialog counts as up once it has filled its file name box.
+  if (WaitUntil(
+          timeoutMs,
+          [&](std::string* now) {
+            dialog = FindTopLevel(run.process.dwProcessId, nullptr, title.c_str());
+            *now = dialog ? "the dialog with the name \"" + DialogFileName(dialog) + "\"" : "no dialog";
+            return dialog && !DialogFileName(dialog).empty();
+          },
+          &seen))
+    return dialog;
+  run.problem = "no dialog \"" + title + "\" with a file name; last saw " + seen;
   return nullptr;
 }
 
@@ -329,10 +338,8 @@ bool AcceptDialog(InstallerRun& run, HWND dialog, const std::string& fileName) {
   SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()), SMTO_NORMAL,
                       kMessageTimeoutMs, &result);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  for (DWORD waited = 0; waited < kStartTimeoutMs; waited += kPollMs) {
-    if (!IsWindow(dialog)) return true;
-    Sleep(kPollMs);
-  }
+  std::string seen;
+  if (WaitUntil(kStartTimeoutMs, [&](std::string*) { return !IsWindow(dialog); }, &seen)) return true;
   run.problem = "the dialog did not close on OK";
   return false;
 }
@@ -360,44 +367,118 @@ void Abandon(InstallerRun& run) {
   run.process = PROCESS_INFORMATION{};
 }
 
-bool SaveWindowShot(HWND window, const std::string& bmpPath) {
+bool IsMaximised(const InstallerRun& run) { return IsZoomed(run.form) != FALSE; }
+
+bool Settle(InstallerRun& run) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(run.form, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &result) != 0;
+}
+
+namespace {
+
+// A window's picture as it is on screen: 24-bit rows, bottom-up, as a BMP file holds them.
+struct WindowPicture {
+  int width = 0, height = 0;
+  std::string bits;
+};
+
+bool CaptureWindow(HWND window, WindowPicture* picture) {
   RECT box;
   if (!GetWindowRect(window, &box)) return false;
-  // The window and its children paint before the picture is taken.
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Sleep(300);
-  const int width = box.right - box.left, height = box.bottom - box.top;
+  picture->width = box.right - box.left;
+  picture->height = box.bottom - box.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;   // bottom-up, as a BMP file stores it
+  info.bmiHeader.biWidth = picture->width;
+  info.bmiHeader.biHeight = picture->height;   // bottom-up
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-  SelectObject(memory, old);
-  GdiFlush();
-  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  const DWORD imageSize = stride * static_cast<DWORD>(height);
+  HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const bool made = section && bits;
+  if (made) {
+    HGDIOBJ old = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, picture->width, picture->height, screen, box.left, box.top, SRCCOPY);
+    SelectObject(memory, old);
+    GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(picture->width) * 3 + 3) & ~3u;
+    picture->bits.assign(static_cast<const char*>(bits), stride * static_cast<DWORD>(picture->height));
+    DeleteObject(section);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return made;
+}
+
+// True when a part of the window or of one of its controls still waits to be painted.
+bool PaintPending(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return true;
+  for (HWND child : ChildrenOf(window, false))
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool WaitForPainted(HWND window, DWORD timeoutMs, std::string* problem) {
+  // Painted: nothing of the window waits for its paint, and two looks in a row show the
+  // same picture (the display has taken what was painted).
+  WindowPicture last, now;
+  std::string seen;
+  if (WaitUntil(
+          timeoutMs,
+          [&](std::string* what) {
+            if (PaintPending(window)) {
+              *what = "a paint pending";
+              last.bits.clear();
+              return false;
+            }
+            if (!CaptureWindow(window, &now)) {
+              *what = "no picture of the window";
+              return false;
+            }
+            const bool steady = !last.bits.empty() && now.bits == last.bits;
+            *what = steady ? "a steady picture" : "a picture still changing";
+            last = now;
+            return steady;
+          },
+          &seen))
+    return true;
+  *problem = "the window did not settle: last saw " + seen;
+  return false;
+}
+
+bool SaveWindowShot(HWND window, const std::string& bmpPath, std::string* problem) {
+  // Every part of the window is painted again, and the picture is taken once that paint
+  // has shown.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (!WaitForPainted(window, kSettleTimeoutMs, problem)) return false;
+  WindowPicture picture;
+  if (!CaptureWindow(window, &picture)) {
+    *problem = "no picture of the window";
+    return false;
+  }
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = picture.width;
+  info.biHeight = picture.height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = static_cast<DWORD>(picture.bits.size());
   BITMAPFILEHEADER header{};
   header.bfType = 0x4D42;   // "BM"
   header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  header.bfSize = header.bfOffBits + imageSize;
-  info.bmiHeader.biSizeImage = imageSize;
+  header.bfSize = header.bfOffBits + info.biSizeImage;
   bool saved = false;
   if (FILE* file = fopen(bmpPath.c_str(), "wb")) {
-    saved = fwrite(&header, sizeof header, 1, file) == 1 &&
-            fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file) == 1 &&
-            fwrite(bits, 1, imageSize, file) == imageSize;
-    fclose(file);
+    saved = fwrite(&header, sizeof header, 1, file) == 1 && fwrite(&info, sizeof info, 1, file) == 1 &&
+            fwrite(picture.bits.data(), 1, picture.bits.size(), file) == picture.bits.size();
+    saved = fclose(file) == 0 && saved;
   }
-  DeleteObject(picture);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  if (!saved) *problem = "cannot write " + bmpPath;
   return saved;
 }

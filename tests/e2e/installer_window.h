@@ -2,12 +2,17 @@
 // an environment and current folder of the test's choosing, its window found by its
 // caption, its controls found at their design places, read and clicked and typed into
 // with Win32 messages, its open dialog answered, its exit awaited.
+//
+// The reads here look once; a check waits for its condition with the Expect functions of
+// suite.h (or WaitUntil of wait.h), never by reading right after an action.
 #pragma once
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "wait.h"
 
 enum ControlId { kLabel1, kEdit1, kButton1, kButton2, kButton3, kButton4, kButton5, kButton6, kControlCount };
 
@@ -47,7 +52,7 @@ bool HasTabStop(const InstallerRun& run, ControlId id);
 ControlId FocusedControl(const InstallerRun& run);
 // Size of Label1 as laid out now.
 SIZE LabelSize(const InstallerRun& run);
-// Colour of the client area at a point (client coordinates), read from the screen.
+// Colour of the client area at a point (client coordinates), read from the screen once.
 COLORREF ClientPixel(const InstallerRun& run, int x, int y);
 
 // A user's click: refused (false, problem set) when the button is hidden or disabled.
@@ -58,7 +63,7 @@ bool ClickAndGoOn(InstallerRun& run, ControlId id);
 // A user's typing that replaces the whole text of an edit box, one character at a time.
 void TypeText(InstallerRun& run, ControlId id, const std::string& text);
 // A key press on the focused control (for Tab navigation); returns once the focus
-// has moved, or after a few seconds.
+// has moved, or when it has not moved within kSettleTimeoutMs.
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift);
 
 // The open dialog of the installer: waits for it to show with the given title; then
@@ -73,5 +78,16 @@ int WaitForExit(InstallerRun& run, DWORD timeoutMs);
 // Ends a run that a failed check left open.
 void Abandon(InstallerRun& run);
 
-// Saves a window as it is on screen to a 24-bit BMP file.
-bool SaveWindowShot(HWND window, const std::string& bmpPath);
+// Whether the window is maximised now.
+bool IsMaximised(const InstallerRun& run);
+// Returns once the installer's thread has handled every message sent to it before (a
+// message round trip); false when it does not answer in time.
+bool Settle(InstallerRun& run);
+
+// Waits until nothing of the window (its controls included) waits for a paint and two
+// looks in a row show the same picture on screen. False (problem set) on a time-out.
+bool WaitForPainted(HWND window, DWORD timeoutMs, std::string* problem);
+// Has the window painted afresh, waits for that paint to show, and saves the window as it
+// is on screen to a 24-bit BMP file. False (problem set) when it does not settle in time
+// or the file cannot be written.
+bool SaveWindowShot(HWND window, const std::string& bmpPath, std::string* problem);

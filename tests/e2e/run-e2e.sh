@@ -4,6 +4,12 @@
 # project's private Wine prefix. Screenshots of the screens are converted to PNG.
 #
 #   tests/e2e/run-e2e.sh OUTPUT_FOLDER [SCENARIO...]
+#   tests/e2e/run-e2e.sh --repeat N OUTPUT_FOLDER [SCENARIO...]
+#
+# --repeat runs the suite N times, one after the other, each run in OUTPUT_FOLDER/run-K
+# with its output in OUTPUT_FOLDER/run-K.log; the folder of a run that passed is removed
+# (its log stays). It prints a line per run (outcome, seconds, load) and then how many
+# runs passed; the exit status is 0 when every run passed.
 #
 # OUTPUT_FOLDER receives work/ (the scenarios' folders: installations, temporary and
 # current folders) and shots/ (the screenshots); both are emptied first. The product
@@ -13,6 +19,31 @@
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+
+if [ "${1:-}" = --repeat ]; then
+  runs="${2:?usage: $0 --repeat N OUTPUT_FOLDER [SCENARIO...]}"
+  out="${3:?usage: $0 --repeat N OUTPUT_FOLDER [SCENARIO...]}"
+  shift 3
+  rm -rf "$out"
+  mkdir -p "$out"
+  passed=0
+  for ((run = 1; run <= runs; run++)); do
+    start=$(date +%s)
+    if bash "$0" "$out/run-$run" "$@" >"$out/run-$run.log" 2>&1; then
+      result=passed
+      passed=$((passed + 1))
+      rm -rf "$out/run-$run"
+    else
+      result=FAILED
+    fi
+    echo "e2e-repeat: run $run of $runs $result in $(($(date +%s) - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    [ $result = passed ] || grep -E '^  FAILED|^\[FAILED\]|^run-e2e' "$out/run-$run.log" | sed 's/^/    /'
+  done
+  echo "e2e-repeat: $passed of $runs runs passed"
+  [ "$passed" -eq "$runs" ]
+  exit
+fi
+
 OUT="${1:?usage: $0 OUTPUT_FOLDER [SCENARIO...]}"
 shift
 WIN="${VQ3K_WIN_BUILD:-$ROOT/build/win}"

@@ -2,13 +2,16 @@
 // each failed check; the exit status is the number of scenarios that failed.
 //
 //   vq3k-e2e SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]
+//   vq3k-e2e --hold FILE        (the file holder of file_hold.h)
 //
 // All paths are Windows paths; a listing of "-" means no product is known (only the
-// scenarios that install nothing can then pass). Without scenario names every scenario runs, in order
-// (the first four share one installation and run in that order).
+// scenarios that install nothing can then pass). Without scenario names every scenario
+// runs, table by table; each one makes what it needs, so any of them can run alone.
 #include "suite.h"
 
 #include <cstdio>
+
+#include "file_hold.h"
 
 bool Expect(Suite& suite, bool ok, const std::string& what) {
   if (!ok) {
@@ -23,44 +26,106 @@ bool ExpectText(Suite& suite, const std::string& actual, const std::string& expe
   return Expect(suite, actual == expected, what + ": expected \"" + expected + "\", got \"" + actual + "\"");
 }
 
-void ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture) {
-  std::string actual;
+bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs) {
+  std::string seen;
+  if (WaitUntil(timeoutMs, check, &seen)) return true;
+  return Expect(suite, false, what + " (within " + std::to_string(timeoutMs / 1000) + " s); last saw " + seen);
+}
+
+namespace {
+
+// Waits until picture() equals expected; reports the last picture seen.
+bool ExpectPicture(Suite& suite, const std::string& what, const std::string& expected,
+                   const std::function<std::string()>& picture) {
+  return ExpectWithin(suite, what + ": expected \"" + expected + "\"", [&](std::string* seen) {
+    *seen = "\"" + picture() + "\"";
+    return *seen == "\"" + expected + "\"";
+  });
+}
+
+std::string ButtonsPicture(const InstallerRun& run) {
+  std::string picture;
   for (int id = kButton1; id <= kButton6; ++id) {
     const ControlId button = static_cast<ControlId>(id);
-    if (id != kButton1) actual += '|';
+    if (id != kButton1) picture += '|';
     if (!IsShown(run, button))
-      actual += '.';
+      picture += '.';
     else
-      actual += ControlText(run, button) + (IsEnabled(run, button) ? '+' : '-');
+      picture += ControlText(run, button) + (IsEnabled(run, button) ? '+' : '-');
   }
-  ExpectText(suite, actual, picture, "buttons");
+  return picture;
 }
 
-void ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
+// Label1, then Edit1: hidden, or its text and its look (editable and a tab stop, or
+// read-only and out of the tab order; any other mix is written out).
+std::string ScreenPicture(const std::string& label, bool shown, const std::string& edit, bool readOnly,
+                          bool tabStop) {
+  std::string picture = "Label1 \"" + label + "\"; Edit1 ";
+  if (!shown) return picture + "hidden";
+  picture += "\"" + edit + "\" ";
+  if (!readOnly && tabStop) return picture + "editable";
+  if (readOnly && !tabStop) return picture + "read-only";
+  return picture + (readOnly ? "read-only" : "editable") + (tabStop ? " tab stop" : " no tab stop");
+}
+
+}  // namespace
+
+bool ExpectControlText(Suite& suite, const InstallerRun& run, ControlId id, const std::string& expected,
+                       const std::string& what) {
+  return ExpectPicture(suite, what, expected, [&] { return ControlText(run, id); });
+}
+
+bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture) {
+  return ExpectPicture(suite, "buttons", picture, [&] { return ButtonsPicture(run); });
+}
+
+bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
                   bool editable) {
-  ExpectText(suite, ControlText(run, kLabel1), label, "Label1");
-  if (!editText) {
-    Expect(suite, !IsShown(run, kEdit1), "Edit1 hidden");
-    return;
-  }
-  Expect(suite, IsShown(run, kEdit1), "Edit1 shown");
-  ExpectText(suite, ControlText(run, kEdit1), editText, "Edit1");
-  Expect(suite, IsReadOnly(run, kEdit1) == !editable, editable ? "Edit1 editable" : "Edit1 read-only");
-  Expect(suite, HasTabStop(run, kEdit1) == editable, editable ? "Edit1 a tab stop" : "Edit1 out of the tab order");
+  const std::string expected = ScreenPicture(label, editText != nullptr, editText ? editText : "", !editable, editable);
+  return ExpectPicture(suite, "screen", expected, [&] {
+    return ScreenPicture(ControlText(run, kLabel1), IsShown(run, kEdit1), ControlText(run, kEdit1),
+                         IsReadOnly(run, kEdit1), HasTabStop(run, kEdit1));
+  });
 }
 
-void Shoot(Suite& suite, const InstallerRun& run, const std::string& screen) {
+bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what) {
+  return ExpectPicture(suite, what, ControlName(id), [&] { return std::string(ControlName(FocusedControl(run))); });
+}
+
+bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what) {
+  auto hex = [](COLORREF c) {
+    char text[16];
+    snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    return std::string(text);
+  };
+  return ExpectPicture(suite, what, hex(colour), [&] { return hex(ClientPixel(run, x, y)); });
+}
+
+bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what) {
+  return ExpectWithin(suite, what, [&](std::string* seen) {
+    const bool exists = Exists(path);
+    *seen = path + (exists ? " present" : " absent");
+    return exists == present;
+  });
+}
+
+void Shoot(Suite& suite, HWND window, const std::string& screen) {
   char path[MAX_PATH];
   snprintf(path, sizeof path, "%s\\%02d-%s.bmp", suite.shotFolder.c_str(), ++suite.shots, screen.c_str());
-  Expect(suite, SaveWindowShot(run.form, path), std::string("screenshot ") + path);
+  std::string problem;
+  Expect(suite, SaveWindowShot(window, path, &problem), std::string("screenshot ") + path + ": " + problem);
 }
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--hold") return RunFileHolder(argv[2]);
   if (argc < 5) {
     fprintf(stderr, "usage: %s SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]\n", argv[0]);
     return 2;
   }
   Suite suite;
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  suite.driverExe = self;
   suite.setupExe = argv[1];
   suite.workRoot = argv[2];
   suite.shotFolder = argv[3];
@@ -70,8 +135,19 @@ int main(int argc, char** argv) {
   }
   MakeFolders(suite.workRoot);
   MakeFolders(suite.shotFolder);
+  // Every table, in order: a new scenarios file adds its table here.
+  std::vector<Scenario> scenarios = kScenarios;
+  scenarios.insert(scenarios.end(), kFaultScenarios.begin(), kFaultScenarios.end());
+  for (int i = 5; i < argc; ++i) {
+    bool known = false;
+    for (const Scenario& scenario : scenarios) known = known || scenario.name == std::string(argv[i]);
+    if (!known) {
+      fprintf(stderr, "no scenario %s\n", argv[i]);
+      return 2;
+    }
+  }
   int failedScenarios = 0, ran = 0;
-  for (const Scenario& scenario : kScenarios) {
+  for (const Scenario& scenario : scenarios) {
     bool chosen = argc == 5;
     for (int i = 5; i < argc; ++i) chosen = chosen || scenario.name == std::string(argv[i]);
     if (!chosen) continue;

@@ -1,13 +1,30 @@
 // The end-to-end suite's frame: what every scenario gets (paths, the product listing),
-// how a check reports, and the scenario table.
+// how a check reports, and the scenario tables.
+//
+// Writing a scenario (a function void(Suite&) in a table below):
+//   - Start the installer with Start (steps.h): its own folders from MakePlace, an
+//     environment of its choosing (EnvironmentOf, or any EnvChange list); the window is
+//     found by its caption and its eight controls by their places (installer_window.h).
+//   - Act as a user: Press (a click, refused on a hidden or disabled button), TypeText,
+//     PressKey, ClickAndGoOn plus WaitForDialog for the Browse dialog.
+//   - Check with the Expect functions here. Those that look at the window, the screen or
+//     the disk wait for their condition with a deadline (kSettleTimeoutMs of wait.h) and,
+//     when it passes, report what they last saw; Expect and ExpectText compare values
+//     the scenario already holds. WaitUntil (wait.h) builds a check of its own.
+//   - Never pause for a fixed time to let the installer catch up.
+//   - A scenario makes everything it needs itself (an installation through the window,
+//     files of its own), so that it can run alone and in any order.
+//   - Close the window with CloseWith (or Abandon a run that a failed step left open).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "disk.h"
 #include "installer_window.h"
+#include "wait.h"
 
 struct Suite {
+  std::string driverExe;    // Windows path of this driver (for its helper processes)
   std::string setupExe;     // Windows path of vq3k-setup.exe
   std::string workRoot;     // a folder the suite may fill; each scenario takes a subfolder
   std::string shotFolder;   // where the screenshots go (BMP)
@@ -21,20 +38,40 @@ struct Suite {
 bool Expect(Suite& suite, bool ok, const std::string& what);
 bool ExpectText(Suite& suite, const std::string& actual, const std::string& expected, const std::string& what);
 
-// Checks the six buttons at once against a compact picture of the screen: six fields
+// Waits until check holds; on a time-out reports what, with what the check last saw.
+bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs = kSettleTimeoutMs);
+
+// Waits until a control shows the expected text.
+bool ExpectControlText(Suite& suite, const InstallerRun& run, ControlId id, const std::string& expected,
+                       const std::string& what);
+
+// Waits until the six buttons match a compact picture of the screen: six fields
 // separated by '|', one per button from Button1 to Button6; a field is the caption and
 // then '+' (enabled) or '-' (disabled), or '.' for a hidden button.
-void ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture);
+bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture);
 
-// Checks Label1 and the text, look and visibility of Edit1: editText null means hidden.
-void ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
+// Waits until Label1 and the text, look and visibility of Edit1 are as given: editText
+// null means hidden.
+bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
                   bool editable);
 
-// Saves a screenshot named after the scenario and the screen.
-void Shoot(Suite& suite, const InstallerRun& run, const std::string& screen);
+// Waits until the keyboard focus is on the control.
+bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what);
+
+// Waits until the screen shows the colour at a point of the client area.
+bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what);
+
+// Waits until something exists at path (present) or nothing does.
+bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what);
+
+// Saves a screenshot named after the scenario and the screen, once the window has painted.
+void Shoot(Suite& suite, HWND window, const std::string& screen);
+inline void Shoot(Suite& suite, const InstallerRun& run, const std::string& screen) { Shoot(suite, run.form, screen); }
 
 struct Scenario {
   const char* name;
   void (*run)(Suite& suite);
 };
-extern const std::vector<Scenario> kScenarios;
+// The scenario tables, one per scenarios file; the driver runs them in this order.
+extern const std::vector<Scenario> kScenarios;        // scenarios.cpp: the user's roads
+extern const std::vector<Scenario> kFaultScenarios;   // fault_scenarios.cpp: files held or read-only

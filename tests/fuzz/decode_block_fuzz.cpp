@@ -1,10 +1,16 @@
 // Fuzz target: DecodeBlock on arbitrary streams. FatalStop returns here instead of
 // ending the process (fuzz_fatal_stop.cpp); the output buffer comes from a tracking
 // allocator so that a stop in the middle of a block does not leak it, and the tree nodes
-// are released from time to time. The trace is written to /dev/null with its counter
-// reset, so that every input runs the trace texts too. Checked: a returned block has
-// the output length of its header and the checksum stored in it, and the decoder opens
-// nothing but its two diagnostic files in the scratch folder.
+// are released from time to time. Checked: a returned block has the output length of
+// its header and the checksum stored in it, and the decoder opens nothing but its two
+// diagnostic files in the scratch folder.
+//
+// The diagnostic texts are all formatted and none is kept: the trace goes to a stream
+// that discards what it is given, and "kodetre.tmp" and "kodetx.tmp" are links to
+// /dev/null. The trace counter starts each input kTracedWrites below its cap, so every
+// input writes its first trace texts and then runs on past the cap, as a long block
+// does in the installer; a counter started at 0 formatted up to 500,000 texts per input
+// and slowed the search some fiftyfold.
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -23,13 +29,16 @@ namespace {
 
 void* outputBuffer = nullptr;
 FILE* traceSink = nullptr;
-unsigned long inputs = 0;
-constexpr unsigned long kSummaryTrimInterval = 1000;   // inputs between summary resets
+// Trace writes of each input below the cap: the code lengths of a block take up to about
+// 600, the rest traces the first symbols.
+constexpr uint32_t kTracedWrites = 4096;
 
 // Outputs above this size are refused as if memory ran out (the decoder then stops):
-// a block left early zeroes the rest of its buffer, and tens of megabytes per input
-// would slow the search a hundredfold. The unit tests cover the largest lengths.
-constexpr size_t kOutputLimit = 1u << 20;
+// a block left early zeroes the rest of its buffer, and a large buffer is fresh memory
+// for every input, which costs more than the decoding. 128 kB still lets copies use the
+// offset classes 0 to 12 (up to 131056 back); the unit tests cover the largest lengths
+// and offsets.
+constexpr size_t kOutputLimit = 1u << 17;
 
 void* TrackOutput(size_t bytes) {
   if (bytes > kOutputLimit) return nullptr;
@@ -45,13 +54,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::AllowOpenModes("wt|at");
   fuzz::TrackArenas();
   SetOutputAllocator(TrackOutput);
-  traceSink = std::fopen("/dev/null", "w");
+  fuzz::LinkToNullDevice("kodetre.tmp");
+  fuzz::LinkToNullDevice("kodetx.tmp");
+  traceSink = fuzz::OpenDiscardingStream();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   outputBuffer = nullptr;
-  decoderTrace.writes = 0;
+  decoderTrace.writes = kTraceWriteCap - kTracedWrites;
   SetDecoderTraceSink(traceSink);
   SetDecoderStream(data, static_cast<uint32_t>(size));
 
@@ -74,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SetDecoderTraceSink(nullptr);
   fuzz::ReleaseArenasWhenGrown();
-  if (++inputs % kSummaryTrimInterval == 0) std::remove("kodetx.tmp");
   return 0;
 }

@@ -2,6 +2,8 @@
 // replaced by identity_decoder.cpp), writing into <root>/work/inst. Checked after each
 // input: the extraction status is one that the walk can give, the counts fit the input,
 // and nothing was touched outside the scratch tree (the path guard traps at the call).
+// The trace file "dekom.tmp" that the walk opens around its decode is a link to
+// /dev/null, so that nothing is stored for it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 namespace {
 
 char folder[kFolderBytes];
+std::string instPath;   // <root>/work/inst
 
 bool KnownStatus(int32_t status) {
   switch (status) {
@@ -28,9 +31,10 @@ bool KnownStatus(int32_t status) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string& work = fuzz::StartScratch();
-  const std::string inst = work + "/inst";
-  if (inst.size() > kMaxFolderLength) fuzz::Fail("scratch", "path too long");
-  std::memcpy(folder, inst.c_str(), inst.size() + 1);
+  instPath = work + "/inst";
+  if (instPath.size() > kMaxFolderLength) fuzz::Fail("scratch", "path too long");
+  std::memcpy(folder, instPath.c_str(), instPath.size() + 1);
+  fuzz::LinkToNullDevice("dekom.tmp");
   // The walk may test, delete, create and stamp files, and open the trace file.
   fuzz::AllowOperations(fuzz::kAllOperations);
   fuzz::AllowOpenModes("wb|at");
@@ -50,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.bytesWritten > size) fuzz::Fail("more bytes written than decoded", std::to_string(s.bytesWritten));
   if (s.extractStatus == 10 && s.blockRemaining != 0)
     fuzz::Fail("block done with bytes left", std::to_string(s.blockRemaining));
-  if (std::strcmp(folder, (std::string(fuzz::StartScratch()) + "/inst").c_str()) != 0)
+  if (std::strcmp(folder, instPath.c_str()) != 0)
     fuzz::Fail("installation folder changed", folder);
 
   std::free(s.decodedBlocks[0]);

@@ -1,18 +1,22 @@
-// Scratch tree, path guard and arena release shared by the fuzz targets.
+// Scratch tree, path guard, arena release and diagnostic-file sinks shared by the fuzz
+// targets. Everything here runs once or more per input, so it works with plain POSIX
+// calls and reused buffers rather than std::filesystem, whose allocations are what
+// AddressSanitizer makes slow.
 #include "fuzz_support.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "state/arena.h"
-
-namespace fs = std::filesystem;
 
 namespace fuzz {
 namespace {
@@ -23,18 +27,38 @@ uint32_t allowed = kAllOperations;
 std::string openModes = "rb|wb|wt|at";
 bool readsAnywhere = false;
 std::vector<void*> arenaChunks;
+std::string resolved;   // Resolve's result, reused so that a call allocates nothing
 
-// The absolute, lexically normal form of a path as the posix runtime layer sees it.
-std::string Resolve(const char* path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  fs::path full = fs::path(p).is_absolute() ? fs::path(p) : fs::path(work) / p;
-  return full.lexically_normal().string();
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The absolute, lexically normal form of a path as the posix runtime layer sees it:
+// backslashes as '/', relative to the work folder, "." and ".." folded, no doubled or
+// trailing '/'.
+const std::string& Resolve(const char* path) {
+  resolved.clear();
+  if (!IsSeparator(path[0])) resolved = work;
+  const char* p = path;
+  while (*p) {
+    while (IsSeparator(*p)) ++p;
+    const char* start = p;
+    while (*p && !IsSeparator(*p)) ++p;
+    const size_t n = size_t(p - start);
+    if (n == 0 || (n == 1 && start[0] == '.')) continue;
+    if (n == 2 && start[0] == '.' && start[1] == '.') {
+      const size_t cut = resolved.rfind('/');
+      resolved.resize(cut == std::string::npos ? 0 : cut);
+      continue;
+    }
+    resolved += '/';
+    resolved.append(start, n);
+  }
+  if (resolved.empty()) resolved = "/";
+  return resolved;
 }
 
-bool Inside(const std::string& resolved) {
-  return resolved == work || resolved.compare(0, work.size() + 1, work + "/") == 0;
+bool Inside(const std::string& path) {
+  return path.compare(0, work.size(), work) == 0 &&
+         (path.size() == work.size() || path[work.size()] == '/');
 }
 
 bool ModeAllowed(const char* mode) {
@@ -81,6 +105,61 @@ void* TrackingAllocator(uint32_t n) {
   return block;
 }
 
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool Listed(const char* name, const char* list) {   // list: names separated by '|'
+  const size_t n = std::strlen(name);
+  for (const char* p = list; *p;) {
+    const char* end = std::strchr(p, '|');
+    const size_t len = end ? size_t(end - p) : std::strlen(p);
+    if (len == n && std::memcmp(p, name, n) == 0) return true;
+    if (!end) break;
+    p = end + 1;
+  }
+  return false;
+}
+
+void RemoveEntry(int folder, const char* name);
+
+// Removes every entry of the open folder fd except the names in keep (nullptr: none);
+// closes fd. Errors are ignored: whatever stays is found by the next check.
+void RemoveEntries(int fd, const char* keep) {
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(dir)) {
+    if (IsDotOrDotDot(e->d_name) || (keep && Listed(e->d_name, keep))) continue;
+    names.emplace_back(e->d_name);
+  }
+  for (const std::string& name : names) RemoveEntry(dirfd(dir), name.c_str());
+  closedir(dir);
+}
+
+// Removes the entry name of the open folder, with all it holds when it is a folder.
+void RemoveEntry(int folder, const char* name) {
+  if (unlinkat(folder, name, 0) == 0 || (errno != EISDIR && errno != EPERM)) return;
+  const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (inner >= 0) RemoveEntries(inner, nullptr);
+  unlinkat(folder, name, AT_REMOVEDIR);
+}
+
+// Calls visit with the name of every entry of the folder at path but "." and "..".
+template <typename Visit>
+void ForEachEntry(const std::string& path, Visit visit) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) Fail("scratch", "cannot list " + path);
+  while (const dirent* e = readdir(dir))
+    if (!IsDotOrDotDot(e->d_name)) visit(e->d_name);
+  closedir(dir);
+}
+
+ssize_t Discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
 }  // namespace
 
 void Fail(const char* what, const std::string& detail) {
@@ -99,13 +178,15 @@ const std::string& StartScratch() {
   if (!made) Fail("scratch", "mkdtemp failed");
   root = made;
   work = root + "/work";
-  fs::create_directories(work + "/inst");
-  fs::create_directories(root + "/outside");
+  if (mkdir(work.c_str(), 0700) != 0 || mkdir((work + "/inst").c_str(), 0700) != 0 ||
+      mkdir((root + "/outside").c_str(), 0700) != 0)
+    Fail("scratch", "mkdir failed");
   if (chdir(work.c_str()) != 0) Fail("scratch", "chdir failed");
   // The tree goes when the process ends normally; a crash leaves it for inspection.
   std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) RemoveEntries(fd, nullptr);
+    rmdir(root.c_str());
   });
   RtlSetPathObserver(Guard);
   return work;
@@ -116,22 +197,43 @@ void AllowOpenModes(const char* modes) { openModes = modes; }
 void AllowReadsAnywhere(bool allow) { readsAnywhere = allow; }
 
 void CheckNothingOutside() {
-  for (const fs::directory_entry& e : fs::directory_iterator(root)) {
-    const std::string name = e.path().filename().string();
-    if (name != "work" && name != "outside") Fail("something appeared beside the tree", name);
-  }
-  if (!fs::is_empty(root + "/outside")) Fail("something appeared outside", root + "/outside");
+  ForEachEntry(root, [](const char* name) {
+    if (std::strcmp(name, "work") != 0 && std::strcmp(name, "outside") != 0)
+      Fail("something appeared beside the tree", name);
+  });
+  ForEachEntry(root + "/outside",
+               [](const char* name) { Fail("something appeared outside", name); });
 }
 
 void ResetWork(const char* keep) {
-  const std::string keepList = std::string("|") + keep + "|";
-  for (const fs::directory_entry& e : fs::directory_iterator(work)) {
-    const std::string name = e.path().filename().string();
-    if (keepList.find("|" + name + "|") != std::string::npos) continue;
-    std::error_code ignored;
-    fs::remove_all(e.path(), ignored);
+  const int fd = open(work.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) Fail("scratch", "cannot open " + work);
+  // "inst" is emptied rather than removed, so that it need not be made again.
+  const std::string keepList = std::string(keep) + "|inst";
+  RemoveEntries(fd, keepList.c_str());
+  if (!Listed("inst", keep)) {
+    const std::string inst = work + "/inst";
+    struct stat st;
+    if (lstat(inst.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(inst.c_str());
+    if (mkdir(inst.c_str(), 0700) != 0 && errno != EEXIST) Fail("scratch", "mkdir inst");
+    const int instFd = open(inst.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (instFd < 0) Fail("scratch", "cannot open " + inst);
+    RemoveEntries(instFd, nullptr);
   }
-  fs::create_directories(work + "/inst");
+}
+
+FILE* OpenDiscardingStream() {
+  cookie_io_functions_t io{};
+  io.write = Discard;
+  FILE* stream = fopencookie(nullptr, "w", io);
+  if (!stream) Fail("sink", "fopencookie failed");
+  return stream;
+}
+
+void LinkToNullDevice(const char* name) {
+  const std::string path = work + "/" + name;
+  unlink(path.c_str());
+  if (symlink("/dev/null", path.c_str()) != 0) Fail("scratch", "symlink " + path);
 }
 
 void TrackArenas() { SetRawAllocator(TrackingAllocator); }
@@ -147,4 +249,3 @@ void ReleaseArenas() {
 }
 
 }  // namespace fuzz
-

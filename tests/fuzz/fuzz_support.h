@@ -1,8 +1,9 @@
 // What every fuzz target shares: a private scratch tree that becomes the current
 // folder, a guard that traps any runtime-layer call on a path outside that tree (or
 // any call a target forbids), a check after each input that nothing appeared beside the
-// tree, and an allocator seam that frees what the never-freeing arenas took during one
-// input, so that a long run does not grow without end.
+// tree, an allocator seam that frees what the never-freeing arenas took during one
+// input, so that a long run does not grow without end, and sinks for the decoder's
+// diagnostic texts that format them and keep nothing.
 //
 // Layout of the scratch tree:  <root>/work            the current folder
 //                              <root>/work/inst       an installation folder
@@ -10,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/rtl/rtl_faults.h"
@@ -35,9 +37,18 @@ void AllowReadsAnywhere(bool allow);
 // Traps when <root> holds anything but "work" and "outside" or "outside" is not empty.
 void CheckNothingOutside();
 
-// Removes everything in <root>/work except the names given ('|'-separated), and
-// recreates <root>/work/inst empty.
+// Removes everything in <root>/work except the names given ('|'-separated), and leaves
+// <root>/work/inst there and empty (unless "inst" is one of the names kept).
 void ResetWork(const char* keep);
+
+// A stream that accepts every write and keeps nothing: the decoder trace's sink, so
+// that the trace texts are formatted for every input but nothing reaches a disk.
+FILE* OpenDiscardingStream();
+
+// Makes <root>/work/<name> a link to /dev/null: the installer opens its diagnostic
+// files ("kodetre.tmp", "kodetx.tmp", "dekom.tmp") by name in the current folder and
+// writes them in full, but nothing is stored. Keep the name through ResetWork.
+void LinkToNullDevice(const char* name);
 
 // The arena allocator seam: every chunk taken through AllocateZeroed is remembered;
 // ReleaseArenas frees them all and empties the arenas. Releasing after each input would

@@ -5,8 +5,12 @@
 #
 # Each target starts from its committed seeds (tests/fuzz/seeds/<name>) and from the
 # seeds made from the default payload (BUILD_DIR/seeds/<name>, when present), and grows
-# its working corpus in BUILD_DIR/corpus/<name>. A crash, a failed check, a leak of
-# time (-timeout) or memory (-rss_limit_mb) is a finding: its input is kept in
+# its working corpus in BUILD_DIR/corpus/<name>, with its dictionary (<name>.dict) and
+# its own libFuzzer flags (<name>.options, one flag a line; # starts a comment) when
+# there are such files beside this script. A crash, a failed check, a leak of
+# time (-timeout, FUZZ_TIMEOUT seconds for one input, 10 unless set: give a run at a low
+# priority on a busy machine more, where it can wait that long for a core) or memory
+# (-rss_limit_mb) is a finding: its input is kept in
 # BUILD_DIR/findings/<name>/ and the script exits with status 1. Leak reports are off:
 # the installer never frees its arenas by design; growth shows as -rss_limit_mb instead.
 set -uo pipefail
@@ -31,13 +35,18 @@ for name in "${targets[@]}"; do
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
   seeds=()
-  [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
-  [ -d "$build/seeds/$name" ] && seeds+=("$build/seeds/$name")
+  seedname=$name
+  [ "$name" = decode_paths ] && seedname=decode_block   # both decode the same streams
+  [ -d "$here/seeds/$seedname" ] && seeds+=("$here/seeds/$seedname")
+  [ -d "$build/seeds/$seedname" ] && seeds+=("$build/seeds/$seedname")
   dict=()
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
+  options=()
+  [ -f "$here/$name.options" ] && mapfile -t options < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/$name.options")
   log="$build/$name.log"
   before=$(find "$findings" -type f | wc -l)
-  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -detect_leaks=0 \
+  "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
+    -timeout="${FUZZ_TIMEOUT:-10}" -detect_leaks=0 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

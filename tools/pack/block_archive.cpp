@@ -1,24 +1,44 @@
 // BlockArchive assembly and the checks that keep a payload installable.
 #include "block_archive.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "codec/stream_format.h"
+#include "payload/dos_date.h"
 #include "payload/folder_marker.h"
+
+std::string PrintableName(const std::string& name) {
+  std::string shown;
+  for (unsigned char c : name) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    }
+  }
+  return shown;
+}
 
 std::string FileNameProblem(const std::string& name) {
   if (name.empty()) return "empty file name";
+  const std::string quoted = "\"" + PrintableName(name) + "\"";
   for (unsigned char c : name) {
-    if (c == ' ') return "file name with a space: \"" + name + "\"";
-    if (c == 0xFF) return "file name with a 0xFF byte: \"" + name + "\"";
-    if (c < 0x20 || c == 0x7F) return "file name with a control character: \"" + name + "\"";
-    if (c == '\\' || c == '/') return "file name with a path separator: \"" + name + "\"";
-    if (c == ':') return "file name with a drive colon: \"" + name + "\"";
-    if (c == '<') return "file name with the archive end mark '<': \"" + name + "\"";
-    if (std::strchr(">\"|?*", c))
-      return "file name with a character Windows does not allow: \"" + name + "\"";
+    if (c < 0x20 || c >= 0x7F) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", c);
+      return "file name with the byte " + std::string(byte) +
+             ", which is not printable ASCII (the installer writes names byte for byte): " + quoted;
+    }
+    if (c == ' ') return "file name with a space: " + quoted;
+    if (c == '\\' || c == '/') return "file name with a path separator: " + quoted;
+    if (c == ':') return "file name with a drive colon: " + quoted;
+    if (c == '<') return "file name with the archive end mark '<': " + quoted;
+    if (std::strchr(">\"|?*", c)) return "file name with a character Windows does not allow: " + quoted;
   }
-  if (name.find("..") != std::string::npos) return "file name with \"..\": \"" + name + "\"";
+  if (name.find("..") != std::string::npos) return "file name with \"..\": " + quoted;
   return "";
 }
 
@@ -51,8 +71,8 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
   uint64_t total = 0;
   for (const PackFile& file : files) {
     std::string problem = FileNameProblem(file.name);
-    if (problem.empty() && file.date > kMaxDosDate)
-      problem = file.name + ": date " + std::to_string(file.date) + " is not a DOS date";
+    if (problem.empty() && !IsCalendarDosDate(file.date))
+      problem = file.name + ": date " + std::to_string(file.date) + " is no day of the calendar";
     if (problem.empty()) problem = CompilerExecutableProblem(file);
     if (!problem.empty()) {
       *error = problem;
@@ -77,4 +97,70 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
   archive.push_back('<');
   for (const PackFile& file : files) archive.insert(archive.end(), file.body.begin(), file.body.end());
   return archive;
+}
+
+namespace {
+
+// The decimal number of text[from, to), false when empty, not all digits or above limit.
+bool DecimalField(const std::vector<uint8_t>& text, size_t from, size_t to, uint64_t limit,
+                  uint32_t* value) {
+  if (from == to || to - from > 10) return false;
+  uint64_t number = 0;
+  for (size_t k = from; k < to; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+    number = number * 10 + (text[k] - '0');
+  }
+  if (number > limit) return false;
+  *value = static_cast<uint32_t>(number);
+  return true;
+}
+
+size_t NextSpace(const std::vector<uint8_t>& text, size_t from, size_t end) {
+  while (from < end && text[from] != ' ') ++from;
+  return from;
+}
+
+}  // namespace
+
+bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
+                  std::string* error) {
+  entries->clear();
+  size_t header = 0;
+  while (header < archive.size() && header <= kMaxHeaderBytes && archive[header] != '<' &&
+         archive[header] != 0xFF)
+    ++header;
+  if (header == archive.size() || header > kMaxHeaderBytes || archive[header] != '<') {
+    *error = "no archive end mark '<' in the first " + std::to_string(kMaxHeaderBytes + 1) +
+             " bytes, or a 0xFF byte before it";
+    return false;
+  }
+  uint64_t offset = header + 1;
+  for (size_t pos = 0; pos < header;) {
+    const size_t nameEnd = NextSpace(archive, pos, header);
+    const size_t dateEnd = NextSpace(archive, nameEnd + 1, header);
+    const size_t sizeEnd = NextSpace(archive, dateEnd + 1, header);
+    ArchiveMember entry;
+    entry.name.assign(archive.begin() + pos, archive.begin() + nameEnd);
+    if (nameEnd == pos || sizeEnd >= header ||
+        !DecimalField(archive, nameEnd + 1, dateEnd, UINT32_MAX, &entry.date) ||
+        !DecimalField(archive, dateEnd + 1, sizeEnd, UINT32_MAX, &entry.size)) {
+      *error = "archive entry " + std::to_string(entries->size() + 1) + " at header byte " +
+               std::to_string(pos) + " is not \"NAME DATE SIZE \"";
+      return false;
+    }
+    entry.offset = offset;
+    offset += entry.size;
+    if (offset > archive.size()) {
+      *error = PrintableName(entry.name) + ": its size " + std::to_string(entry.size) +
+               " runs past the end of the block";
+      return false;
+    }
+    entries->push_back(std::move(entry));
+    pos = sizeEnd + 1;
+  }
+  if (offset != archive.size()) {
+    *error = std::to_string(archive.size() - offset) + " bytes after the last file body";
+    return false;
+  }
+  return true;
 }

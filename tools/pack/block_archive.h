@@ -13,13 +13,16 @@ struct PackFile {
 };
 
 constexpr uint32_t kMaxHeaderBytes = 32767;     // header text before the end mark
-constexpr uint32_t kMaxDosDate = 0xFFFF;
 
 // Empty when the name can be installed as it stands, else why not: it must be
-// non-empty and hold no space, 0xFF byte, path separator, drive colon or "..", no '<'
-// (the end mark of the header would be found inside it) and nothing else that Windows
-// refuses in a file name (control characters, > " | ? *).
+// non-empty, printable ASCII only (the installer creates names byte for byte, so any
+// other byte, 0xFF and UTF-8 included, would come out as another name or not at all),
+// and hold no space, path separator, drive colon or "..", no '<' (the end mark of the
+// header would be found inside it) and nothing else Windows refuses (> " | ? *).
 std::string FileNameProblem(const std::string& name);
+
+// name with every byte outside printable ASCII written as \xHH, for messages.
+std::string PrintableName(const std::string& name);
 
 // Empty when the body of a file that the installer treats as the compiler executable
 // (a name "VQ??.EXE": "VQ" 8 and 7 places before the end, ".EXE" in upper case) carries
@@ -27,5 +30,21 @@ std::string FileNameProblem(const std::string& name);
 // For any other name, empty.
 std::string CompilerExecutableProblem(const PackFile& file);
 
-// The archive of one block, or an empty vector with *error set.
+// The archive of one block, or an empty vector with *error set (a bad name, a date that
+// is no day of the calendar, a bad compiler executable, a header or block too large).
 std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::string* error);
+
+// One entry of a decoded BlockArchive: its body is archive[offset, offset + size).
+struct ArchiveMember {
+  std::string name;
+  uint32_t date;   // the date field as stored (a DOS date in its low 16 bits)
+  uint32_t size;
+  uint64_t offset;
+};
+
+// The entries of a decoded BlockArchive, read strictly: the end mark within the first
+// 32768 bytes with no 0xFF byte before it, entries "NAME DATE SIZE " that use the
+// header up exactly, and bodies that fill the rest exactly. False with *error for
+// anything the installer would not extract completely.
+bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
+                  std::string* error);

@@ -16,8 +16,10 @@
 #include "stream_encoder.h"
 
 std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
-                                   const CompressSettings& settings, CompressReport* report) {
+                                   const CompressSettings& settings, CompressReport* report,
+                                   const CompressProgress* progress) {
   MatchTable matches = FindMatches(data, length, settings.finder);
+  if (progress) progress->step(progress->context, 0);
   SymbolCosts costs = InitialCosts();
   ParseBuffers buffers;
 
@@ -41,6 +43,7 @@ std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
       bestSteps = std::move(steps);
       bestLengths = std::move(lengths);
     }
+    if (progress) progress->step(progress->context, passes);
   }
   if (report) *report = CompressReport{passes, bestBits};
   return EncodeStream(data, length, bestSteps, bestLengths);

@@ -20,8 +20,16 @@ struct CompressReport {
   uint64_t bits = 0;              // stream bits before padding
 };
 
+// Told how far a long compression has come: passesDone is 0 once the matches are
+// found, then k after parse pass k.
+struct CompressProgress {
+  void (*step)(void* context, uint32_t passesDone);
+  void* context;
+};
+
 // The stream for data[0..length); length must be at most kMaxOutputLength. The same
 // data and settings always give the same bytes.
 std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
                                    const CompressSettings& settings,
-                                   CompressReport* report = nullptr);
+                                   CompressReport* report = nullptr,
+                                   const CompressProgress* progress = nullptr);

@@ -1,19 +1,64 @@
-// vq3kpack: the build-time packer and its check tool. Dispatches to a subcommand.
+// vq3kpack: the build-time packer of the installer's payload and the tool that reads a
+// built payload back. Dispatches to a command; see command_line.h for the conventions
+// all commands share.
 #include <cstdio>
 #include <cstring>
 
+#include "codec/fatal_stop.h"
+#include "command_line.h"
 #include "commands.h"
+#include "payload_input.h"
 
-static int Usage() {
-  std::fprintf(stderr,
-               "usage: vq3kpack pack ...\n"
-               "       vq3kpack unpack --out DIR BLOCK...\n");
-  return 2;
-}
+namespace {
+
+const char kUsage[] =
+    "Usage: vq3kpack COMMAND [OPTION]... [ARGUMENT]...\n"
+    "Packs a product's files into the three payload blocks of the VQ3K installer, and\n"
+    "reads them back out of a built installer.\n"
+    "\n"
+    "Commands:\n"
+    "  pack      pack the files named by a manifest (or three folders) into the payload\n"
+    "  list      list the files a built installer or block files carry\n"
+    "  extract   write those files into a folder, with their stored dates\n"
+    "  unpack    decode blocks as the installer does, with its diagnostic files on request\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help; 'vq3kpack COMMAND --help' shows a command's\n"
+    "      --version  show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+};
+
+constexpr Command kCommands[] = {
+    {"pack", RunPack}, {"list", RunList}, {"extract", RunExtract}, {"unpack", RunUnpack}};
+
+}  // namespace
+
+// The decoder ends the process on a corrupt stream; vq3kpack names the block it was in.
+// (This replaces the codec's silent FatalStop in the tool, not in the installer.)
+void FatalStop() { StopOnCorruptStream(); }
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  if (std::strcmp(argv[1], "pack") == 0) return RunPack(argc - 1, argv + 1);
-  if (std::strcmp(argv[1], "unpack") == 0) return RunUnpack(argc - 1, argv + 1);
-  return Usage();
+  if (argc < 2) {
+    std::fputs("vq3kpack: no command given\nTry 'vq3kpack --help' for more information.\n", stderr);
+    return kExitUsage;
+  }
+  const char* name = argv[1];
+  if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
+  }
+  if (std::strcmp(name, "--version") == 0) {
+    std::printf("%s\n", kPackVersion);
+    return kExitSuccess;
+  }
+  for (const Command& command : kCommands)
+    if (std::strcmp(name, command.name) == 0) return command.run(argc - 1, argv + 1);
+  std::fprintf(stderr, "vq3kpack: unknown %s %s\nTry 'vq3kpack --help' for more information.\n",
+               name[0] == '-' ? "option" : "command", name);
+  return kExitUsage;
 }

@@ -6,6 +6,6 @@ add_executable(vq3kpack ${VQ3K_PACK_SOURCES})
 target_include_directories(vq3kpack PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
 target_link_libraries(vq3kpack PRIVATE vq3kcore)
 
-# The unit tests run the unpack command in-process.
-target_sources(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack/unpack_command.cpp)
-target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/pack)
+# The progress of a long pack is kept moving by a thread of its own.
+find_package(Threads REQUIRED)
+target_link_libraries(vq3kpack PRIVATE Threads::Threads)

@@ -4,14 +4,25 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream);
 
+// The directory that opens the payload section (payload_image.h) for these streams.
+std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& streams);
+
 // The source defining payloadBlocks and PayloadTotalKB (payload/payload_blocks.h) for
-// these streams: the blocks lie one after another in one array; PayloadTotalKB is the
-// summed stream lengths divided by 1024, rounded down. origin names the input in the
-// opening comment.
+// these streams: the directory and the blocks lie one after another in one array, in
+// the payload section; PayloadTotalKB is the summed stream lengths divided by 1024,
+// rounded down. origin names the input in the opening comment.
 std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, const std::string& origin);
 
-bool WriteWholeFile(const std::string& path, const void* bytes, size_t size);
+// Writes the file through a temporary file renamed into place, so that a failed write
+// leaves no partial file; false with *error naming path and the system's reason.
+bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* error);
+
+// Writes (path, bytes) pairs together: every file to a temporary file first, and only
+// when all are written are they renamed into place, so that a failure leaves the
+// earlier output as it was. False with *error naming the path and the system's reason.
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error);

@@ -5,126 +5,242 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
-#include <sstream>
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes->clear();
-  uint8_t buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
+#include "payload/dos_date.h"
 
-static bool AllDigits(const std::string& text, size_t from, size_t count) {
+namespace {
+
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+
+bool AllDigits(const std::string& text, size_t from, size_t count) {
   if (from + count > text.size()) return false;
   for (size_t k = from; k < from + count; ++k)
     if (text[k] < '0' || text[k] > '9') return false;
   return true;
 }
 
-bool ParseDosDate(const std::string& text, uint32_t* date) {
+bool Refuse(std::string* problem, const std::string& text) {
+  if (problem) *problem = text;
+  return false;
+}
+
+uint32_t DosDateOfTime(time_t when) {
+  struct tm local;
+  localtime_r(&when, &local);
+  const uint32_t year = std::clamp<uint32_t>(local.tm_year + 1900, kDosFirstYear, kDosLastYear);
+  return MakeDosDate(year, local.tm_mon + 1, local.tm_mday);
+}
+
+// The fields of a manifest line, split at spaces and tabs.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t pos = 0;
+  while (true) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) break;
+    size_t end = line.find_first_of(" \t", pos);
+    if (end == std::string::npos) end = line.size();
+    fields.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return fields;
+}
+
+std::string FolderList(const std::vector<std::string>& folders) {
+  std::string list;
+  for (size_t k = 0; k < folders.size(); ++k) list += (k == 0 ? "" : ", ") + folders[k];
+  return list;
+}
+
+// The problem of one manifest line, or empty when it gives a file (then in *file and
+// *block, the body not yet read).
+std::string ManifestLineProblem(const std::vector<std::string>& fields, PackFile* file, int* block) {
+  if (fields.size() < 3)
+    return "expected \"BLOCK NAME DATE\", found " + std::to_string(fields.size()) + " field" +
+           (fields.size() == 1 ? "" : "s");
+  if (fields[0].size() != 1 || fields[0][0] < '0' || fields[0][0] >= '0' + kPayloadBlockCount)
+    return "block \"" + PrintableName(fields[0]) + "\" is not 0, 1 or 2";
+  if (fields.size() > 3) {
+    if (fields[3][0] == '#') return "a comment must stand on a line of its own, not after the date";
+    return "extra field \"" + PrintableName(fields[3]) +
+           "\" after the date (\"BLOCK NAME DATE\"; a name cannot hold a space)";
+  }
+  std::string problem = FileNameProblem(fields[1]);
+  if (!problem.empty()) return problem;
+  if (!ParseDosDate(fields[2], &file->date, &problem)) return problem;
+  file->name = fields[1];
+  *block = fields[0][0] - '0';
+  return "";
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  if (IsFolder(path)) {
+    errno = EISDIR;
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bytes->clear();
+  uint8_t buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
+  const bool ok = !std::ferror(file);
+  const int readError = errno;
+  std::fclose(file);
+  errno = readError;
+  return ok;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ParseDosDate(const std::string& text, uint32_t* date, std::string* problem) {
+  const std::string quoted = "date \"" + PrintableName(text) + "\"";
   if (text.size() == 10 && text[4] == '-' && text[7] == '-' && AllDigits(text, 0, 4) &&
       AllDigits(text, 5, 2) && AllDigits(text, 8, 2)) {
-    int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
-        day = std::stoi(text.substr(8, 2));
-    if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    *date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
+    const uint32_t year = std::stoul(text.substr(0, 4)), month = std::stoul(text.substr(5, 2)),
+                   day = std::stoul(text.substr(8, 2));
+    if (year < kDosFirstYear || year > kDosLastYear)
+      return Refuse(problem, quoted + " is outside 1980-01-01 to 2107-12-31");
+    if (month < 1 || month > 12) return Refuse(problem, quoted + " has no month " + std::to_string(month));
+    if (day < 1 || day > DaysInMonth(year, month))
+      return Refuse(problem, quoted + " is no day of the calendar: " + kMonthNames[month - 1] + " " +
+                                 std::to_string(year) + " has " +
+                                 std::to_string(DaysInMonth(year, month)) + " days");
+    *date = MakeDosDate(year, month, day);
     return true;
   }
-  if (text.empty() || text.size() > 5 || !AllDigits(text, 0, text.size())) return false;
-  uint32_t value = static_cast<uint32_t>(std::stoul(text));
-  if (value > kMaxDosDate) return false;
+  if (text.empty() || text.size() > 5 || !AllDigits(text, 0, text.size()))
+    return Refuse(problem, quoted + " is neither YYYY-MM-DD nor a DOS date number");
+  const uint32_t value = std::stoul(text);
+  if (value > kDosDateMask) return Refuse(problem, quoted + " is larger than a DOS date (at most 65535)");
+  if (!IsCalendarDosDate(value)) {
+    const uint16_t dos = StoredDosDate(value);
+    return Refuse(problem, quoted + " is no day of the calendar: as a DOS date it reads year " +
+                               std::to_string(DosDateYear(dos)) + ", month " +
+                               std::to_string(DosDateMonth(dos)) + ", day " +
+                               std::to_string(DosDateDay(dos)));
+  }
   *date = value;
   return true;
 }
 
-static uint32_t DosDateOfTime(time_t when) {
-  struct tm local;
-  localtime_r(&when, &local);
-  int year = std::clamp(local.tm_year + 1900, 1980, 2107);
-  return static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-}
-
 bool ReadManifest(const std::string& manifestPath, const std::vector<std::string>& searchFolders,
                   PayloadFiles& files, std::string* error) {
-  std::ifstream manifest(manifestPath);
-  if (!manifest) {
-    *error = "cannot read the manifest " + manifestPath;
+  std::ifstream manifest(manifestPath, std::ios::binary);
+  if (!manifest || IsFolder(manifestPath)) {
+    *error = "cannot read the manifest " + manifestPath + ": " +
+             std::strerror(IsFolder(manifestPath) ? EISDIR : errno);
     return false;
   }
   std::vector<std::string> folders = searchFolders;
-  if (folders.empty()) {
+  const bool defaultFolder = folders.empty();
+  if (defaultFolder) {
     size_t slash = manifestPath.rfind('/');
     folders.push_back(slash == std::string::npos ? "." : manifestPath.substr(0, slash));
   }
   std::set<std::string> seen;
   std::string line;
   for (int lineNumber = 1; std::getline(manifest, line); ++lineNumber) {
+    if (lineNumber == 1 && line.compare(0, 3, kUtf8ByteOrderMark) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream fields(line);
-    std::string block, name, dateText, extra;
-    if (!(fields >> block) || block[0] == '#') continue;
-    std::string where = manifestPath + ":" + std::to_string(lineNumber) + ": ";
-    uint32_t date;
-    if (!(fields >> name >> dateText) || (fields >> extra) || block.size() != 1 ||
-        block[0] < '0' || block[0] >= '0' + kPayloadBlockCount) {
-      *error = where + "expected \"BLOCK NAME DATE\" with BLOCK 0, 1 or 2";
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.empty() || fields[0][0] == '#') continue;
+    const std::string where = manifestPath + ":" + std::to_string(lineNumber) + ": ";
+    PackFile file{};
+    int block = 0;
+    std::string problem = ManifestLineProblem(fields, &file, &block);
+    if (problem.empty() && !seen.insert(file.name).second) problem = file.name + " is listed twice";
+    if (!problem.empty()) {
+      *error = where + problem;
       return false;
     }
-    if (!ParseDosDate(dateText, &date)) {
-      *error = where + "\"" + dateText + "\" is not a DOS date (YYYY-MM-DD, 1980 to 2107)";
-      return false;
-    }
-    if (!seen.insert(name).second) {
-      *error = where + name + " is listed twice";
-      return false;
-    }
-    PackFile file{name, date, {}};
     bool found = false;
     for (const std::string& folder : folders) {
-      if (ReadWholeFile(folder + "/" + name, &file.body)) {
+      if (ReadWholeFile(folder + "/" + file.name, &file.body)) {
         found = true;
         break;
       }
     }
     if (!found) {
-      *error = where + "cannot read " + name;
+      *error = where + "cannot read " + file.name + " (looked in " + FolderList(folders) +
+               (defaultFolder ? "; name the folders that hold the files with --from DIR" : "") + ")";
       return false;
     }
-    files[block[0] - '0'].push_back(std::move(file));
+    files[block].push_back(std::move(file));
   }
   return true;
+}
+
+std::vector<std::string> UnlistedFiles(const std::vector<std::string>& folders,
+                                       const PayloadFiles& files) {
+  std::set<std::string> listed;
+  for (int k = 0; k < kPayloadBlockCount; ++k)
+    for (const PackFile& file : files[k]) listed.insert(file.name);
+  std::vector<std::string> unlisted;
+  for (const std::string& folder : folders) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) continue;
+    std::vector<std::string> names;
+    while (struct dirent* entry = readdir(dir)) {
+      struct stat info;
+      const std::string path = folder + "/" + entry->d_name;
+      if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !listed.count(entry->d_name))
+        names.push_back(path);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    unlisted.insert(unlisted.end(), names.begin(), names.end());
+  }
+  return unlisted;
 }
 
 bool ReadFolder(const std::string& folder, int64_t date, std::vector<PackFile>& files,
                 std::string* error) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) {
-    *error = "cannot list the folder " + folder;
+    *error = "cannot list the folder " + folder + ": " + std::strerror(errno);
     return false;
   }
   std::vector<std::string> names;
+  std::string refused;
   while (struct dirent* entry = readdir(dir)) {
-    std::string path = folder + "/" + entry->d_name;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(entry->d_name);
+    const std::string path = folder + "/" + name;
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+      names.push_back(name);   // a file that cannot be read is reported below
+    } else if (refused.empty() || path < refused) {
+      refused = path;
+    }
   }
   closedir(dir);
+  if (!refused.empty()) {
+    *error = refused + (IsFolder(refused) ? " is a folder" : " is not a file") +
+             ": a block folder may hold only files, which are installed side by side";
+    return false;
+  }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    std::string path = folder + "/" + name;
+    const std::string path = folder + "/" + name;
     PackFile file{name, 0, {}};
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !ReadWholeFile(path, &file.body)) {
-      *error = "cannot read " + path;
+      *error = "cannot read " + path + ": " + std::strerror(errno);
       return false;
     }
     file.date = date >= 0 ? static_cast<uint32_t>(date) : DosDateOfTime(info.st_mtime);

@@ -1,40 +1,10 @@
 // Round-trip check of packed streams through DecodeBlock.
 #include "stream_check.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 
 #include "codec/codec.h"
-
-namespace {
-
-// Runs the decodes inside a fresh scratch folder and returns to the old one after.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    if (!getcwd(home_, sizeof home_)) return;
-    const char* temp = std::getenv("TMPDIR");
-    std::snprintf(path_, sizeof path_, "%s/vq3kpack.XXXXXX", temp && *temp ? temp : "/tmp");
-    entered_ = mkdtemp(path_) != nullptr && chdir(path_) == 0;
-  }
-  ~ScratchFolder() {
-    if (!entered_) return;
-    std::remove("kodetre.tmp");
-    std::remove("kodetx.tmp");
-    std::remove("dekom.tmp");
-    if (chdir(home_) == 0) rmdir(path_);
-  }
-  bool Entered() const { return entered_; }
-
- private:
-  char home_[4096] = {};
-  char path_[4096] = {};
-  bool entered_ = false;
-};
-
-}  // namespace
+#include "scratch_folder.h"
 
 bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
                    std::vector<DecodedStream>* decoded, std::string* error) {

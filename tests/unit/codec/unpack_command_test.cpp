@@ -14,13 +14,19 @@ class UnpackTest : public CodecTest {
                                                  static_cast<std::streamsize>(block.size()));
     return name;
   }
-  int Unpack(std::vector<std::string> args) {
+  // RunUnpack as it stands; a death test takes its output itself.
+  static int UnpackUncaptured(std::vector<std::string> args) {
     args.insert(args.begin(), "unpack");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
+    return RunUnpack(static_cast<int>(argv.size()), argv.data());
+  }
+  int Unpack(std::vector<std::string> args) {
     testing::internal::CaptureStdout();
-    int status = RunUnpack(static_cast<int>(argv.size()), argv.data());
+    testing::internal::CaptureStderr();
+    int status = UnpackUncaptured(std::move(args));
     output_ = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
     return status;
   }
   static int Occurrences(const std::string& text, const std::string& part) {
@@ -28,7 +34,8 @@ class UnpackTest : public CodecTest {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
   }
-  std::string output_;
+  std::string output_;   // stdout: the blocks decoded
+  std::string errors_;   // stderr: the blocks that failed
 };
 
 // Block 0 copies "ab" once; block 1 repeats that copy through the history (IROKode 5
@@ -59,7 +66,7 @@ TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
   std::string b0 = BlockFile("b0.blk", PayloadBlockOf(FirstBlockStream()));
   std::string b1 = BlockFile("b1.blk", PayloadBlockOf(SecondBlockStream()));
   std::string b2 = BlockFile("b2.blk", PayloadBlockOf(LiteralStream({})));
-  ASSERT_EQ(Unpack({"--out", "out/dir", b0, b1, b2}), 0);
+  ASSERT_EQ(Unpack({"--diagnostics", "--out", "out/dir", b0, b1, b2}), 0);
   EXPECT_EQ(FileText("out/dir/block0.bin"), "abab");
   EXPECT_EQ(FileText("out/dir/block1.bin"), "xyxy");
   EXPECT_TRUE(std::filesystem::exists("out/dir/block2.bin"));
@@ -75,7 +82,7 @@ TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
   // runs out of bits: it needs block 0 before it.
   EXPECT_FATAL_STOP({
     matchHistory = MatchHistory{};
-    Unpack({"--out", "alone", b1});
+    UnpackUncaptured({"--diagnostics", "--out", "alone", b1});
   });
 }
 
@@ -89,12 +96,13 @@ TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
   std::string b = BlockFile("sum.blk", badSum);
   std::string c = BlockFile("short.blk", {0, 0, 0, 0});
   std::filesystem::create_directory("folder.blk");
-  EXPECT_EQ(Unpack({"--out", "out", a, b, c, "missing.blk", good, "folder.blk"}), 3);
-  EXPECT_NE(output_.find("block 0 (guard.blk): fails verification"), std::string::npos);
-  EXPECT_NE(output_.find("block 1 (sum.blk): fails verification"), std::string::npos);
-  EXPECT_NE(output_.find("block 2 (short.blk): 4 bytes is no PayloadBlock"), std::string::npos);
-  EXPECT_NE(output_.find("block 3 (missing.blk): cannot be read"), std::string::npos);
-  EXPECT_NE(output_.find("block 5 (folder.blk): cannot be read"), std::string::npos);
+  EXPECT_EQ(Unpack({"--diagnostics", "--out", "out", a, b, c, "missing.blk", good, "folder.blk"}), 1);
+  EXPECT_NE(errors_.find("vq3kpack unpack: block 0: guard.blk: fails verification"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("block 1: sum.blk: fails verification"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("block 2: short.blk: 4 bytes is neither a PayloadBlock"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("block 3: cannot read missing.blk: No such file or directory"), std::string::npos);
+  EXPECT_NE(errors_.find("block 5: cannot read folder.blk: Is a directory"), std::string::npos) << errors_;
+  EXPECT_NE(output_.find("block 4 (good.blk): decoded to 2 bytes"), std::string::npos) << output_;
   EXPECT_EQ(FileText("out/block4.bin"), "ok");
   for (int k = 0; k < 4; ++k)
     EXPECT_FALSE(std::filesystem::exists("out/block" + std::to_string(k) + ".bin")) << k;
@@ -106,7 +114,7 @@ TEST_F(UnpackTest, CorruptStreamEndsWithTheCodecsStatus) {
   std::vector<uint8_t> stream = LiteralStream({'a', 'b', 'c'});
   stream.pop_back();   // the last literal bits are missing
   std::string block = BlockFile("cut.blk", PayloadBlockOf(stream));
-  EXPECT_FATAL_STOP(Unpack({"--out", "out", block}));
+  EXPECT_FATAL_STOP(UnpackUncaptured({"--diagnostics", "--out", "out", block}));
 }
 
 TEST_F(UnpackTest, UsageErrors) {
@@ -117,7 +125,7 @@ TEST_F(UnpackTest, UsageErrors) {
   // An output folder that cannot be made.
   BlockFile("file", {});
   BlockFile("b0.blk", PayloadBlockOf(LiteralStream({})));
-  EXPECT_EQ(Unpack({"--out", "file", "b0.blk"}), 3);
+  EXPECT_EQ(Unpack({"--out", "file", "b0.blk"}), 1);
 }
 
 }  // namespace

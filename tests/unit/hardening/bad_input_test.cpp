@@ -125,8 +125,7 @@ TEST_F(BadInputTest, ListFilesAtAndBeyondTheBufferSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     const std::string folder = root_ + "\\inst";
     fs::create_directories(Host(folder));
     const std::string line = RecordLine(folder);
@@ -169,8 +168,7 @@ TEST_F(BadInputTest, ThreeHundredRecords) {
 TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
   for (int count : {1000, 1001}) {
     SCOPED_TRACE(count);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     const std::string folder = root_ + "\\many";
     fs::create_directories(Host(folder));
     std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";

@@ -58,8 +58,7 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     c.arm();
     EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 116)");
@@ -108,8 +107,7 @@ TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     WriteFile(root_ + "/blocker", "a file, not a folder");
     if (c.arm) c.arm();
@@ -179,6 +177,44 @@ TEST_F(FaultScenarioTest, ADeletionFailsWhileOverwriting) {
   EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 }
 
+// A file that another program holds open without sharing (STDIO.H) can be neither
+// opened, so the inspection counts it missing, nor deleted. Uninstalling from the
+// inspect screen shows the removal error; installing over the installation finds the
+// folder not empty. Either way the record stays while that file is on disk, and once
+// the file is free a later run finishes the removal.
+class HeldFileTest : public FaultScenarioTest {
+ protected:
+  void RemoveWhileHeld(bool overwrite) {
+    EarlierInstallation();
+    FailEvery(RtlOperation::OpenFile, "STDIO.H", "r");
+    FailEvery(RtlOperation::DeleteFile, "STDIO.H");
+    if (overwrite) {
+      EXPECT_EQ(Install(OldFolder()), "Installation failed (folder is not empty)");
+    } else {
+      InspectRecordOf(OldFolder());
+      EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 1 missing");
+      Click(Form1->Button3);   // Uninstall
+      Click(Form1->Button3);   // Finish
+      EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+    }
+    EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+    Click(Form1->Button4);
+    EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
+
+    RtlClearFaults();
+    Restart();
+    InspectRecordOf(OldFolder());
+    Click(Form1->Button3);   // Uninstall
+    Click(Form1->Button3);   // Finish
+    EXPECT_EQ(LabelText(), "Installation has been removed");
+    Click(Form1->Button4);
+    EXPECT_FALSE(fs::exists(ListPath()));
+  }
+};
+
+TEST_F(HeldFileTest, UninstallKeepsTheRecord) { RemoveWhileHeld(false); }
+TEST_F(HeldFileTest, InstallOverKeepsTheRecord) { RemoveWhileHeld(true); }
+
 // The list file cannot be written when the window closes after a successful install:
 // the new file cannot be created, the disk fills up in it, its close fails, or it
 // cannot replace the old one. The earlier list stays byte for byte, and no partial
@@ -198,8 +234,7 @@ TEST_F(FaultScenarioTest, TheListCannotBeWrittenAtClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
     const std::string label = Install(NewFolder());
     EXPECT_EQ(label.rfind("Installation is completed ** 6 files", 0), 0u) << label;

@@ -33,6 +33,13 @@ void HardeningTest::SetUp() {
   for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
 }
 
+void HardeningTest::ResetCase() {
+  TearDown();
+  ASSERT_FALSE(HasFatalFailure()) << "ending the case failed";
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure()) << "setting up the next case failed";
+}
+
 void HardeningTest::TearDown() {
   RtlClearFaults();
   for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];

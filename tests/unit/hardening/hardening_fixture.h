@@ -22,6 +22,11 @@ class HardeningTest : public WizardTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // For a test that loops over a table of cases: ends the case that ran and sets up a
+  // fresh one (TearDown, then SetUp). Call it as ASSERT_NO_FATAL_FAILURE(ResetCase()),
+  // so that a step of it that fails stops the test instead of running the next case on
+  // a half-made fixture.
+  void ResetCase();
 
   // The files of the test payload, block by block: README.TXT and INSTALL.TXT; STDIO.H,
   // EXAMPLE.C and MATH.H; VQ3K.EXE with its folder marker.

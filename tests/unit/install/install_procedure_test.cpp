@@ -28,13 +28,6 @@ std::vector<ArchiveEntry> BlockFiles(int block) {
   }
 }
 
-bool DecoderIsBuilt() {
-  std::vector<uint8_t> probe = LiteralStream({'<'});
-  SetDecoderStream(probe.data(), static_cast<uint32_t>(probe.size()));
-  uint32_t length = 0;
-  return DecodeBlock(&length) != nullptr;
-}
-
 // The clock read by the install procedure: the times handed out in turn.
 std::vector<int> clockTimes;
 size_t clockNext = 0;
@@ -173,13 +166,8 @@ TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
   }
 }
 
-class RunTest : public InstallTest {
- protected:
-  void SetUp() override {
-    InstallTest::SetUp();
-    if (!DecoderIsBuilt()) GTEST_SKIP() << "the block decoder is not built yet";
-  }
-};
+// The second step, which decodes the blocks.
+class RunTest : public InstallTest {};
 
 TEST_F(RunTest, WholeInstallationIsExtractedTimedAndRecorded) {
   clockTimes = {5990, 40};   // 59.90 s, then 0.40 s of the next minute

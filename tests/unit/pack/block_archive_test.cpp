@@ -23,52 +23,55 @@ std::vector<uint8_t> StandInBody(size_t before, size_t zeros, int markers = 1) {
 
 TEST(BlockArchive, HeaderEntriesEndMarkAndBodies) {
   std::string error;
-  std::vector<PackFile> files = {{"ABC.TXT", 10785, Bytes("hello")}, {"E.H", 1, {}}, {"Z", 65535, Bytes("z")}};
-  EXPECT_EQ(BuildArchive(files, &error), Bytes("ABC.TXT 10785 5 E.H 1 0 Z 65535 1 <helloz"));
+  std::vector<PackFile> files = {{"ABC.TXT", 10785, Bytes("hello")}, {"E.H", 33, {}}, {"Z", 65439, Bytes("z")}};
+  EXPECT_EQ(BuildArchive(files, &error), Bytes("ABC.TXT 10785 5 E.H 33 0 Z 65439 1 <helloz"));
   EXPECT_EQ(BuildArchive({}, &error), Bytes("<"));
 }
 
 TEST(BlockArchive, RefusesNamesTheInstallerCannotWrite) {
-  const char* bad[] = {"",      "A B",    "A\xff",  "SUB\\A", "SUB/A", "C:A",  "..",  "A..B",
-                       "A<B",   "A>B",    "A\"B",   "A|B",    "A?B",   "A*B",  "A\tB", "A\x7f"};
+  const char* bad[] = {"",    "A B", "A\xff", "SUB\\A", "SUB/A", "C:A", "..",   "A..B",         "A<B",
+                       "A>B", "A\"B", "A|B",   "A?B",    "A*B",   "A\tB", "A\x7f", "R\xc3\x89SUM\xc3\x89", "\x80"};
   for (const char* name : bad) {
     std::string error;
-    EXPECT_TRUE(BuildArchive({{name, 1, {}}}, &error).empty()) << name;
+    EXPECT_TRUE(BuildArchive({{name, 33, {}}}, &error).empty()) << name;
     EXPECT_FALSE(error.empty()) << name;
   }
   for (const char* name : {"A", "A.B.C", "~$X.TXT", "#1", "a.exe"}) EXPECT_EQ(FileNameProblem(name), "") << name;
 }
 
-TEST(BlockArchive, RefusesDatesAboveSixteenBits) {
-  std::string error;
-  EXPECT_TRUE(BuildArchive({{"A", 65536, {}}}, &error).empty());
+TEST(BlockArchive, RefusesDatesThatAreNoDayOfTheCalendar) {
+  for (uint32_t date : {0u, 1u, 32u, 65535u, 65536u, 33u + 65536u, (16u << 9) | (2u << 5) | 30u}) {
+    std::string error;
+    EXPECT_TRUE(BuildArchive({{"A", date, {}}}, &error).empty()) << date;
+    EXPECT_NE(error.find("is no day of the calendar"), std::string::npos) << error;
+  }
 }
 
 TEST(BlockArchive, HeaderOfAtMost32767Bytes) {
-  // Entries of 20 bytes: a name of 15 characters plus " 1 0 ".
+  // Entries of 20 bytes: a name of 14 characters plus " 33 0 ".
   auto entries = [](size_t headerBytes) {
     std::vector<PackFile> files;
     for (size_t k = 0; k * 20 < headerBytes; ++k) {
       char name[24];
-      std::snprintf(name, sizeof name, "F%014zu", k);
-      files.push_back({name, 1, {}});
+      std::snprintf(name, sizeof name, "F%013zu", k);
+      files.push_back({name, 33, {}});
     }
     return files;
   };
   std::vector<PackFile> files = entries(32760);   // 1638 entries: 32760 bytes
-  files.push_back({"ABCDEF", 1, {}});              // + 11: 32771 bytes
+  files.push_back({"ABCDEF", 33, {}});             // + 12: 32772 bytes
   std::string error;
   EXPECT_TRUE(BuildArchive(files, &error).empty());
   EXPECT_NE(error.find("header"), std::string::npos);
-  files.back().name = "A";                         // "A 1 0 " 6 bytes: 32766
-  EXPECT_EQ(BuildArchive(files, &error).size(), 32767u);
-  files.back().name = "AB";                        // 32767, the most allowed
+  files.back().name = "AB";                        // "AB 33 0 " 8 bytes: 32768
+  EXPECT_TRUE(BuildArchive(files, &error).empty());
+  files.back().name = "A";                         // 32767, the most allowed
   EXPECT_EQ(BuildArchive(files, &error).size(), 32768u);
 }
 
 TEST(BlockArchive, BlockOfAtMost30000000Bytes) {
-  const size_t header = std::string("A 1 29999992 ").size();   // 13, plus the end mark
-  std::vector<PackFile> files = {{"A", 1, std::vector<uint8_t>(kMaxOutputLength - header - 1)}};
+  const size_t header = std::string("A 33 29999985 ").size();   // 14, plus the end mark
+  std::vector<PackFile> files = {{"A", 33, std::vector<uint8_t>(kMaxOutputLength - header - 1)}};
   std::string error;
   EXPECT_EQ(BuildArchive(files, &error).size(), size_t{kMaxOutputLength});
   files[0].body.push_back(0);   // the size field keeps its width: one byte too many
@@ -100,7 +103,7 @@ TEST(BlockArchive, CompilerExecutableCarriesItsMarkerArea) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(!BuildArchive({{c.name, 1, c.body}}, &error).empty(), c.accepted) << c.name << ": " << error;
+    EXPECT_EQ(!BuildArchive({{c.name, 33, c.body}}, &error).empty(), c.accepted) << c.name << ": " << error;
   }
 }
 

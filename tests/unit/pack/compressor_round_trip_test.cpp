@@ -88,7 +88,7 @@ struct Sample {
 std::vector<Sample> Samples() {
   std::vector<PackFile> many;
   for (int k = 0; k < 150; ++k)
-    many.push_back({"FILE" + std::to_string(k) + ".TXT", 10785u + k, SomeText(k * 13 % 700, k)});
+    many.push_back({"FILE" + std::to_string(k) + ".TXT", 10785u + k % 28, SomeText(k * 13 % 700, k)});
   std::string longRun(5000, 'a');
   return {
       {"empty", {}},

@@ -41,8 +41,11 @@ TEST(ParseDosDate, DatesAndNumbers) {
   const Case cases[] = {
       {"2001-01-01", true, 10785}, {"1980-01-01", true, 33},   {"2107-12-31", true, 0xFF9F},
       {"1996-03-14", true, (16 << 9) | (3 << 5) | 14},         {"10785", true, 10785},
-      {"65535", true, 65535},      {"65536", false, 0},        {"1979-12-31", false, 0},
+      {"65439", true, 65439},      {"65535", false, 0},        {"65536", false, 0},
+      {"0", false, 0},             {"32", false, 0},           {"1979-12-31", false, 0},
       {"2108-01-01", false, 0},    {"2001-13-01", false, 0},   {"2001-01-00", false, 0},
+      {"2001-02-29", false, 0},    {"2000-02-29", true, (20 << 9) | (2 << 5) | 29},
+      {"2100-02-29", false, 0},    {"1996-04-31", false, 0},   {"1996-04-30", true, (16 << 9) | (4 << 5) | 30},
       {"2001-1-1", false, 0},      {"", false, 0},             {"12a", false, 0},
   };
   for (const Case& c : cases) {
@@ -86,12 +89,12 @@ TEST_F(ProductInputTest, ManifestErrorsNameTheLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"3 A.TXT 10785\n", ":1: expected"},
+      {"3 A.TXT 10785\n", ":1: block \"3\" is not 0, 1 or 2"},
       {"0 A.TXT\n", ":1: expected"},
-      {"0 A.TXT 10785 extra\n", ":1: expected"},
-      {"\n0 A.TXT 1979-01-01\n", ":2: \"1979-01-01\" is not a DOS date"},
-      {"0 A.TXT 1\n1 A.TXT 1\n", ":2: A.TXT is listed twice"},
-      {"0 MISSING.TXT 1\n", ":1: cannot read MISSING.TXT"},
+      {"0 A.TXT 10785 extra\n", ":1: extra field \"extra\""},
+      {"\n0 A.TXT 1979-01-01\n", ":2: date \"1979-01-01\" is outside"},
+      {"0 A.TXT 33\n1 A.TXT 33\n", ":2: A.TXT is listed twice"},
+      {"0 MISSING.TXT 33\n", ":1: cannot read MISSING.TXT"},
   };
   for (const Case& c : cases) {
     PayloadFiles files;
@@ -108,7 +111,6 @@ TEST_F(ProductInputTest, FolderGivesItsRegularFilesInNameOrder) {
   Write(dir_ / "in" / "b", "2");
   Write(dir_ / "in" / "B", "1");
   Write(dir_ / "in" / "a.txt", "3");
-  Write(dir_ / "in" / "sub" / "x", "ignored");
   std::vector<PackFile> files;
   std::string error;
   ASSERT_TRUE(ReadFolder((dir_ / "in").string(), 10785, files, &error)) << error;
@@ -123,7 +125,12 @@ TEST_F(ProductInputTest, FolderGivesItsRegularFilesInNameOrder) {
   files.clear();
   ASSERT_TRUE(ReadFolder((dir_ / "in").string(), -1, files, &error));
   EXPECT_GT(files[0].date >> 9, 40u);   // some year after 2020
-  EXPECT_FALSE(ReadFolder((dir_ / "none").string(), 1, files, &error));
+  EXPECT_FALSE(ReadFolder((dir_ / "none").string(), 33, files, &error));
+  // A subfolder would not be installed: refused, not skipped.
+  Write(dir_ / "in" / "sub" / "x", "x");
+  files.clear();
+  EXPECT_FALSE(ReadFolder((dir_ / "in").string(), 33, files, &error));
+  EXPECT_NE(error.find("/in/sub is a folder"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -28,12 +28,6 @@ class ExtractTest : public ::testing::Test {
     std::filesystem::create_directory(scratch_ / "inst");
     ResetInstallerState();
     installerState.chosenFolder = folder_;
-    // Until the block decoder is linked in (its placeholder decodes nothing) the
-    // extraction cannot be run.
-    std::vector<uint8_t> probe = LiteralStream({'<'});
-    SetDecoderStream(probe.data(), static_cast<uint32_t>(probe.size()));
-    uint32_t probeLength = 0;
-    if (!DecodeBlock(&probeLength)) GTEST_SKIP() << "the block decoder is not built yet";
     SetFolder((scratch_ / "inst").string());
   }
   void TearDown() override {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "codec/codec.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "install/install_procedure.h"
@@ -62,32 +61,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Whether the decoder, the install procedure and the installation list are the real
-// ones: their placeholders decode nothing, refuse every install with 7 and suggest no
-// folder.
-bool CoreIsBuilt() {
-  std::vector<uint8_t> probe = LiteralStream({'<'});
-  SetDecoderStream(probe.data(), static_cast<uint32_t>(probe.size()));
-  uint32_t length = 0;
-  const bool decodes = DecodeBlock(&length) != nullptr;
-
-  char folder[kFolderBytes] = {};
-  installerState.chosenFolder = folder;
-  installerState.programFilesFolder = "P";
-  installerState.tempFolder = "";
-  ParseInstallationList();
-  const bool suggests = folder[0] != '\0';
-  const bool prepares = PrepareInstallation() == TempFolderMissing;
-  ResetInstallerState();
-  return decodes && suggests && prepares;
-}
-
 class WalkTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
     for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
-    if (!CoreIsBuilt()) GTEST_SKIP() << "the installer core is not built yet";
     for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
   }
   void TearDown() override {

@@ -1,5 +1,5 @@
-// Placeholder payload (three empty, damaged blocks) used until vq3kpack generates the
-// real one.
+// The payload table of the fuzz targets: three empty, damaged blocks. The targets feed
+// their own bytes; no program that installs links it.
 #include "payload/payload_blocks.h"
 static const uint8_t kEmpty[5] = {1, 0, 0, 0, 0};
 PayloadBlockRef payloadBlocks[kPayloadBlockCount] = {{kEmpty, 0}, {kEmpty, 0}, {kEmpty, 0}};

@@ -1,0 +1,121 @@
+// An installed file that cannot be removed: held open without sharing by another
+// process (as a running program or an editor holds it), or made read-only. For each, the
+// two roads that remove a recorded installation: installing over it, and uninstalling it
+// from the inspect screen. The user sees the failure the wizard defines for the road;
+// nothing is extracted into the folder, the pinned file keeps its bytes, the list file
+// still records the installation, and once the file is free a new run finishes the
+// removal.
+#include "file_hold.h"
+#include "steps.h"
+
+namespace {
+
+enum class PinKind { Held, ReadOnly };
+enum class Road { InstallOver, Uninstall };
+
+// One installed file that the user's system keeps from being removed.
+struct Pin {
+  PinKind kind;
+  std::string path;
+  FileHold hold;
+};
+
+bool PinFile(Suite& suite, PinKind kind, const std::string& path, Pin* pin) {
+  pin->kind = kind;
+  pin->path = path;
+  if (kind == PinKind::ReadOnly)
+    return Expect(suite, SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY) != 0, "made read-only: " + path);
+  std::string problem;
+  return Expect(suite, HoldFile(suite.driverExe, path, &pin->hold, &problem), "file held: " + problem);
+}
+
+void Unpin(Suite& suite, Pin& pin) {
+  if (pin.kind == PinKind::ReadOnly)
+    Expect(suite, SetFileAttributesA(pin.path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0, "made writable: " + pin.path);
+  else
+    Expect(suite, ReleaseFile(&pin.hold), "the holder lets the file go");
+}
+
+// A file that another process holds cannot be opened to be inspected: the installer
+// counts it missing. A read-only file opens and is unchanged.
+std::string InspectedWhilePinned(PinKind kind) {
+  return kind == PinKind::Held ? "Installation inspected, 0 file(s) found modified and 1 missing"
+                               : "Installation inspected, status OK";
+}
+
+// The road taken while the file is pinned, up to the failure the user sees.
+void FailWhilePinned(Suite& suite, InstallerRun& run, Road road, PinKind kind, const std::string& folder) {
+  if (road == Road::InstallOver) {
+    if (!InstallInto(suite, run, folder, false)) return;
+    ExpectScreen(suite, run, kOverwrite, folder.c_str(), false);
+    if (!Press(suite, run, kButton3)) return;   // Yes
+    ExpectControlText(suite, run, kLabel1, kConfirmLabel, "confirm after the question");
+    if (!Press(suite, run, kButton3)) return;   // Finish
+    ExpectScreen(suite, run, kFolderNotEmpty, folder.c_str(), false);
+    ExpectButtons(suite, run, kFailedButtons);
+  } else {
+    if (!Press(suite, run, kButton2)) return;   // Inspect
+    ExpectControlText(suite, run, kLabel1, InspectedWhilePinned(kind), "inspected while pinned");
+    if (!Press(suite, run, kButton3)) return;   // Uninstall
+    ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+    if (!Press(suite, run, kButton3)) return;   // Finish
+    ExpectControlText(suite, run, kLabel1, kNotRemoved, "uninstall outcome");
+  }
+  Shoot(suite, run, suite.scenario);
+}
+
+void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string folder = Join(place.root, "VQ3K");
+  if (!InstallFresh(suite, place, folder)) return;
+  const ProductFile& pinned = FirstTextFile(suite);
+  const std::string pinnedPath = Join(folder, pinned.name);
+  std::string original;
+  ReadWhole(pinnedPath, &original);
+  Pin pin;
+  if (!PinFile(suite, kind, pinnedPath, &pin)) return;
+
+  InstallerRun run;
+  if (Start(suite, run, place, EnvironmentOf(place))) {
+    FailWhilePinned(suite, run, road, kind, folder);
+    CloseWith(suite, run, kButton4);
+  }
+  // Nothing was extracted: the folder holds the pinned file alone, the earlier
+  // installation's other files removed.
+  Expect(suite, CountEntries(folder) == 1, "the folder holds the pinned file alone, got " +
+                                               std::to_string(CountEntries(folder)) + " entries");
+  ExpectPath(suite, Join(place.temp, kListFile), true, "the list file while a file is left");
+  Unpin(suite, pin);
+  std::string after;
+  Expect(suite, ReadWhole(pinnedPath, &after) && after == original, "the pinned file keeps its bytes");
+
+  // A new run finds the installation still recorded and finishes its removal.
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  ExpectScreen(suite, run, kProduct, kSameVersion, false);
+  ExpectButtons(suite, run, kMainButtonsWithRecord);
+  if (!Press(suite, run, kButton2)) return Abandon(run);
+  const std::string missing = std::to_string(suite.product.size() - 1);
+  ExpectControlText(suite, run, kLabel1, "Installation inspected, 0 file(s) found modified and " + missing + " missing",
+                    "inspected once free");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
+  ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Finish
+  ExpectControlText(suite, run, kLabel1, kRemoved, "the removal finished");
+  Expect(suite, !Exists(folder), "the folder is gone");
+  if (!CloseWith(suite, run, kButton4)) return;
+  ExpectPath(suite, Join(place.temp, kListFile), false, "no list file once nothing is recorded");
+}
+
+void HeldInstallOver(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::Held, Road::InstallOver); }
+void HeldUninstall(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::Held, Road::Uninstall); }
+void ReadOnlyInstallOver(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::ReadOnly, Road::InstallOver); }
+void ReadOnlyUninstall(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::ReadOnly, Road::Uninstall); }
+
+}  // namespace
+
+const std::vector<Scenario> kFaultScenarios = {
+    {"held-install-over", HeldInstallOver},
+    {"held-uninstall", HeldUninstall},
+    {"readonly-install-over", ReadOnlyInstallOver},
+    {"readonly-uninstall", ReadOnlyUninstall},
+};

@@ -1,0 +1,72 @@
+// Steps that the scenarios of every file share: the installer's texts, a scenario's own
+// folders, starting the installer, a click that must be taken, closing, and walking an
+// installation through the window with the checks of its outcome.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "suite.h"
+
+inline constexpr char kProduct[] = "VQ3K LITE 1.6B";
+inline constexpr char kNoInstallation[] = "Select 'Install' to enter installation preferences";
+inline constexpr char kSameVersion[] = "Same version is installed ('Install' will overwrite or create new)";
+inline constexpr char kFolderLabel[] = "Decide folder name for the compiler files";
+inline constexpr char kConfirmLabel[] = "Select 'Finish' to perform the installation";
+inline constexpr char kConfirmUninstall[] = "Select 'Finish' to perform the uninstallation";
+inline constexpr char kRejected[] = "Folder name is not acceptable, please change it!";
+inline constexpr char kOverwrite[] = "The folder contains an installation, do you want to overwrite it?";
+inline constexpr char kModifiedQuestion[] = "The folder contains modified files, do you want to remove these?";
+inline constexpr char kStatusOk[] = "Installation inspected, status OK";
+inline constexpr char kRemoved[] = "Installation has been removed";
+inline constexpr char kNotRemoved[] = "Error, some file(s)/folder was not removed";
+inline constexpr char kFolderNotEmpty[] = "Installation failed (folder is not empty)";
+inline constexpr char kListFile[] = "_VQ3KFLI.TMP";
+
+inline constexpr char kMainButtons[] = "Help+|Inspect-|Install+|Exit+|.|.";
+inline constexpr char kMainButtonsWithRecord[] = "Help+|Inspect+|Install+|Exit+|.|.";
+inline constexpr char kFolderButtons[] = "Help+|Back+|Next+|Exit+|Browse+|.";
+inline constexpr char kConfirmButtons[] = "Help+|Back+|Finish+|Exit+|.|.";
+inline constexpr char kQuestionButtons[] = "Help+|Back+|Yes+|Exit+|.|.";
+inline constexpr char kFailedButtons[] = "Help+|Back+|.|Exit+|.|.";
+
+constexpr DWORD kExitTimeoutMs = 30000;
+
+// The folders of one scenario, under the suite's work folder: its own temporary folder
+// (TEMP and TMP, where the list file lies) and current folder.
+struct Place {
+  std::string root, temp, current;
+};
+
+// Empties and makes the scenario's folders.
+Place MakePlace(Suite& suite, const std::string& name);
+// TEMP and TMP set to the place's temporary folder.
+std::vector<EnvChange> EnvironmentOf(const Place& place);
+
+// Starts the installer in the place's current folder; a failed start is reported.
+bool Start(Suite& suite, InstallerRun& run, const Place& place, const std::vector<EnvChange>& changes);
+// A click that must be taken; a refused or unhandled one is reported.
+bool Press(Suite& suite, InstallerRun& run, ControlId id);
+// Closes the window with the button and checks the exit status 0.
+bool CloseWith(Suite& suite, InstallerRun& run, ControlId id);
+
+// From the main screen through the folder and confirm screens to the end of the
+// installation attempt (Finish clicked); stops early, with true, at the overwrite
+// question. The caller checks the outcome.
+bool InstallInto(Suite& suite, InstallerRun& run, const std::string& folder, bool shoot);
+// Waits for the completion text.
+bool Completed(Suite& suite, const InstallerRun& run);
+// A fresh installation through the window, closed with OK: the place's list file then
+// records it.
+bool InstallFresh(Suite& suite, const Place& place, const std::string& folder);
+
+// The completion text and screen for an installation of the whole product into folder.
+void ExpectCompletion(Suite& suite, const InstallerRun& run, const std::string& folder);
+// Every product file is in the folder with its bytes and dated at 03:21 on its stored
+// date, and nothing else is.
+void ExpectInstalledFiles(Suite& suite, const std::string& folder);
+
+// The product file that the details screen lists first, and the last one of the text
+// files (VQ3K.EXE, whose folder marker is stamped, is neither).
+const ProductFile& FirstTextFile(const Suite& suite);
+const ProductFile& LastTextFile(const Suite& suite);

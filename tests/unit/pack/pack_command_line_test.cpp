@@ -1,0 +1,76 @@
+// The vq3kpack command line: help, version, unknown commands and options, option
+// values, and which stream each text goes to, as a table of command lines.
+#include "pack/pack_tool.h"
+
+namespace {
+
+using PackCommandLine = PackToolTest;
+
+TEST_F(PackCommandLine, ConventionsOfEveryCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;   // a part of stdout ("" for an empty stdout)
+    const char* err;   // a part of stderr ("" for an empty stderr)
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: vq3kpack COMMAND", ""},
+      {{"-h"}, 0, "--version", ""},
+      {{"--version"}, 0, "vq3kpack 1.", ""},
+      {{}, 2, "", "vq3kpack: no command given\nTry 'vq3kpack --help'"},
+      {{"frob"}, 2, "", "vq3kpack: unknown command frob\n"},
+      {{"--frob"}, 2, "", "vq3kpack: unknown option --frob\n"},
+      {{"pack", "--help"}, 0, "--manifest FILE", ""},
+      {{"list", "--help"}, 0, "Usage: vq3kpack list SETUP.EXE|BLOCK...", ""},
+      {{"extract", "-h"}, 0, "Usage: vq3kpack extract --out DIR SETUP.EXE|BLOCK...", ""},
+      {{"unpack", "--help"}, 0, "--diagnostics", ""},
+      {{"pack", "--frob", "--out", "o"}, 2, "", "vq3kpack pack: unknown option --frob\nTry 'vq3kpack pack --help'"},
+      {{"pack", "--manifest", "m.txt"}, 2, "", "vq3kpack pack: --out DIR is required\n"},
+      {{"pack", "--manifest", "m.txt", "--out"}, 2, "", "vq3kpack pack: option --out needs a value\n"},
+      {{"pack", "--manifest=", "--out=o"}, 2, "", "vq3kpack pack: option --manifest needs a value\n"},
+      {{"pack", "--quiet=yes", "--out=o", "a", "b", "c"}, 2, "", "option --quiet takes no value"},
+      {{"pack", "--out", "o", "a", "b"}, 2, "", "give either --manifest FILE"},
+      {{"pack", "--manifest", "m.txt", "--date", "1996-03-14", "--out", "o"}, 2, "", "give either"},
+      {{"pack", "--out", "o", "--from", "f", "a", "b", "c"}, 2, "", "give either"},
+      {{"list"}, 2, "", "vq3kpack list: no SETUP.EXE or BLOCK file given\n"},
+      {{"list", "--out", "o", "b0"}, 2, "", "vq3kpack list: unknown option --out\n"},
+      {{"extract", "b0"}, 2, "", "vq3kpack extract: --out DIR is required\n"},
+      {{"unpack", "--out=o"}, 2, "", "vq3kpack unpack: no SETUP.EXE or BLOCK file given\n"},
+      {{"unpack", "--into", "o", "b0"}, 2, "", "vq3kpack unpack: unknown option --into\n"},
+      {{"list", "missing.bin"}, 1, "", "vq3kpack list: cannot read missing.bin: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    ToolRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << line << "\n" << run;
+    if (*c.out) EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run;
+    else EXPECT_EQ(run.out, "") << line;
+    if (*c.err) EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run;
+    else EXPECT_EQ(run.err, "") << line;
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{}) << "a refused command line wrote something";
+}
+
+// Each command's help names every option it takes.
+TEST_F(PackCommandLine, HelpNamesEveryOption) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"pack", {"--manifest", "--from", "--out", "--date", "--quiet", "--help", "30,000,000", "03:21"}},
+      {"unpack", {"--out", "--diagnostics", "--help"}},
+      {"extract", {"--out", "--help", "03:21"}},
+      {"list", {"--help"}},
+  };
+  const std::string overview = Run({"--help"}).out;
+  for (const Case& c : cases) {
+    EXPECT_NE(overview.find(std::string("  ") + c.command + " "), std::string::npos) << c.command;
+    ToolRun run = Run({c.command, "--help"});
+    for (const std::string& option : c.options)
+      EXPECT_NE(run.out.find(option), std::string::npos) << c.command << " --help lacks " << option;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// vq3kpack pack refuses, before any work and writing nothing, what would install
+// wrongly; it warns on files it leaves out, makes its output folder, reports progress
+// and names the system's reason when a write fails. Tables of manifests and folders
+// with the message each must give.
+#include "pack/pack_tool.h"
+
+namespace {
+
+class PackRefusals : public PackToolTest {
+ protected:
+  void SetUp() override {
+    PackToolTest::SetUp();
+    Write("files/A.TXT", "alpha\n");
+    Write("files/B.TXT", "bravo bravo bravo\n");
+  }
+  ToolRun PackManifest(const std::string& manifest, std::vector<std::string> extra = {"--from", "files"}) {
+    Write("m.txt", manifest);
+    std::vector<std::string> args = {"pack", "--manifest", "m.txt", "--out", "out"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+};
+
+TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
+  struct Case {
+    const char* manifest;
+    const char* message;   // follows "vq3kpack pack: m.txt:"
+  };
+  const Case cases[] = {
+      // Dates that name no day: the file would get the date of the day it is installed.
+      {"0 A.TXT 1996-02-30\n", "1: date \"1996-02-30\" is no day of the calendar: February 1996 has 29 days"},
+      {"0 A.TXT 1996-02-31\n", "1: date \"1996-02-31\" is no day of the calendar"},
+      {"0 A.TXT 1996-04-31\n", "1: date \"1996-04-31\" is no day of the calendar: April 1996 has 30 days"},
+      {"0 A.TXT 2100-02-29\n", "1: date \"2100-02-29\" is no day of the calendar: February 2100 has 28 days"},
+      {"0 A.TXT 1996-13-01\n", "1: date \"1996-13-01\" has no month 13"},
+      {"0 A.TXT 1979-12-31\n", "1: date \"1979-12-31\" is outside 1980-01-01 to 2107-12-31"},
+      {"0 A.TXT 0\n", "1: date \"0\" is no day of the calendar: as a DOS date it reads year 1980, month 0, day 0"},
+      {"0 A.TXT 65535\n", "1: date \"65535\" is no day of the calendar: as a DOS date it reads year 2107, month 15, day 31"},
+      {"0 A.TXT 32\n", "1: date \"32\" is no day of the calendar: as a DOS date it reads year 1980, month 1, day 0"},
+      {"0 A.TXT 65536\n", "1: date \"65536\" is larger than a DOS date"},
+      {"0 A.TXT 14.3.1996\n", "1: date \"14.3.1996\" is neither YYYY-MM-DD nor a DOS date number"},
+      // Names the installer cannot create as written.
+      {"0 R\xC3\x89SUM\xC3\x89.TXT 1996-03-14\n",
+       "1: file name with the byte 0xC3, which is not printable ASCII (the installer writes names byte for byte): "
+       "\"R\\xC3\\x89SUM\\xC3\\x89.TXT\""},
+      {"0 A\x7F.TXT 1996-03-14\n", "1: file name with the byte 0x7F"},
+      {"0 SUB/A.TXT 1996-03-14\n", "1: file name with a path separator"},
+      {"0 A<B 1996-03-14\n", "1: file name with the archive end mark '<'"},
+      // Fields.
+      {"# blocks\n3 A.TXT 1996-03-14\n", "2: block \"3\" is not 0, 1 or 2"},
+      {"00 A.TXT 1996-03-14\n", "1: block \"00\" is not 0, 1 or 2"},
+      {"0 A.TXT\n", "1: expected \"BLOCK NAME DATE\", found 2 fields"},
+      {"0 A.TXT 1996-03-14 B.TXT\n", "1: extra field \"B.TXT\" after the date"},
+      {"0 A.TXT 1996-03-14 # the readme\n", "1: a comment must stand on a line of its own, not after the date"},
+      {"0 A.TXT 1996-03-14\n1 A.TXT 1996-03-14\n", "2: A.TXT is listed twice"},
+      {"0 C.TXT 1996-03-14\n", "1: cannot read C.TXT (looked in files)"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = PackManifest(c.manifest);
+    EXPECT_EQ(run.status, 1) << c.manifest << run;
+    EXPECT_EQ(run.err.find(std::string("vq3kpack pack: m.txt:") + c.message), 0u) << c.manifest << run;
+    EXPECT_EQ(run.out, "") << c.manifest;
+    EXPECT_FALSE(Exists("out")) << c.manifest << ": something was written";
+  }
+}
+
+TEST_F(PackRefusals, InputsThatWouldInstallWrongly) {
+  Write("d0/A.TXT", "a");
+  Write("d1/SUB/B.TXT", "b");
+  Write("d2/C.TXT", "c");
+  std::filesystem::create_directories(dir_ / "e0");
+  std::filesystem::create_directories(dir_ / "e1");
+  std::filesystem::create_directories(dir_ / "e2");
+  Write("u/R\xC3\x89SUM\xC3\x89.TXT", "r");
+  Write("comments.txt", "# nothing yet\n\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;   // follows "vq3kpack pack: "
+  };
+  const Case cases[] = {
+      {{"--manifest", "comments.txt"}, "the payload holds no file"},
+      {{"e0", "e1", "e2"}, "the payload holds no file"},
+      {{"--manifest", "comments.txt", "--from", "files", "--from", "nowhere"}, "--from nowhere: no such folder"},
+      {{"--manifest", "none.txt"}, "cannot read the manifest none.txt: No such file or directory"},
+      {{"d0", "d1", "d2"}, "d1/SUB is a folder: a block folder may hold only files"},
+      {{"d0", "missing", "d2"}, "cannot list the folder missing: No such file or directory"},
+      {{"d0", "u", "d2"}, "block 1: file name with the byte 0xC3"},
+      {{"--date", "1996-02-30", "d0", "e1", "d2"}, "--date: date \"1996-02-30\" is no day of the calendar"},
+      {{"--date", "0", "d0", "e1", "d2"}, "--date: date \"0\" is no day of the calendar"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"pack", "--out", "out"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.status, 1) << c.message << run;
+    EXPECT_EQ(run.err.find(std::string("vq3kpack pack: ") + c.message), 0u) << run;
+    EXPECT_FALSE(Exists("out")) << c.message << ": something was written";
+  }
+}
+
+// The default folder is the manifest's own; a file not found there says which folders
+// were searched and how to name others.
+TEST_F(PackRefusals, MissingFileNamesTheFoldersSearched) {
+  Write("product/m.txt", "0 A.TXT 1996-03-14\n");
+  ToolRun run = Run({"pack", "--manifest", "product/m.txt", "--out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vq3kpack pack: product/m.txt:1: cannot read A.TXT (looked in product; "
+                     "name the folders that hold the files with --from DIR)\n");
+  run = Run({"pack", "--manifest", "product/m.txt", "--from", "build", "--from", "files", "--out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("--from build: no such folder"), std::string::npos) << run;
+  std::filesystem::create_directories(dir_ / "build");
+  Write("product/m.txt", "0 A.TXT 1996-03-14\n0 X.TXT 1996-03-14\n");
+  run = Run({"pack", "--manifest", "product/m.txt", "--from", "build", "--from", "files", "--out", "out"});
+  EXPECT_EQ(run.err, "vq3kpack pack: product/m.txt:2: cannot read X.TXT (looked in build, files)\n");
+}
+
+TEST_F(PackRefusals, AcceptedManifestWarnsOfFilesItLeavesOut) {
+  Write("files/EXTRA.TXT", "not listed");
+  // A byte order mark, CR line ends, tabs and a comment line are all fine.
+  ToolRun run = PackManifest("\xEF\xBB\xBF# the product\r\n0\tA.TXT\t1996-03-14\r\n\r\n2 B.TXT 10785\r\n");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_NE(run.err.find("vq3kpack pack: warning: files/EXTRA.TXT is not in the manifest; it is not packed\n"),
+            std::string::npos) << run;
+  EXPECT_EQ(run.err.find("files/A.TXT is not"), std::string::npos) << run;
+  EXPECT_NE(run.out.find("block 0: 1 files"), std::string::npos) << run;
+  EXPECT_NE(run.out.find("block 2: 1 files"), std::string::npos) << run;
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"block0.bin", "block1.bin", "block2.bin", "payload_data.cpp"}));
+}
+
+TEST_F(PackRefusals, OutputFolderIsMadeAndCheckedBeforePacking) {
+  Write("m.txt", "0 A.TXT 1996-03-14\n1 B.TXT 1996-03-14\n");
+  ToolRun run = Run({"pack", "--manifest=m.txt", "--from=files", "--out=deep/er/out", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.err, "") << "--quiet shows no progress";
+  EXPECT_TRUE(Exists("deep/er/out/payload_data.cpp"));
+
+  Write("plain", "a file where the folder should be");
+  run = Run({"pack", "--manifest", "m.txt", "--from", "files", "--out", "plain/out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find("vq3kpack pack: cannot create the output folder plain/out: "), 0u) << run;
+  EXPECT_EQ(run.out, "") << "nothing was packed";
+
+  // A write that fails names the file and the system's reason, and leaves the earlier
+  // output as it was: no file of the new one, no temporary file.
+  std::filesystem::create_directories(dir_ / "out/block1.bin.tmp/x");
+  Write("out/block0.bin", "earlier");
+  run = Run({"pack", "--manifest", "m.txt", "--from", "files", "--out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("vq3kpack pack: cannot write out/block1.bin: Is a directory\n"), std::string::npos) << run;
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"block0.bin", "block1.bin.tmp"}));
+  EXPECT_EQ(Read("out/block0.bin"), "earlier");
+}
+
+// Not on a terminal, progress is a few plain lines on stderr; results are on stdout.
+TEST_F(PackRefusals, ProgressGoesToStderrResultsToStdout) {
+  ToolRun run = PackManifest("0 A.TXT 1996-03-14\n1 B.TXT 1996-03-14\n");
+  ASSERT_EQ(run.status, 0) << run;
+  for (int k = 0; k < 3; ++k) {
+    const std::string block = "block " + std::to_string(k) + ": ";
+    EXPECT_NE(run.err.find(block + "packing "), std::string::npos) << run;
+    EXPECT_NE(run.out.find(block), std::string::npos) << run;
+  }
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << "a line rewritten in place, but stderr is no terminal";
+  EXPECT_EQ(run.out.find("packing"), std::string::npos);
+}
+
+// On a terminal the progress of a block is one line, rewritten in place.
+TEST_F(PackRefusals, ProgressOnATerminalIsOneLineRewritten) {
+  Write("m.txt", "0 A.TXT 1996-03-14\n");
+  const std::string seen = RunOnTerminal({"pack", "--manifest", "m.txt", "--from", "files", "--out", "out"});
+  EXPECT_NE(seen.find("\r\033[Kblock 0: packing "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("parse pass 1 of at most"), std::string::npos) << seen;
+  // The line is cleared before the block's result is printed over it.
+  EXPECT_NE(seen.find("\r\033[Kblock 0: 1 files"), std::string::npos) << seen;
+  EXPECT_TRUE(Exists("out/payload_data.cpp"));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// vq3kpack list, extract and unpack read a payload back: from the block files pack
+// wrote, from an installer image that carries them in its payload section, and from
+// blocks that are damaged in each way the installer would notice.
+#include <sys/stat.h>
+#include <time.h>
+
+#include "pack/pack_tool.h"
+#include "payload/payload_blocks.h"
+#include "payload_image.h"
+#include "payload_output.h"
+#include "support/archive_stream.h"
+
+namespace {
+
+// A minimal PE image: DOS header with e_lfanew, "PE\0\0", a COFF header without an
+// optional header, one section table entry per section, then the sections' bytes.
+std::string PeImage(const std::vector<std::pair<std::string, std::string>>& sections) {
+  std::string image(0x40, '\0');
+  image[0] = 'M';
+  image[1] = 'Z';
+  image[0x3C] = 0x40;
+  image += std::string("PE\0\0", 4);
+  std::string coff(20, '\0');
+  coff[0] = 0x64;   // machine x86-64
+  coff[1] = static_cast<char>(0x86);
+  coff[2] = static_cast<char>(sections.size());
+  image += coff;
+  size_t data = image.size() + 40 * sections.size();
+  std::string table, bodies;
+  auto put32 = [](std::string& s, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>(v >> (8 * k));
+  };
+  for (const auto& [name, body] : sections) {
+    std::string entry(40, '\0');
+    entry.replace(0, name.size(), name);
+    put32(entry, 8, static_cast<uint32_t>(body.size()));        // VirtualSize
+    put32(entry, 16, static_cast<uint32_t>(body.size() + 7));   // SizeOfRawData, padded
+    put32(entry, 20, static_cast<uint32_t>(data));              // PointerToRawData
+    table += entry;
+    bodies += body + std::string(7, '\0');
+    data += body.size() + 7;
+  }
+  return image + table + bodies;
+}
+
+std::string Str(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class PayloadReading : public PackToolTest {
+ protected:
+  void SetUp() override {
+    PackToolTest::SetUp();
+    Write("files/README.TXT", "read me\n");
+    Write("files/EMPTY.TXT", "");
+    Write("files/LIB.H", std::string(3000, 'h'));
+    Write("m.txt", "0 README.TXT 1996-03-14\n0 EMPTY.TXT 1980-01-01\n2 LIB.H 2107-12-31\n");
+    ToolRun run = Run({"pack", "--quiet", "--manifest", "m.txt", "--from", "files", "--out", "out"});
+    ASSERT_EQ(run.status, 0) << run;
+    std::vector<std::vector<uint8_t>> streams;
+    std::string section;
+    for (int k = 0; k < kPayloadBlockCount; ++k) {
+      std::string block = Read("out/block" + std::to_string(k) + ".bin");
+      streams.emplace_back(block.begin() + 5, block.end());
+      section += block;
+    }
+    Write("SETUP.EXE", PeImage({{".text", "code"}, {kPayloadSectionName, Str(PayloadDirectory(streams)) + section}}));
+  }
+  static constexpr const char* kListing =
+      "0  README.TXT  1996-03-14           8\n"
+      "0  EMPTY.TXT   1980-01-01           0\n"
+      "2  LIB.H       2107-12-31        3000\n";
+};
+
+TEST_F(PayloadReading, ListShowsEachFileOfAnInstallerOrOfBlockFiles) {
+  ToolRun fromExe = Run({"list", "SETUP.EXE"});
+  EXPECT_EQ(fromExe.status, 0) << fromExe;
+  EXPECT_EQ(fromExe.out, kListing);
+  ToolRun fromBlocks = Run({"list", "out/block0.bin", "out/block1.bin", "out/block2.bin"});
+  EXPECT_EQ(fromBlocks.status, 0) << fromBlocks;
+  EXPECT_EQ(fromBlocks.out, kListing);
+  EXPECT_EQ(fromBlocks.err, "");
+  // Reading a payload leaves no diagnostic file behind.
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.EXE", "files", "m.txt", "out"}));
+}
+
+TEST_F(PayloadReading, ExtractWritesTheFilesWithTheirDatesAt0321) {
+  ToolRun run = Run({"extract", "--out", "x/y", "SETUP.EXE"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "3 files, 3008 bytes -> x/y\n");
+  struct Case {
+    const char* name;
+    int year, month, day;
+  };
+  for (const Case& c : {Case{"README.TXT", 1996, 3, 14}, Case{"EMPTY.TXT", 1980, 1, 1}, Case{"LIB.H", 2107, 12, 31}}) {
+    EXPECT_EQ(Read(std::string("x/y/") + c.name), Read(std::string("files/") + c.name)) << c.name;
+    struct stat info;
+    ASSERT_EQ(stat((dir_ / "x/y" / c.name).c_str(), &info), 0) << c.name;
+    struct tm local;
+    localtime_r(&info.st_mtime, &local);
+    EXPECT_EQ(local.tm_year + 1900, c.year) << c.name;
+    EXPECT_EQ(local.tm_mon + 1, c.month) << c.name;
+    EXPECT_EQ(local.tm_mday, c.day) << c.name;
+    EXPECT_EQ(local.tm_hour, 3) << c.name;
+    EXPECT_EQ(local.tm_min, 21) << c.name;
+  }
+}
+
+TEST_F(PayloadReading, UnpackWritesDiagnosticFilesOnlyWhenAsked) {
+  ToolRun run = Run({"unpack", "--out", "u", "SETUP.EXE"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_NE(run.out.find("block 2 (SETUP.EXE block 2): decoded to "), std::string::npos) << run;
+  EXPECT_EQ(Read("u/block0.bin"), "README.TXT 8302 8 EMPTY.TXT 33 0 <read me\n");
+  for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) EXPECT_FALSE(Exists(name)) << name;
+  run = Run({"unpack", "--diagnostics", "--out", "u", "out/block0.bin", "out/block1.bin", "out/block2.bin"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_NE(Read("dekom.tmp").find(" * START DEKODING\n"), std::string::npos);
+  EXPECT_EQ(Read("kodetre.tmp").substr(0, 16), "SISTE I KODEBOK ");
+  EXPECT_NE(Read("kodetx.tmp").find("FERDIG DEKODET"), std::string::npos);
+}
+
+TEST_F(PayloadReading, DamagedInputsAreNamedWithExitStatus1) {
+  // A stream cut short behind a checksum that matches it: the decoder stops inside it.
+  std::vector<uint8_t> cut = LiteralStream(std::vector<uint8_t>(40, 'c'));
+  cut.resize(cut.size() - 2);
+  Write("cut.bin", Str(PayloadBlockOf(cut)));
+  std::string badSum = Read("out/block0.bin");
+  badSum[1] ^= 1;
+  Write("badsum.bin", badSum);
+  Write("archive.bin", Str(PayloadBlockOf(LiteralStream({'A', ' ', '1', ' ', '0', ' ', '<', 'x'}))));
+  Write("leaving.bin", Str(PayloadBlockOf(ArchiveStream({{"..", 33, "x"}}))));
+  Write("NOPAY.EXE", PeImage({{".text", "code"}}));
+  Write("BADDIR.EXE", PeImage({{kPayloadSectionName, "VQ3KPAY0"}}));
+  Write("TRUNC.EXE", Read("SETUP.EXE").substr(0, 0x60));
+  Write("tiny.bin", "abc");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"list", "out/block0.bin", "cut.bin"},
+       "vq3kpack: cut.bin: the stream is corrupt (its BlockChecksum is right, but it does not decode)\n"},
+      {{"unpack", "--out", "u", "cut.bin"}, "vq3kpack: cut.bin: the stream is corrupt"},
+      {{"extract", "--out", "x", "SETUP.EXE", "cut.bin"}, "vq3kpack: cut.bin: the stream is corrupt"},
+      {{"list", "badsum.bin"}, "vq3kpack list: badsum.bin: fails verification (guard byte or BlockChecksum)"},
+      {{"list", "archive.bin"}, "vq3kpack list: archive.bin: 1 bytes after the last file body\n"},
+      {{"extract", "--out", "x", "leaving.bin"}, "vq3kpack extract: block 0: file name with \"..\""},
+      {{"list", "NOPAY.EXE"}, "vq3kpack list: NOPAY.EXE: it has no section .vq3kpay"},
+      {{"list", "BADDIR.EXE"}, "vq3kpack list: BADDIR.EXE: its section .vq3kpay holds no payload directory\n"},
+      {{"list", "TRUNC.EXE"}, "vq3kpack list: TRUNC.EXE: its section table runs past the end of the file\n"},
+      {{"list", "tiny.bin"}, "vq3kpack list: tiny.bin: 3 bytes is neither a PayloadBlock nor an installer\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1) << c.message << "\n" << run;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run;
+    EXPECT_FALSE(Exists("x")) << c.message << ": extract wrote files";
+    for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) EXPECT_FALSE(Exists(name)) << name;
+  }
+}
+
+}  // namespace

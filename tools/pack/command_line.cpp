@@ -1,0 +1,114 @@
+// Option parsing, messages and the output folder check shared by the vq3kpack commands.
+#include "command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+const char kPackVersion[] = "vq3kpack 1.1 (payload format of VQ3K LITE 1.6B)";
+
+bool CommandLine::Has(const std::string& name) const {
+  for (const auto& option : options)
+    if (option.first == name) return true;
+  return false;
+}
+
+std::string CommandLine::Value(const std::string& name, const std::string& fallback) const {
+  std::string value = fallback;
+  for (const auto& option : options)
+    if (option.first == name) value = option.second;
+  return value;
+}
+
+std::vector<std::string> CommandLine::Values(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const auto& option : options)
+    if (option.first == name) values.push_back(option.second);
+  return values;
+}
+
+bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+                      CommandLine* line, std::string* error) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || arg == "-") {
+      line->operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      line->help = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& candidate : specs)
+      if (name == candidate.name) spec = &candidate;
+    if (!spec) {
+      *error = "unknown option " + name;
+      return false;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      if (!spec->takesValue) {
+        *error = "option " + name + " takes no value";
+        return false;
+      }
+      value = arg.substr(equals + 1);
+    } else if (spec->takesValue) {
+      if (i + 1 >= argc) {
+        *error = "option " + name + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (spec->takesValue && value.empty()) {
+      *error = "option " + name + " needs a value";
+      return false;
+    }
+    line->options.emplace_back(name, value);
+  }
+  return true;
+}
+
+int UsageError(const char* command, const std::string& message) {
+  std::fprintf(stderr, "vq3kpack %s: %s\nTry 'vq3kpack %s --help' for more information.\n",
+               command, message.c_str(), command);
+  return kExitUsage;
+}
+
+int Failure(const char* command, const std::string& message) {
+  std::fprintf(stderr, "vq3kpack %s: %s\n", command, message.c_str());
+  return kExitFailure;
+}
+
+void Warning(const char* command, const std::string& message) {
+  std::fprintf(stderr, "vq3kpack %s: warning: %s\n", command, message.c_str());
+}
+
+bool PrepareOutputFolder(const std::string& folder, std::string* error) {
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  if (code) {
+    *error = "cannot create the output folder " + folder + ": " + code.message();
+    return false;
+  }
+  if (!std::filesystem::is_directory(folder, code)) {
+    *error = "the output folder " + folder + " is not a folder";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    *error = "cannot write in the output folder " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,44 @@
+// vq3kpack list SETUP.EXE|BLOCK...: one line per file that a built installer (or a set
+// of block files) carries: block, name, date (YYYY-MM-DD), size in bytes, read from the
+// payload itself, so that a release can be checked without the build tree.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "command_line.h"
+#include "commands.h"
+#include "payload_listing.h"
+
+namespace {
+
+constexpr char kCommand[] = "list";
+
+const char kListUsage[] =
+    "Usage: vq3kpack list SETUP.EXE|BLOCK...\n"
+    "Lists the files a built installer carries, one line each: block, name, date\n"
+    "(YYYY-MM-DD; the installer gives every file the time 03:21) and size in bytes.\n"
+    "Every block is verified and decoded as the installer does. BLOCK is a block file\n"
+    "as 'vq3kpack pack' writes it; several are taken in extraction order.\n"
+    "\n"
+    "  -h, --help       show this help\n";
+
+}  // namespace
+
+int RunList(int argc, char** argv) {
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, {}, &line, &error)) return UsageError(kCommand, error);
+  if (line.help) {
+    std::fputs(kListUsage, stdout);
+    return kExitSuccess;
+  }
+  if (line.operands.empty()) return UsageError(kCommand, "no SETUP.EXE or BLOCK file given");
+  PayloadListing listing;
+  if (!ReadPayloadListing(line.operands, &listing, &error)) return Failure(kCommand, error);
+  size_t width = 0;
+  for (const PayloadFile& file : listing.files) width = std::max(width, file.entry.name.size());
+  for (const PayloadFile& file : listing.files)
+    std::printf("%d  %-*s  %s  %10u\n", file.block, static_cast<int>(width), file.entry.name.c_str(),
+                DosDateText(file.entry.date).c_str(), file.entry.size);
+  return kExitSuccess;
+}

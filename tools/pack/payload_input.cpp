@@ -1,0 +1,121 @@
+// Reading and decoding PayloadBlocks from built installers and block files.
+#include "payload_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "codec/codec.h"
+#include "payload_image.h"
+#include "pe_sections.h"
+#include "product_input.h"
+#include "scratch_folder.h"
+#include "state/block_checksum.h"
+
+namespace {
+
+const InputBlock* blockBeingDecoded = nullptr;
+
+uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The blocks of the payload section of a built installer.
+bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
+                   std::vector<InputBlock>* blocks, std::string* error) {
+  std::vector<uint8_t> section;
+  if (!PeSectionBytes(image, kPayloadSectionName, &section, error)) {
+    *error = path + ": " + *error;
+    return false;
+  }
+  const uint32_t count = section.size() >= PayloadDirectoryBytes(0) ? Little32(section, kPayloadImageMagicBytes) : 0;
+  if (section.size() < PayloadDirectoryBytes(0) ||
+      std::memcmp(section.data(), kPayloadImageMagic, kPayloadImageMagicBytes) != 0 || count > 16 ||
+      section.size() < PayloadDirectoryBytes(count)) {
+    *error = path + ": its section " + kPayloadSectionName + " holds no payload directory";
+    return false;
+  }
+  uint64_t at = PayloadDirectoryBytes(count);
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint64_t size = kPayloadHeaderBytes + uint64_t{Little32(section, kPayloadImageMagicBytes + 4 + 4 * k)};
+    if (at + size > section.size()) {
+      *error = path + ": block " + std::to_string(k) + " runs past the end of its payload section";
+      return false;
+    }
+    blocks->push_back({path + " block " + std::to_string(k), static_cast<int>(k),
+                       std::vector<uint8_t>(section.begin() + at, section.begin() + at + size)});
+    at += size;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
+                       std::string* error) {
+  int position = 0;
+  for (const std::string& path : paths) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) {
+      *error = "cannot read " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (LooksLikePeImage(bytes)) {
+      if (!BlocksOfImage(path, bytes, blocks, error)) return false;
+    } else {
+      if (bytes.size() < kPayloadHeaderBytes || bytes.size() - kPayloadHeaderBytes > UINT32_MAX) {
+        *error = path + ": " + std::to_string(bytes.size()) + " bytes is neither a PayloadBlock nor an installer";
+        return false;
+      }
+      blocks->push_back({path, position, std::move(bytes)});
+    }
+    ++position;
+  }
+  return true;
+}
+
+bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uint8_t>* decoded,
+                      std::string* error) {
+  const uint32_t streamLength = static_cast<uint32_t>(block.bytes.size() - kPayloadHeaderBytes);
+  if (!VerifyPayloadBlock(block.bytes.data(), streamLength)) {
+    *error = block.label + ": fails verification (guard byte or BlockChecksum); not decoded";
+    return false;
+  }
+  const uint8_t* stream = block.bytes.data() + kPayloadHeaderBytes;
+  uint32_t length = 0;
+  uint8_t* bytes = nullptr;
+  blockBeingDecoded = &block;
+  if (diagnostics) {
+    bytes = DecodeWithTrace(stream, streamLength, &length);
+  } else {
+    ScratchFolder scratch;
+    if (!scratch.Entered()) {
+      blockBeingDecoded = nullptr;
+      *error = "cannot make a scratch folder for the decoder's diagnostic files";
+      return false;
+    }
+    SetDecoderTraceSink(nullptr);
+    SetDecoderStream(stream, streamLength);
+    bytes = DecodeBlock(&length);
+  }
+  blockBeingDecoded = nullptr;
+  if (!bytes) {
+    *error = block.label + ": the decoder refused the stream (its header, or the checksum of its output)";
+    return false;
+  }
+  decoded->assign(bytes, bytes + length);
+  std::free(bytes);
+  return true;
+}
+
+void StopOnCorruptStream() {
+  std::fflush(stdout);
+  if (blockBeingDecoded)
+    std::fprintf(stderr, "vq3kpack: %s: the stream is corrupt (its BlockChecksum is right, but it does not decode)\n",
+                 blockBeingDecoded->label.c_str());
+  else
+    std::fprintf(stderr, "vq3kpack: the decoder stopped on a corrupt stream\n");
+  if (ScratchFolder* scratch = ScratchFolder::Active()) scratch->Leave();
+  std::exit(1);
+}

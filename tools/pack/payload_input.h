@@ -1,0 +1,31 @@
+// Reading PayloadBlocks back for list, extract and unpack: from a built installer (its
+// payload section, payload_image.h) or from block files as vq3kpack pack writes them,
+// and decoding them one after another in one process as the installer does, so that
+// the decoder's MatchHistory carries from block to block.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InputBlock {
+  std::string label;           // "SETUP.EXE block 1", or the block file's path
+  int number;                  // block number: within an exe, else the position given
+  std::vector<uint8_t> bytes;  // the PayloadBlock: guard, BlockChecksum, stream
+};
+
+// The blocks of every path in order: the three blocks of a built installer (a PE image)
+// or one PayloadBlock per block file. False with *error naming the path and why.
+bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
+                       std::string* error);
+
+// Verifies the block (guard byte and BlockChecksum) and decodes it with the installer's
+// decoder into *decoded. With diagnostics the decoder's three files are written into the
+// current folder as the installer writes them; without, nothing is left behind. False
+// with *error when the block fails verification or the decoder refuses it. A stream
+// that is corrupt behind a good checksum stops the process (StopOnCorruptStream).
+bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uint8_t>* decoded,
+                      std::string* error);
+
+// vq3kpack's end of a corrupt stream, called from its FatalStop: names the block being
+// decoded on stderr, removes a scratch folder, and ends the process with status 1.
+[[noreturn]] void StopOnCorruptStream();
