@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Prints the size of vq3k-setup.exe and of its stub: the exe without the three payload
 # blocks and the banner picture, that is the installer's own code, the libraries linked
-# into it and its resources. Then the stub's largest parts, from the linker's map of the
-# exe (vq3k-setup.map beside it): bytes of code and data per library or per object, and
-# the largest single items (functions and data, one section each), so that whatever
-# grows the stub shows at once. What the parts leave of the stub is the PE headers, the
-# import tables, the relocations and the alignment of the sections in the file.
+# into it and its resources. Then the largest parts of the exe, from the linker's map
+# (vq3k-setup.map beside it): bytes of code and data per library or per object, and the
+# largest single items (functions, one section each), so that whatever grows the stub
+# shows at once. What the parts leave of the exe is the PE headers, the import tables,
+# the relocations and the alignment of the sections in the file.
 #
 #   scripts/stub-size.sh [SETUP_EXE [PAYLOAD_FOLDER]]
 set -euo pipefail
@@ -36,8 +36,8 @@ printf 'stub            %8d bytes (%d KB; goal: at most %d KB, %s)\n' "$stub" \
 [ -f "$MAP" ] || { echo "stub-size: no linker map $MAP" >&2; exit 1; }
 
 # The map's input sections: " NAME ADDRESS SIZE FILE", the name alone on its line when it
-# is long. Sections of .bss take no bytes in the file; the payload bytes and the banner
-# (kPayloadBytes, kBannerJpeg) are counted above, not as parts.
+# is long. Sections of .bss take no bytes in the file. The payload blocks have a section
+# of their own (.vq3kpay); the banner's bytes are among the constant data of our code.
 # Output: GROUP<TAB>ITEM<TAB>BYTES per input section.
 sections() {
   awk '
@@ -51,12 +51,14 @@ sections() {
     }
     function record(name, size, file,   group, item) {
       size = hex(size)
-      if (size == 0 || output == ".bss" || name ~ /kPayloadBytes|kBannerJpeg/) return
+      if (size == 0 || output == ".bss") return
       if (match(file, /[^\/]*\.a\(/)) {
         group = substr(file, RSTART, RLENGTH - 1)
         item = group ":" substr(file, RSTART + RLENGTH, length(file) - RSTART - RLENGTH)
+      } else if (output == ".vq3kpay") {
+        group = "payload blocks (section .vq3kpay)"; item = group
       } else if (file ~ /ltrans/) {
-        group = "our code and data (link-time optimised)"
+        group = "our code and data (link-time optimised; the banner among the .rdata)"
         item = name; sub(/^\.[a-z]+\$/, "", item)
       } else {
         group = file; sub(/.*\//, "", group); item = group
@@ -77,11 +79,11 @@ sections() {
 parts=$(sections)
 counted=$(awk -F'\t' '{ sum += $3 } END { print sum + 0 }' <<<"$parts")
 echo
-echo "largest parts of the stub (linker map: code and data per library or object):"
+echo "largest parts of the exe (linker map: code and data per library or object):"
 awk -F'\t' '{ bytes[$1] += $3 } END { for (g in bytes) printf "%8d  %s\n", bytes[g], g }' \
   <<<"$parts" | sort -rn | head -n "$PARTS"
-printf '%8d  headers, import tables, relocations, alignment (the rest of the stub)\n' \
-  $((stub - counted))
+printf '%8d  headers, import tables, relocations, alignment (the rest of the exe)\n' \
+  $((exe - counted))
 echo
 echo "largest single items (one section each; our names demangled):"
 awk -F'\t' '{ bytes[$2] += $3 } END { for (i in bytes) printf "%8d  %s\n", bytes[i], i }' \
