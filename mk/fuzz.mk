@@ -3,6 +3,9 @@
 #   make fuzz [FUZZ_SECONDS=600]   runs every target that long, prints executions and
 #                                  findings per target (bench/fuzz/RESULTS.md keeps them)
 #   make fuzz-smoke                a few seconds per target; part of make test
+#   FUZZ_TIMEOUT=N                 seconds one input may take before it counts as a
+#                                  finding (10); more for a run at low priority on a
+#                                  busy machine, which can wait that long for a core
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_SMOKE_SECONDS ?= 6

@@ -9,7 +9,7 @@ PACKAGES=(
   wine wine64 xvfb x11-utils imagemagick fonts-liberation fonts-wine
   dpkg-dev
   clang libclang-rt-14-dev
-  gzip zopfli xz-utils zstd
+  gzip zopfli xz-utils zstd time
   osslsigncode openssl
 )
 

@@ -8,7 +8,7 @@
 #
 # Leaves HOST_BUILD_DIR/bench-decode/packed/block0.bin (our stream) and
 # HOST_BUILD_DIR/bench-decode/block0.raw.gz (gzip -9 of its decoded bytes). Packing 20 MB
-# takes a few minutes; an existing corpus is kept.
+# takes about half an hour; an existing corpus is kept.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)

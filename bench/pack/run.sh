@@ -1,29 +1,43 @@
 #!/usr/bin/env bash
-# Compression benchmark of vq3kpack: packs two corpora into three blocks each and
-# prints, per block and in total, the raw size, the size of our stream and the sizes
-# that gzip -9, zopfli, xz -9e, zstd -19 and zstd --ultra -22 reach on the same block
-# contents (the decoded BlockArchives), and the packing time beside xz -9e's (CPU
-# seconds, user plus system, so that other load on the machine does not count).
+# Compression benchmark of vq3kpack: packs each corpus into three blocks and prints, per
+# block and in total, the raw size, the size of our stream and the sizes that gzip -9,
+# zopfli, xz -9e, zstd -19 and zstd --ultra -22 reach on the same block contents (the
+# decoded BlockArchives); then, per corpus, vq3kpack's CPU time and peak memory beside
+# xz -9e's on the same blocks, as ratios. CPU time is user plus system seconds, so
+# that other load on the machine does not count; peak memory is the largest resident
+# size (/usr/bin/time -f %M) of the vq3kpack run and of the largest of the xz runs.
 #
 #   bash bench/pack/run.sh [HOST_BUILD_DIR]      (default build/host; make bench)
+#
+# Environment: VQ3KPACK=path runs another vq3kpack binary (to compare two builds in one
+# run); CORPORA="default public big20" chooses the corpora (all three by default).
 #
 # Corpora:
 #   default  the installer's own payload (product/manifest.txt)
 #   public   files of this Debian machine: block 0 Wine's notepad.exe (a Windows
 #            executable), block 1 the C runtime headers of mingw-w64, block 2 three
 #            Win32 API headers of mingw-w64 (winbase.h, wingdi.h, winuser.h)
+#   big20    one block of 20,000,000 bytes of headers: every regular file under
+#            /usr/share/mingw-w64/include, in byte order of the path (LC_ALL=C sort),
+#            concatenated, repeated until there are 20,000,000 bytes and cut there,
+#            stored as HEADERS.TXT; blocks 1 and 2 hold one short text file each.
+#            zopfli and zstd -22 are not run on it (they would take many minutes).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build/host}" && pwd)
-PACK=$BUILD/vq3kpack
+PACK=${VQ3KPACK:-$BUILD/vq3kpack}
 WORK=$BUILD/bench-pack
+CORPORA=(${CORPORA:-default public big20})
+BIG_BYTES=20000000
+BIG_SOURCE=/usr/share/mingw-w64/include
 
 need() { command -v "$1" >/dev/null 2>&1 || { echo "installing $2"; sudo -n apt-get install -y "$2" >/dev/null 2>&1 || apt-get install -y "$2" >/dev/null; }; }
 need gzip gzip
 need xz xz-utils
 need zstd zstd
 need zopfli zopfli
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing: run scripts/install-deps.sh" >&2; exit 1; }
 [ -x "$PACK" ] || { echo "build vq3kpack first (make host)" >&2; exit 1; }
 
 MINGW_INCLUDE=/usr/x86_64-w64-mingw32/include
@@ -31,51 +45,83 @@ NOTEPAD=$(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/notepad.exe /usr/lib/
 [ -d "$MINGW_INCLUDE" ] || need x86_64-w64-mingw32-gcc mingw-w64-x86-64-dev
 [ -n "$NOTEPAD" ] || { echo "notepad.exe of Wine not found (install wine64)" >&2; exit 1; }
 
-# CPU seconds (user + system, children included) of a command: fair on a shared machine.
-cputime() { local TIMEFORMAT='%3U + %3S' t; t=$( { time "$@" >/dev/null 2>&1; } 2>&1 ); echo "$t" | bc; }
+# Runs a command (output discarded) and prints "CPU-seconds peak-kilobytes".
+measure() {
+  local log; log=$(mktemp)
+  /usr/bin/time -o "$log" -f "%U %S %M" "$@" >/dev/null 2>&1 || { rm -f "$log"; echo "failed: $*" >&2; return 1; }
+  tail -1 "$log" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }'
+  rm -f "$log"
+}
 size() { stat -c %s "$1"; }
 
 rm -rf "$WORK"
-mkdir -p "$WORK/default/packed" "$WORK/default/raw" "$WORK/public/packed" "$WORK/public/raw" \
-         "$WORK/public/in0" "$WORK/public/in1" "$WORK/public/in2"
-
-# The public corpus, as three folders.
-cp "$NOTEPAD" "$WORK/public/in0/NOTEPAD.EXE"
-for h in assert ctype errno float limits locale math setjmp signal stdarg stddef stdio stdlib \
-         string time wchar wctype conio io process malloc fcntl direct dos; do
-  cp "$MINGW_INCLUDE/$h.h" "$WORK/public/in1/"
-done
-for h in winbase wingdi winuser; do cp "$MINGW_INCLUDE/$h.h" "$WORK/public/in2/"; done
-
+mkdir -p "$WORK"
 cd "$WORK"
-packTime[0]=$(cputime "$PACK" pack --manifest "$ROOT/product/manifest.txt" --from "$BUILD/product" \
-  --from "$ROOT/product/files" --out default/packed)
-packTime[1]=$(cputime "$PACK" pack --date 1996-03-14 --out public/packed public/in0 public/in1 public/in2)
-[ -f default/packed/block2.bin ] && [ -f public/packed/block2.bin ] || { echo "vq3kpack pack failed" >&2; exit 1; }
 
-corpora=(default public)
+# Each corpus: its pack command line, after "vq3kpack pack", as an array.
+prepare() {
+  mkdir -p "$1/packed" "$1/raw"
+  case $1 in
+    default)
+      args=(--manifest "$ROOT/product/manifest.txt" --from "$BUILD/product" --from "$ROOT/product/files") ;;
+    public)
+      mkdir -p public/in0 public/in1 public/in2
+      cp "$NOTEPAD" public/in0/NOTEPAD.EXE
+      for h in assert ctype errno float limits locale math setjmp signal stdarg stddef stdio stdlib \
+               string time wchar wctype conio io process malloc fcntl direct dos; do
+        cp "$MINGW_INCLUDE/$h.h" public/in1/
+      done
+      for h in winbase wingdi winuser; do cp "$MINGW_INCLUDE/$h.h" public/in2/; done
+      args=(--date 1996-03-14 public/in0 public/in1 public/in2) ;;
+    big20)
+      [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
+      mkdir -p big20/in0 big20/in1 big20/in2
+      (cd "$BIG_SOURCE" && find . -type f | LC_ALL=C sort | xargs cat) > big20/once
+      while [ "$(size big20/once)" -lt "$BIG_BYTES" ]; do cat big20/once big20/once > big20/twice; mv big20/twice big20/once; done
+      head -c "$BIG_BYTES" big20/once > big20/in0/HEADERS.TXT
+      rm big20/once
+      echo "the first block holds 20,000,000 bytes of headers" > big20/in1/NOTE1.TXT
+      echo "this block is only here because a payload has three" > big20/in2/NOTE2.TXT
+      args=(--date 1996-03-14 big20/in0 big20/in1 big20/in2) ;;
+    *) echo "unknown corpus $1" >&2; exit 1 ;;
+  esac
+}
+
 printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" corpus block raw vq3kpack "gzip -9" zopfli "xz -9e" "zstd -19" "zstd -22"
-for c in 0 1; do
-  corpus=${corpora[$c]}
+summaries=()
+for corpus in "${CORPORA[@]}"; do
+  prepare "$corpus"
+  read -r packTime packMem < <(measure "$PACK" pack --out "$corpus/packed" "${args[@]}")
+  [ -f "$corpus/packed/block2.bin" ] || { echo "vq3kpack pack failed on $corpus" >&2; exit 1; }
   (cd "$corpus/raw" && "$PACK" unpack --out . ../packed/block0.bin ../packed/block1.bin ../packed/block2.bin >/dev/null)
   declare -A total=()
-  xzTime=0
+  xzTime=0; xzMem=0
   for k in 0 1 2; do
     raw=$corpus/raw/block$k.bin
     ours=$(( $(size "$corpus/packed/block$k.bin") - 5 ))
-    gz=$(gzip -9 -c "$raw" | wc -c)
-    zo=$(zopfli -c "$raw" | wc -c)
-    xzTime=$(echo "$xzTime + $(cputime sh -c "xz -9e -c '$raw' > '$raw.xz'")" | bc)
+    read -r t m < <(measure sh -c "xz -9e -c '$raw' > '$raw.xz'")
+    xzTime=$(echo "$xzTime + $t" | bc); [ "$m" -gt "$xzMem" ] && xzMem=$m
     xz9=$(size "$raw.xz")
+    slow=$([ "$corpus" = big20 ] && echo - || echo +)
+    gz=$(gzip -9 -c "$raw" | wc -c)
+    zo=$([ "$slow" = - ] && echo - || zopfli -c "$raw" | wc -c)
     z19=$(zstd -19 -q -c "$raw" | wc -c)
-    z22=$(zstd --ultra -22 -q -c "$raw" | wc -c)
+    z22=$([ "$slow" = - ] && echo - || zstd --ultra -22 -q -c "$raw" | wc -c)
     rawSize=$(size "$raw")
-    printf "%-8s %-5s %10d %10d %10d %10d %10d %10d %10d\n" "$corpus" "$k" "$rawSize" "$ours" "$gz" "$zo" "$xz9" "$z19" "$z22"
-    for col in rawSize ours gz zo xz9 z19 z22; do total[$col]=$(( ${total[$col]:-0} + ${!col} )); done
+    printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" "$k" "$rawSize" "$ours" "$gz" "$zo" "$xz9" "$z19" "$z22"
+    for col in rawSize ours gz zo xz9 z19 z22; do
+      [ "${!col}" = - ] && total[$col]=- || total[$col]=$(( ${total[$col]:-0} + ${!col} ))
+    done
   done
-  printf "%-8s %-5s %10d %10d %10d %10d %10d %10d %10d\n" "$corpus" total "${total[rawSize]}" "${total[ours]}" \
+  printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" total "${total[rawSize]}" "${total[ours]}" \
     "${total[gz]}" "${total[zo]}" "${total[xz9]}" "${total[z19]}" "${total[z22]}"
-  printf "%-8s CPU time: vq3kpack pack %.2f s (three blocks, decode check included), xz -9e %.2f s: %.1f times\n" \
-    "$corpus" "${packTime[$c]}" "$xzTime" "$(echo "${packTime[$c]} / $xzTime" | bc -l)"
+  summaries+=("$(printf "%-8s %8.2f s %8.2f s %6.1f x %9d KB %9d KB %6.2f x" "$corpus" "$packTime" "$xzTime" \
+    "$(echo "$packTime / $xzTime" | bc -l)" "$packMem" "$xzMem" "$(echo "$packMem / $xzMem" | bc -l)")")
   unset total
 done
+echo
+echo "CPU time (user + system) and peak resident memory: vq3kpack pack (three blocks, decode check"
+echo "included) beside xz -9e on the same three blocks (time summed, memory of the largest run)"
+printf "%-8s %10s %10s %8s %12s %12s %8s\n" corpus vq3kpack "xz -9e" ratio "vq3kpack" "xz -9e" ratio
+for line in "${summaries[@]}"; do echo "$line"; done
+uptime

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "installlist/records.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
@@ -96,29 +97,11 @@ bool PresentThoughMissing(const FileEntry& entry) {
          RtlPathExists(JoinPath(installerState.currentFolder, entry.name).c_str());
 }
 
-}  // namespace
-
-void LoadRecordEntries(int32_t recordIndex) {
+// Reads and inspects the entries of record r from offset p of listText, counting the
+// modified and missing files; entryCount is set only when the entries end well.
+void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
   InstallerState& s = installerState;
-  if (recordIndex == s.loadedRecord) return;
-  s.loadedRecord = recordIndex;
-  s.entryCount = 0;
-  s.modifiedCount = 0;
-  s.missingCount = 0;
-  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return;
-
-  const InstallationRecord& r = s.records[recordIndex];
   const uint8_t* text = s.listText;
-  s.currentFolder = r.folder;
-  s.currentDescription = r.description;
-  s.statusLetter = static_cast<int8_t>(text[r.lineStart]);
-  if (s.statusLetter > kHighestManagedLetter || r.lineEnd == 0) return;
-  // The record appended in this run has no entry offset of its own, and a record whose
-  // removal failed while its folder was gone is still live but carries the failure mark
-  // in place of its offset: neither has entries to read.
-  if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
-
-  uint32_t p = r.entriesStart;
   uint32_t n = 0;
   do {
     if (text[p] == kEntriesEnd) break;
@@ -150,13 +133,62 @@ void LoadRecordEntries(int32_t recordIndex) {
   s.entryCount = n;
 }
 
+// What the loaded record's entries are as the files stand now, read from its line
+// afresh: also for a record marked as failed, whose entry offset is then found again.
+void ReloadRecordEntries(int32_t recordIndex) {
+  InstallerState& s = installerState;
+  s.entryCount = 0;
+  s.modifiedCount = 0;
+  s.missingCount = 0;
+  const InstallationRecord& r = s.records[recordIndex];
+  const uint32_t offset = RecordEntriesOffset(r);
+  if (r.lineEnd == 0 || !r.folder || offset <= r.lineStart) return;
+  ReadRecordEntries(r, offset);
+}
+
+// The end of an attempt that tried no deletion: the entries shown so far no longer
+// stand for the installation, so the inspect screen reports the outcome (the failure
+// mark) rather than the old inspection. The record stays in the list.
+int32_t NothingTried() {
+  installerState.entryCount = 0;
+  return 1;
+}
+
+}  // namespace
+
+void LoadRecordEntries(int32_t recordIndex) {
+  InstallerState& s = installerState;
+  if (recordIndex == s.loadedRecord) return;
+  s.loadedRecord = recordIndex;
+  s.entryCount = 0;
+  s.modifiedCount = 0;
+  s.missingCount = 0;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return;
+
+  const InstallationRecord& r = s.records[recordIndex];
+  s.currentFolder = r.folder;
+  s.currentDescription = r.description;
+  s.statusLetter = static_cast<int8_t>(s.listText[r.lineStart]);
+  if (s.statusLetter > kHighestManagedLetter || r.lineEnd == 0) return;
+  // The record appended in this run has no entry offset of its own, and a record marked
+  // as failed shows the failure, not an inspection, for the rest of the run: neither
+  // loads entries here.
+  if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
+  ReadRecordEntries(r, r.entriesStart);
+}
+
 int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   InstallerState& s = installerState;
-  if (s.statusLetter > kHighestManagedLetter) return 1;
-  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return 1;
+  if (s.statusLetter > kHighestManagedLetter) return NothingTried();
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return NothingTried();
   InstallationRecord& r = s.records[recordIndex];
-  if (!r.folder || !RtlPathExists(r.folder)) return 1;
+  // The folder may be only out of reach (a drive unplugged): the record stays.
+  if (!r.folder || !RtlPathExists(r.folder)) return NothingTried();
   LoadRecordEntries(recordIndex);
+  // An empty table is no proof that nothing of the installation is left: an earlier
+  // attempt in this run emptied it (and kept the record because a file stayed), or the
+  // record carries the failure mark. Its files are then looked at again.
+  if (s.entryCount == 0) ReloadRecordEntries(recordIndex);
 
   int32_t result = 0;
   bool fileLeft = false;   // a file of the installation is left on disk

@@ -8,14 +8,20 @@
 //
 // The save writes the new list to "_VQ3KFLI.NEW" beside it and only then replaces the
 // list file with it, so a full disk or a failed write leaves the previous list intact.
+// Before that it reads the file again: when another installer running at the same time
+// saved since this run loaded it, its records are merged in (list_merge.cpp); a file
+// that cannot be read then, or is damaged, is overwritten as if it had not changed.
 #include "installlist/list_file.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "state/block_checksum.h"
+#include "installlist/list_merge.h"
+#include "installlist/records.h"
 #include "platform/rtl/rtl.h"
+#include "state/arena.h"
+#include "state/block_checksum.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
 
@@ -43,20 +49,61 @@ void WriteLittleEndian(uint8_t* bytes, uint32_t value) {
   for (uint32_t i = 0; i < kChecksumBytes; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Moves the text of every live record to the front of listText, in table order.
-// Records lie in ascending order without overlap, so the output never overtakes the
-// input. Returns the length of the kept text.
-uint32_t GatherKeptText() {
+// Reads an open list file into buffer, at most capacity bytes, and closes it; then
+// descrambles the text in place and checks it against the checksum behind it. True,
+// with the text's length, for a list of ours; a file longer than capacity is not one.
+bool ReadListFile(FILE* file, uint8_t* buffer, uint32_t capacity, uint32_t* length) {
+  uint32_t count = static_cast<uint32_t>(std::fread(buffer, 1, capacity, file));
+  if (count == capacity && std::fgetc(file) != EOF) count = 0;   // too long
+  std::fclose(file);
+  if (count < kChecksumBytes) return false;
+  const uint32_t n = count - kChecksumBytes;
+  ListScrambler(buffer, n, kListScramblerSeed);
+  if (BlockChecksum(buffer, n) != ReadLittleEndian(buffer + n)) return false;
+  *length = n;
+  return true;
+}
+
+// The list file as it is at close, in a buffer of its own. A file that is not there is
+// the empty list (another run dropped its last record); false when the file is there
+// but cannot be read or is not a list of ours.
+bool ReadListAtClose(const std::string& path, ListBytes* disk) {
+  *disk = ListBytes{nullptr, 0};
+  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  if (!file) return !RtlPathExists(path.c_str());
+  const int32_t size = RtlFileLength(file);
+  uint8_t* buffer = size >= 0 && static_cast<uint32_t>(size) <= kListTextBytes
+                        ? static_cast<uint8_t*>(AllocateZeroed(static_cast<uint32_t>(size)))
+                        : nullptr;
+  uint32_t length = 0;
+  if (!buffer) {
+    std::fclose(file);
+    return false;
+  }
+  if (!ReadListFile(file, buffer, static_cast<uint32_t>(size), &length)) return false;
+  *disk = ListBytes{buffer, length};
+  return true;
+}
+
+// Moves the text of every live record to the front of listText, in table order, and
+// counts the records kept. Records lie in ascending order without overlap, so the output
+// never overtakes the input. With disk, a record this run loaded whose line the file no
+// longer holds was dropped by another run and is left out. Returns the text's length.
+uint32_t GatherKeptText(const ListBytes* disk, uint32_t* keptRecords) {
   InstallerState& s = installerState;
   uint32_t kept = 0;
+  *keptRecords = 0;
   for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
     const InstallationRecord& r = s.records[k];
     if (r.lineEnd == 0 || r.lineEnd < r.lineStart || r.lineStart < kept ||
         r.lineEnd > kListTextBytes)
       continue;
     uint32_t length = r.lineEnd - r.lineStart;
+    if (disk && !AppendedInThisRun(r) && !HoldsRecordLine(*disk, s.listText + r.lineStart, length))
+      continue;
     std::memmove(s.listText + kept, s.listText + r.lineStart, length);
     kept += length;
+    *keptRecords += 1;
   }
   return kept;
 }
@@ -91,17 +138,16 @@ void ListScrambler(uint8_t* bytes, uint32_t length, uint32_t seed) {
 void LoadInstallationList() {
   InstallerState& s = installerState;
   if (!s.listText) return;
-  uint32_t count = 0;
   FILE* file = RtlOpenFile(ListPath(kListFileName).c_str(), "rb");
-  if (file) {
-    count = static_cast<uint32_t>(std::fread(s.listText, 1, kListTextBytes, file));
-    if (count == kListTextBytes && std::fgetc(file) != EOF) count = 0;   // too long
-    std::fclose(file);
-  }
-  if (count < kChecksumBytes) return;
-  uint32_t n = count - kChecksumBytes;
-  ListScrambler(s.listText, n, kListScramblerSeed);
-  if (BlockChecksum(s.listText, n) == ReadLittleEndian(s.listText + n)) s.listLength = n;
+  uint32_t n = 0;
+  if (!file || !ReadListFile(file, s.listText, kListTextBytes, &n)) return;
+  s.listLength = n;
+  // The save compares the file at close with this copy to see what other runs did.
+  uint8_t* copy = n ? static_cast<uint8_t*>(TextArenaAllocate(n)) : nullptr;
+  if (!copy) return;
+  std::memcpy(copy, s.listText, n);
+  s.loadedList = copy;
+  s.loadedListLength = n;
 }
 
 void AppendListText(const char* text) {
@@ -119,12 +165,18 @@ void SaveInstallationList() {
   if (!s.tempFolder || !*s.tempFolder) return;
   const std::string path = ListPath(kListFileName);
 
-  uint32_t n = GatherKeptText();
+  const ListBytes loaded{s.loadedList, s.loadedListLength};
+  ListBytes disk{nullptr, 0};
+  const bool merge = ReadListAtClose(path, &disk) && !SameListBytes(disk, loaded);
+  uint32_t records = 0;
+  uint32_t n = GatherKeptText(merge ? &disk : nullptr, &records);
+  if (n > kMaxStoredText) n = kMaxStoredText;
+  if (merge)
+    AddOtherRunsLines(disk, loaded, s.listText, &n, &records, kMaxParsedRecords, kMaxStoredText);
   if (n == 0) {
     RtlDeleteFile(path.c_str());
     return;
   }
-  if (n > kMaxStoredText) n = kMaxStoredText;
   WriteLittleEndian(s.listText + n, BlockChecksum(s.listText, n));
   ListScrambler(s.listText, n, kListScramblerSeed);
   WriteReplacing(ListPath(kListTempFileName), path, s.listText, n + kChecksumBytes);

@@ -70,6 +70,22 @@ bool SameFolder(const char* a, const char* b) {
 
 }  // namespace
 
+uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start) {
+  for (uint32_t i = start + kMinLineLength + 1; i < length; ++i)
+    if (text[i] == '\n') return i + 1;
+  return 0;
+}
+
+uint32_t RecordEntriesOffset(const InstallationRecord& r) {
+  if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
+  if (r.lineEnd == 0) return 0;
+  const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
+  const uint32_t q2 = q1 < r.lineEnd ? FindQuote(q1 + 1, r.lineEnd) : r.lineEnd;
+  return q2 + 2 < r.lineEnd ? q2 + 2 : 0;
+}
+
+bool AppendedInThisRun(const InstallationRecord& r) { return r.folder == nullptr; }
+
 void ParseInstallationList() {
   InstallerState& s = installerState;
   const uint8_t* text = s.listText;
@@ -82,8 +98,8 @@ void ParseInstallationList() {
   uint32_t lastLive = 0;
   uint32_t liveCount = 0;
 
-  for (uint32_t i = 0; i < listLength; ++i) {
-    if (text[i] != '\n' || i - start <= kMinLineLength) continue;
+  for (uint32_t end; (end = RecordLineEnd(text, listLength, start)) != 0; start = end) {
+    const uint32_t i = end - 1;   // the line feed
     const uint32_t q1 = FindQuote(start, i);
     const uint32_t q2 = q1 < i ? FindQuote(q1 + 1, i) : i;
     if (q2 + kQuoteToLineFeed >= i) return;   // a broken line ends the whole parse
@@ -105,7 +121,6 @@ void ParseInstallationList() {
     }
     ++k;
     if (k == kMaxParsedRecords) break;
-    start = i + 1;
   }
 
   if (liveCount == 0) {

@@ -71,6 +71,8 @@ struct InstallerState {
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
   uint32_t listLength;
   int32_t listChanged;
+  const uint8_t* loadedList;       // the list text as loaded at start-up, for the save's
+  uint32_t loadedListLength;       //   merge with what other runs wrote since
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
   uint32_t currentRecord;

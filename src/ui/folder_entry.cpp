@@ -14,10 +14,10 @@ static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool TakeOverFolderText() {
   char* folder = installerState.chosenFolder;
   const std::string& text = Form1->Edit1->Text();
-  const size_t length = text.size() < kMaxFolderLength ? text.size() : kMaxFolderLength;
-  memcpy(folder, text.data(), length);
-  folder[length] = '\0';
-  return length == text.size();
+  if (text.size() > kMaxFolderLength) return false;
+  memcpy(folder, text.data(), text.size());
+  folder[text.size()] = '\0';
+  return true;
 }
 
 bool IsAcceptableFolder() {

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-// Copies Edit1's text into chosenFolder, never more than its 249 characters; false
-// when the text was longer and only its first 249 characters were taken.
+// Copies Edit1's text into chosenFolder when it fits its 249 characters; a longer text
+// is never cut: chosenFolder stays as it was and the result is false.
 bool TakeOverFolderText();
 
 // Checks chosenFolder in place: one trailing slash or backslash is removed first; an

@@ -16,8 +16,7 @@ void FolderScreenNext() {
   InstallerState& s = installerState;
   s.removalRecord = -1;
   // A text longer than the folder buffer holds is refused rather than cut short.
-  const bool whole = TakeOverFolderText();
-  if (!IsAcceptableFolder() || !whole) {
+  if (!TakeOverFolderText() || !IsAcceptableFolder()) {
     Form1->Label1->SetCaption(kFolderNotAcceptable);
     return;
   }
@@ -28,7 +27,12 @@ void FolderScreenNext() {
 }
 
 void FolderScreenBack() {
-  TakeOverFolderText();
+  // Back takes the text over unchecked, but never a part of it: a folder the user did
+  // not choose would be offered on the next visit.
+  if (!TakeOverFolderText()) {
+    Form1->Label1->SetCaption(kFolderNotAcceptable);
+    return;
+  }
   ShowMainScreen();
 }
 

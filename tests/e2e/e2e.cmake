@@ -6,6 +6,7 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/file_hold.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/installer_window.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_records.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/steps.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/wait.cpp)

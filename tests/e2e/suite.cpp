@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   // Every table, in order: a new scenarios file adds its table here.
   std::vector<Scenario> scenarios = kScenarios;
   scenarios.insert(scenarios.end(), kFaultScenarios.begin(), kFaultScenarios.end());
+  scenarios.insert(scenarios.end(), kRecordScenarios.begin(), kRecordScenarios.end());
   for (int i = 5; i < argc; ++i) {
     bool known = false;
     for (const Scenario& scenario : scenarios) known = known || scenario.name == std::string(argv[i]);

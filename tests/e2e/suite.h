@@ -75,3 +75,4 @@ struct Scenario {
 // The scenario tables, one per scenarios file; the driver runs them in this order.
 extern const std::vector<Scenario> kScenarios;        // scenarios.cpp: the user's roads
 extern const std::vector<Scenario> kFaultScenarios;   // fault_scenarios.cpp: files held or read-only
+extern const std::vector<Scenario> kRecordScenarios;  // scenarios_records.cpp: records kept

@@ -9,7 +9,8 @@
 # its own libFuzzer flags (<name>.options, one flag a line; # starts a comment) when
 # there are such files beside this script. A crash, a failed check, a leak of
 # time (-timeout, FUZZ_TIMEOUT seconds for one input, 10 unless set: give a run at a low
-# priority on a busy machine more, where it can wait that long for a core) or memory
+# priority on a busy machine more, where it can wait that long for a core; an input
+# slower than that is also kept, as a slow unit) or memory
 # (-rss_limit_mb) is a finding: its input is kept in
 # BUILD_DIR/findings/<name>/ and the script exits with status 1. Leak reports are off:
 # the installer never frees its arenas by design; growth shows as -rss_limit_mb instead.
@@ -46,7 +47,7 @@ for name in "${targets[@]}"; do
   log="$build/$name.log"
   before=$(find "$findings" -type f | wc -l)
   "$exe" "$corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" -max_total_time="$seconds" \
-    -timeout="${FUZZ_TIMEOUT:-10}" -detect_leaks=0 \
+    -timeout="${FUZZ_TIMEOUT:-10}" -report_slow_units="${FUZZ_TIMEOUT:-10}" -detect_leaks=0 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -13,10 +13,17 @@ struct CompressSettings {
   uint32_t fractionalPasses = 4;  // passes whose successors get fractional costs
   uint32_t patience = 2;          // passes without a real gain before stopping
   uint32_t convergedBelow = 10000;   // a gain below 1/this of the stream is no real gain
+  // Restarts from shaken statistics after the passes have converged: each is a short
+  // run of at most restartPasses passes, and they are run while the bytes parsed by
+  // them stay within restartBytes (so small blocks get several, large ones none).
+  uint32_t restartBytes = 2000000;
+  uint32_t restartPasses = 4;
+  uint32_t maxRestarts = 8;
 };
 
 struct CompressReport {
-  uint32_t passes = 0;            // parse passes run
+  uint32_t passes = 0;            // parse passes run, restarts included
+  uint32_t restarts = 0;
   uint64_t bits = 0;              // stream bits before padding
 };
 

@@ -1,26 +1,39 @@
-// Match finder by hash chains over the whole window of the format (offsets up to
+// Match finder by binary trees over the whole window of the format (offsets up to
 // 524272).
 //
-// Two tables lead into the past: head2 holds, for every pair of bytes, the latest
-// position that starts with it (so the nearest copy of 2 bytes is found at once, the
-// only one worth its bits at that length), and head3 holds the latest position of each
-// hash of 3 bytes, from which chain3 links every position to the previous one with the
-// same hash. Candidates are visited newest first, so offsets grow along the walk, and a
-// candidate is kept only when it matches longer than every nearer one: that yields, for
-// each length, its smallest offset. The walk stops after chainDepth candidates, at the
-// window's edge, or on a match of niceLength bytes; such a long match is taken whole and
-// the positions inside it are only entered into the tables, not searched, so that long
-// runs of equal bytes cost linear time.
+// head2 holds, for every pair of bytes, the latest position that starts with it: the
+// nearest copy of 2 bytes, the only one worth its bits at that length. For longer
+// copies, the positions with the same hash of 3 bytes form one binary search tree,
+// ordered by the bytes that follow each position (compared up to niceLength), with the
+// newest position at the root and every node newer than the nodes below it. A new
+// position is entered by walking down from the root along the path where it belongs
+// and splitting the nodes met into its two subtrees; for every length, the newest
+// position that matches at least that far lies on this path, so the walk yields each
+// length with its smallest offset, in increasing order of both. Each node keeps the
+// match length it shares with the new position's lower and upper bounds, so the walk
+// compares only the bytes beyond what is already known to match.
+//
+// The walk stops at the window's edge, after `depth` nodes, or on a match of
+// niceLength bytes: such a node is replaced by the new position, which takes over its
+// subtrees. A long match is extended to its true end and taken whole; the positions it
+// covers are still entered into the tree, each by a walk that ends at once on the
+// niceLength match it meets at the root, so long runs of equal bytes cost time linear
+// in their length and not in the square of it. The nodes live in a ring of
+// kMaxOffset + 1 slots: 8 bytes per position of the window, whatever the block size.
 #include "match_finder.h"
 
 #include <algorithm>
 
 #include "codec/stream_format.h"
+#include "parse_model.h"
 
 namespace {
 
-constexpr uint32_t kHash3Bits = 17;
+constexpr uint32_t kHash3Bits = 18;
 constexpr uint32_t kNone = 0xFFFFFFFF;
+constexpr uint32_t kRingSize = kMaxOffset + 1;
+
+static_assert(kMaxOffset < (1u << kPairOffsetBits), "offsets must fit their bits");
 
 inline uint32_t Key2(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
 inline uint32_t Hash3(const uint8_t* p) {
@@ -28,77 +41,143 @@ inline uint32_t Hash3(const uint8_t* p) {
   return (v * 2654435761u) >> (32 - kHash3Bits);
 }
 
-struct ChainTables {
-  std::vector<uint32_t> head2 = std::vector<uint32_t>(1u << 16, kNone);
-  std::vector<uint32_t> head3 = std::vector<uint32_t>(1u << kHash3Bits, kNone);
-  std::vector<uint32_t> chain3;
+class TreeFinder {
+ public:
+  TreeFinder(const uint8_t* data, uint32_t length, const MatchFinderSettings& settings)
+      : data_(data), length_(length),
+        depth_(std::min(settings.depth, kMaxFinderDepth)), nice_(settings.niceLength),
+        head2_(1u << 16, kNone), head3_(1u << kHash3Bits, kNone),
+        links_(2 * size_t{std::min(length, kRingSize)}, kNone) {}
 
-  void Insert(const uint8_t* data, uint32_t length, uint32_t p) {
-    if (p + 2 <= length) head2[Key2(data + p)] = p;
-    if (p + 3 <= length) {
-      uint32_t h = Hash3(data + p);
-      chain3[p] = head3[h];
-      head3[h] = p;
+  // Enters position p and, when out is given, writes its matches there (increasing
+  // length and offset); returns how many.
+  uint32_t Insert(uint32_t p, MatchPair* out) {
+    const uint32_t remaining = length_ - p;
+    uint32_t found = 0, best = 1;
+    if (remaining < 2) return 0;
+    uint32_t& near = head2_[Key2(data_ + p)];
+    if (out && near != kNone && p - near <= kMaxOffset) {
+      best = MatchLength(data_, near, p, std::min(remaining, nice_));
+      out[found++] = {best, p - near};
     }
+    near = p;
+    if (remaining < 3) return found;
+
+    const uint32_t limit = std::min(remaining, nice_);
+    uint32_t& root = head3_[Hash3(data_ + p)];
+    uint32_t node = root;
+    root = p;
+    // Where the next node smaller (lowerLink) or greater (upperLink) than p goes, and
+    // how far those bounds are known to match p.
+    uint32_t* lowerLink = &links_[2 * Slot(p) + 1];
+    uint32_t* upperLink = &links_[2 * Slot(p)];
+    uint32_t lowerLength = 0, upperLength = 0;
+    for (uint32_t visited = 0;; ++visited) {
+      if (node == kNone || p - node > kMaxOffset || visited == depth_) {
+        *lowerLink = *upperLink = kNone;
+        break;
+      }
+      uint32_t* children = &links_[2 * Slot(node)];
+      uint32_t len = std::min(lowerLength, upperLength);
+      len += MatchLength(data_, node + len, p + len, limit - len);
+      if (len > best && out) {
+        best = len;
+        out[found++] = {len, p - node};
+      }
+      if (len == limit) {
+        // p replaces node: same bytes as far as the tree compares.
+        *upperLink = children[0];
+        *lowerLink = children[1];
+        break;
+      }
+      if (data_[node + len] < data_[p + len]) {
+        *lowerLink = node;
+        lowerLink = &children[0];
+        node = children[0];
+        lowerLength = len;
+      } else {
+        *upperLink = node;
+        upperLink = &children[1];
+        node = children[1];
+        upperLength = len;
+      }
+    }
+    return found;
   }
+
+ private:
+  uint32_t Slot(uint32_t p) const { return p % kRingSize; }
+
+  const uint8_t* data_;
+  const uint32_t length_;
+  const uint32_t depth_;
+  const uint32_t nice_;
+  std::vector<uint32_t> head2_;
+  std::vector<uint32_t> head3_;
+  std::vector<uint32_t> links_;   // per ring slot: the upper (0) and lower (1) subtree
 };
+
+uint32_t Pack(uint32_t length, uint32_t offset) {
+  return std::min(length, kPairLongLength) << kPairOffsetBits | offset;
+}
+
+// Keeps, of the pairs found (increasing length and offset), only the last of each
+// offset class: a shorter copy at a nearer offset of the same class costs no less
+// than the same count taken from the longer pair's offset.
+void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
+  uint32_t kept = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (k + 1 < n && OffsetClassOf(found[k].offset) == OffsetClassOf(found[k + 1].offset)) continue;
+    table.pairs.push_back(Pack(found[k].length, found[k].offset));
+    ++kept;
+  }
+  table.count[p] = static_cast<uint8_t>(kept);
+  if (n != 0 && found[n - 1].length >= kPairLongLength) table.longLengths.push_back(found[n - 1].length);
+}
 
 }  // namespace
 
 MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSettings& settings) {
+  MatchFinderSettings bounded = settings;
+  bounded.niceLength = std::clamp(settings.niceLength, 3u, kPairLongLength - 1);
   MatchTable table;
-  table.niceLength = settings.niceLength;
-  table.first.assign(length + 1, 0);
-  table.longStart.assign(length, 0);
-  ChainTables tables;
-  tables.chain3.assign(length, kNone);
+  table.niceLength = bounded.niceLength;
+  table.count.assign(length, 0);
+  TreeFinder finder(data, length, bounded);
+  MatchPair found[kMaxFinderDepth + 1];
 
   uint32_t p = 0;
   while (p < length) {
-    table.first[p] = static_cast<uint32_t>(table.pairs.size());
-    uint32_t remaining = length - p;
-    uint32_t searchLimit = std::min(remaining, settings.niceLength);
-    uint32_t best = 1;
-
-    if (remaining >= 2) {
-      uint32_t c = tables.head2[Key2(data + p)];
-      if (c != kNone && p - c <= kMaxOffset) {
-        best = MatchLength(data, c, p, searchLimit);
-        table.pairs.push_back({best, p - c});
-      }
-    }
-    if (remaining >= 3 && best < searchLimit) {
-      uint32_t c = tables.head3[Hash3(data + p)];
-      for (uint32_t depth = 0; c != kNone && depth < settings.chainDepth; ++depth) {
-        if (p - c > kMaxOffset) break;
-        if (data[c + best] == data[p + best]) {
-          uint32_t len = MatchLength(data, c, p, searchLimit);
-          if (len > best) {
-            best = len;
-            table.pairs.push_back({len, p - c});
-            if (len >= searchLimit) break;
-          }
-        }
-        c = tables.chain3[c];
-      }
-    }
-
-    tables.Insert(data, length, p);
-    if (best >= settings.niceLength) {
-      // Take the whole match: extend it to its true end and skip what it covers.
-      MatchPair& last = table.pairs.back();
-      last.length += MatchLength(data, p - last.offset + best, p + best, remaining - best);
-      table.longStart[p] = 1;
+    uint32_t n = finder.Insert(p, found);
+    if (n != 0 && found[n - 1].length >= bounded.niceLength) {
+      // Take the whole match: extend it to its true end and enter what it covers.
+      MatchPair& last = found[n - 1];
+      last.length += MatchLength(data, p - last.offset + last.length, p + last.length,
+                                 length - p - last.length);
+      Store(found, n, table, p);
       uint32_t end = p + last.length;
-      for (uint32_t q = p + 1; q < end; ++q) {
-        table.first[q] = static_cast<uint32_t>(table.pairs.size());
-        tables.Insert(data, length, q);
-      }
+      for (uint32_t q = p + 1; q < end; ++q) finder.Insert(q, nullptr);
       p = end;
     } else {
+      Store(found, n, table, p);
       ++p;
     }
   }
-  table.first[length] = static_cast<uint32_t>(table.pairs.size());
   return table;
+}
+
+uint32_t MatchCursor::At(uint32_t p, MatchPair* out) {
+  const uint32_t* pairs = table_.pairs.data();
+  for (; position_ < p; ++position_) {
+    uint32_t n = table_.count[position_];
+    pairIndex_ += n;
+    if (n != 0 && pairs[pairIndex_ - 1] >> kPairOffsetBits == kPairLongLength) ++longIndex_;
+  }
+  uint32_t n = table_.count[p];
+  for (uint32_t k = 0; k < n; ++k) {
+    uint32_t word = pairs[pairIndex_ + k];
+    out[k] = {word >> kPairOffsetBits, word & ((1u << kPairOffsetBits) - 1)};
+  }
+  if (n != 0 && out[n - 1].length == kPairLongLength) out[n - 1].length = table_.longLengths[longIndex_];
+  return n;
 }

@@ -52,7 +52,7 @@ class WindowParser {
  public:
   WindowParser(const uint8_t* data, const MatchTable& matches, const SymbolCosts& costs,
                const ParseSettings& settings, ParseBuffers& buffers)
-      : data_(data), matches_(matches), costs_(costs), settings_(settings),
+      : data_(data), matches_(matches), cursor_(matches), costs_(costs), settings_(settings),
         cost_(buffers.cost), pred_(buffers.pred), step_(buffers.step), path_(buffers.path),
         source_(buffers.source), queues_(buffers.runQueues) {
     for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
@@ -150,9 +150,11 @@ class WindowParser {
   void RelaxCopies(uint32_t i, const PathHistory& path, uint32_t offset, uint32_t shorter,
                    uint32_t top) {
     const uint32_t go = OffsetClassOf(offset);
+    // Only the count classes that the counts tried here fall in.
+    const uint32_t firstGa = CountClassOf(shorter + 1), lastGa = CountClassOf(top);
     uint32_t classCost[kCountClassCount];
     uint8_t relative[kCountClassCount];
-    for (uint32_t ga = 0; ga < kCountClassCount; ++ga) {
+    for (uint32_t ga = firstGa; ga <= lastGa; ++ga) {
       classCost[ga] = costs_.symbol[CopySymbolIndex(ga, go)];
       relative[ga] = 0xFF;
     }
@@ -160,6 +162,7 @@ class WindowParser {
       uint32_t code = HistoryEntryAt(path.history, m).code;
       if (SymbolLowIndex(code) != go) continue;
       uint32_t ga = SymbolCountClass(code);
+      if (ga < firstGa || ga > lastGa) continue;
       if (costs_.symbol[kRelativeSymbolBase + m] < classCost[ga]) {
         classCost[ga] = costs_.symbol[kRelativeSymbolBase + m];
         relative[ga] = static_cast<uint8_t>(m);
@@ -218,13 +221,14 @@ class WindowParser {
       }
     }
 
-    const MatchPair* pairs = matches_.pairs.data() + matches_.first[p];
-    const uint32_t pairCount = matches_.first[p + 1] - matches_.first[p];
+    const MatchPair* pairs = pairs_;
+    const uint32_t pairCount = cursor_.At(p, pairs_);
 
     // A long match is taken whole: the longest of the found copy and the repeats.
     // (Near the window's end the copy may be cut below niceLength; it is then tried
     // like any other.)
-    uint32_t copyLength = matches_.longStart[p] ? std::min(pairs[pairCount - 1].length, room) : 0;
+    uint32_t copyLength = pairCount != 0 && pairs[pairCount - 1].length >= nice
+                              ? std::min(pairs[pairCount - 1].length, room) : 0;
     if (copyLength >= nice || longestRepeat >= nice) {
       if (copyLength >= longestRepeat) {
         RelaxCopies(i, path, pairs[pairCount - 1].offset, copyLength - 1, copyLength);
@@ -262,6 +266,8 @@ class WindowParser {
 
   const uint8_t* data_;
   const MatchTable& matches_;
+  MatchCursor cursor_;
+  MatchPair pairs_[kMaxFinderDepth + 1];
   const SymbolCosts& costs_;
   const ParseSettings& settings_;
   uint32_t countCost_[kLargestPlainCount + 1] = {};
@@ -282,7 +288,10 @@ class WindowParser {
 std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
                                     const MatchTable& matches, const SymbolCosts& costs,
                                     const ParseSettings& settings, ParseBuffers& buffers) {
+  // Reserved once from the last parse, the steps of a large block are not copied as
+  // the vector grows, and hold little spare room.
   std::vector<ParseStep> steps;
+  steps.reserve(buffers.expectedSteps);
   WindowParser parser(data, matches, costs, settings, buffers);
   PathHistory path{};
   for (uint32_t begin = 0; begin < length;) {
@@ -291,5 +300,6 @@ std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
     parser.Parse(begin, end, path, steps);
     begin = end;
   }
+  buffers.expectedSteps = steps.size() + steps.size() / 16;
   return steps;
 }

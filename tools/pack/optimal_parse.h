@@ -10,7 +10,7 @@
 #include "parse_model.h"
 
 struct ParseSettings {
-  uint32_t windowPositions = 1u << 18;   // positions per dynamic-programming window
+  uint32_t windowPositions = 1u << 16;   // positions per dynamic-programming window
   uint32_t allLengthsUpTo = 128;         // above this, a copy is tried at its full length only
 };
 
@@ -58,6 +58,7 @@ struct ParseBuffers {
   std::vector<PathHistory> path;      // the MatchHistory along it
   std::vector<uint8_t> source;        // 1 where steps may start
   std::vector<RunQueue> runQueues;    // one per row of long literal runs
+  size_t expectedSteps = 0;           // room to reserve for a parse: the last one's size
 };
 
 // The parse of data[0..length) that costs least under costs, given the matches of

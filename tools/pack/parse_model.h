@@ -58,10 +58,9 @@ inline uint32_t CountExtraBits(uint32_t count) {
 }
 
 // Offset class of an offset 1..524272.
+// Class go holds the offsets with offset + 15 in 2^(go+4) .. 2^(go+5) - 1.
 inline uint32_t OffsetClassOf(uint32_t offset) {
-  uint32_t go = 0;
-  while (offset > OffsetClassBase(go) + (1u << OffsetClassBits(go)) - 1) ++go;
-  return go;
+  return 31 - static_cast<uint32_t>(__builtin_clz(offset + 15)) - 4;
 }
 
 // Bits after a literal-run symbol: the NumberCode of a long run (the bytes not counted).

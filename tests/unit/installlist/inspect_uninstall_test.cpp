@@ -1,10 +1,11 @@
 // Inspect and uninstall: file statuses by date word and length, the reload rule, records
 // that load no entries, uninstalling with and without modified files, the failed-removal
-// mark, names that could reach outside the folder, and a file changed between the
-// inspection and the uninstall.
+// mark, a second attempt on a record that a failed deletion kept, names that could reach
+// outside the folder, and a file changed between the inspection and the uninstall.
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_fixture.h"
 #include "installlist/records.h"
+#include "platform/rtl/rtl_faults.h"
 
 namespace {
 
@@ -199,11 +200,59 @@ TEST_F(InspectTest, RecordWhoseFolderWentDuringTheRunIsMarkedAndLoadsNoEntries) 
   RemoveInstallation(1);
   EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
   EXPECT_NE(installerState.records[0].lineEnd, 0u);   // still written back at close
+  // The inspection from before is gone, so that the screen reports the failure.
+  EXPECT_EQ(installerState.entryCount, 0u);
+  EXPECT_EQ(installerState.loadedRecord, 0);
   // Stepping to another record and back: the mark is no offset to read entries from.
   LoadRecordEntries(1);
   LoadRecordEntries(0);
   EXPECT_EQ(installerState.entryCount, 0u);
   EXPECT_EQ(installerState.missingCount, 0u);
+}
+
+// A record kept because a deletion failed (STDIO.H stays), by an overwrite or by an
+// uninstall on the inspect screen (which marks it), then a second attempt in the same
+// run, as an overwrite makes it: the files are looked at again, and the record goes
+// only once no file of it is left.
+TEST_F(InspectTest, ASecondAttemptLooksAtTheFilesAgain) {
+  struct Case {
+    const char* what;
+    bool marked;              // the first attempt was an uninstall on the inspect screen
+    bool stillFailing;        // STDIO.H still cannot be deleted at the second attempt
+    bool dropped;
+  } cases[] = {
+      {"kept by an overwrite, still failing", false, true, false},
+      {"kept by an overwrite, deletable now", false, false, true},
+      {"marked on the inspect screen, still failing", true, true, false},
+      {"marked on the inspect screen, deletable now", true, false, true},
+  };
+  const RtlFault failing{RtlOperation::DeleteFile, 0, "STDIO.H", nullptr, RtlFaultEffect::Fail, 0,
+                         false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    fs::create_directory(inst_);
+    ParseLines(Installed({{"README.TXT", "r"}, {"STDIO.H", "h"}}));
+    LoadRecordEntries(0);
+    ASSERT_TRUE(RtlArmFault(failing));
+    if (c.marked)
+      RemoveInstallation(1);
+    else
+      EXPECT_EQ(UninstallRecord(0, 1), 1);
+    ASSERT_NE(installerState.records[0].lineEnd, 0u);
+    ASSERT_EQ(installerState.records[0].entriesStart == kRemovalFailedMark, c.marked);
+    ASSERT_TRUE(fs::exists(inst_ + "/STDIO.H"));
+
+    if (!c.stillFailing) RtlClearFaults();
+    SetChosenFolder(inst_);
+    ASSERT_EQ(MatchChosenFolder(), 1);
+    EXPECT_EQ(UninstallRecord(installerState.removalRecord, 1), c.stillFailing ? 1 : 0);
+    RtlClearFaults();
+    EXPECT_EQ(installerState.records[0].lineEnd == 0, c.dropped);
+    EXPECT_EQ(fs::exists(inst_ + "/STDIO.H"), !c.dropped);
+    EXPECT_FALSE(fs::exists(inst_ + "/README.TXT"));
+    fs::remove_all(inst_);
+  }
 }
 
 TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {

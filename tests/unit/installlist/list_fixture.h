@@ -18,6 +18,7 @@
 #include "installlist/list_file.h"
 #include "state/block_checksum.h"
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
 
@@ -60,6 +61,7 @@ class ListFixture : public ::testing::Test {
     s.programFilesFolder = "C:\\Program Files";
   }
   void TearDown() override {
+    RtlClearFaults();
     fs::current_path(oldCwd_);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
@@ -75,12 +77,16 @@ class ListFixture : public ::testing::Test {
     folder.copy(folder_, folder.size());
   }
 
-  // The list text in memory, as a load would leave it.
+  // The list text in memory, as a load would leave it (with the copy of what was loaded
+  // that the save compares the file with).
   void SetListText(const std::string& text) {
     ASSERT_LE(text.size(), kListTextBytes - 4);
     std::fill(list_.begin(), list_.end(), 0);
     text.copy(reinterpret_cast<char*>(list_.data()), text.size());
     installerState.listLength = static_cast<uint32_t>(text.size());
+    loaded_.assign(text.begin(), text.end());
+    installerState.loadedList = loaded_.data();
+    installerState.loadedListLength = static_cast<uint32_t>(loaded_.size());
   }
   std::string ListText() const {
     return std::string(reinterpret_cast<const char*>(list_.data()), installerState.listLength);
@@ -128,6 +134,7 @@ class ListFixture : public ::testing::Test {
   std::string temp_;
   fs::path oldCwd_;
   std::vector<uint8_t> list_;
+  std::vector<uint8_t> loaded_;
   std::vector<InstallationRecord> records_;
   std::vector<FileEntry> entries_;
   char folder_[kFolderBytes] = {};

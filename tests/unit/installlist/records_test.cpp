@@ -148,6 +148,7 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
     fs::create_directory(dir);
     text += Line(dir, kEntries);
   }
+  WriteFile(ListPath(), StoredList(text));   // the file this run loaded
   Parse(text);
   EXPECT_EQ(installerState.recordCount, 249u);
   EXPECT_EQ(std::string(installerState.currentFolder), Dir("d248"));
@@ -220,6 +221,7 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
   fs::create_directory(Dir("old"));
   fs::create_directory(Dir("new"));
   const std::string old = Line(Dir("old"), kEntries);
+  WriteFile(ListPath(), StoredList(old));   // the file this run loaded
   Parse(old);
   SetChosenFolder(Dir("new"));
   std::string headers[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};

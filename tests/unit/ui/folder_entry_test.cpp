@@ -137,4 +137,28 @@ TEST_F(FolderEntryTest, ALongTextNeverOverrunsChosenFolder) {
   EXPECT_EQ(strlen(installerState.chosenFolder), 249u);
 }
 
+// Back from a folder too long for chosenFolder (from the dialog) refuses it as Next
+// does; nothing of it is taken over, so no cut folder is offered or installed later.
+TEST_F(FolderEntryTest, BackRefusesAFolderTooLongToTakeOver) {
+  StartWindow();
+  Click(Form1->Button3);
+  const std::string suggested = installerState.chosenFolder;
+  const std::string longFolder = "/" + std::string(279, 'b');
+  HeadlessAnswerOpenDialog(longFolder);
+  Click(Form1->Button5);
+  Click(Form1->Button2);   // Back
+  EXPECT_EQ(State(), FolderScreen);
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!");
+  EXPECT_EQ(EditText(), longFolder);
+  EXPECT_EQ(Buttons(), "Help|Back|Next|Exit|Browse|-");
+  EXPECT_EQ(std::string(installerState.chosenFolder), suggested);
+
+  // Shortened to fit, it is taken over.
+  Type(longFolder.substr(0, 249));
+  Click(Form1->Button2);
+  EXPECT_EQ(State(), MainScreen);
+  Click(Form1->Button3);
+  EXPECT_EQ(EditText(), longFolder.substr(0, 249));
+}
+
 }  // namespace

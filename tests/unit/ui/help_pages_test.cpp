@@ -1,12 +1,18 @@
 // Help: the page opened from each screen, paging within 1 to 10, the white window with
-// Edit1 and the arrows hidden, what "Exit Help" rebuilds, and the folder text that an
-// unconfirmed edit loses.
+// Edit1 and the arrows hidden, what "Exit Help" rebuilds (Inspect enabled again when
+// there are records), and the folder text that an unconfirmed edit loses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "installlist/list_file.h"
+#include "state/block_checksum.h"
 
 #include "ui/help_pages.h"
 #include "ui/screens.h"
@@ -31,6 +37,19 @@ TEST(HelpPageTextTest, PagesCarryTheirNumberAndTwoOrThreeLines) {
 }
 
 struct HelpTest : WizardTest {
+  // A list file as the installer stores it, with one record of a folder that exists.
+  void WriteListWithOneRecord() {
+    const std::string folder = root_ + "/old";
+    std::filesystem::create_directories(folder);
+    const std::string text = "A VQ3K LITE 1.6B \"" + folder + "\" README.TXT 13007 10 *\r\n";
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    std::ofstream(tempFolder_ + "/_VQ3KFLI.TMP", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
   // Ways to each screen that help opens from.
   void ToMain() {}
   void ToFolder() { Click(Form1->Button3); }
@@ -66,6 +85,7 @@ TEST_F(HelpTest, EachScreenOpensItsPageAndExitHelpRebuildsItsScreen) {
     int32_t stateAfter;
     const char* buttonsAfter;
     const char* labelAfter;
+    bool recorded = false;   // the list holds an installation, so Inspect is enabled
   } cases[] = {
       {"main", &HelpTest::ToMain, 1, "Exit Help|<<(off)|>>|Exit|-|-", MainScreen,
        "Help|Inspect(off)|Install|Exit|-|-", "VQ3K LITE 1.6B"},
@@ -81,6 +101,9 @@ TEST_F(HelpTest, EachScreenOpensItsPageAndExitHelpRebuildsItsScreen) {
        "Help|Back|Yes|Exit|-|-", "The folder contains an installation, do you want to overwrite it?"},
       {"modified", &HelpTest::ToModified, 5, "Exit Help|<<|>>|Exit|-|-", AskRemoveModified,
        "Help|Back|Yes|Exit|-|-", "The folder contains modified files, do you want to remove these?"},
+      // Page 1 disables "<<", which is Inspect's button: leaving help enables it again.
+      {"main with a record", &HelpTest::ToMain, 1, "Exit Help|<<(off)|>>|Exit|-|-", MainScreen,
+       "Help|Inspect|Install|Exit|-|-", "VQ3K LITE 1.6B", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
@@ -89,6 +112,7 @@ TEST_F(HelpTest, EachScreenOpensItsPageAndExitHelpRebuildsItsScreen) {
     setenv("TEMP", temp.c_str(), 1);
     setenv("TMP", temp.c_str(), 1);
     ResetInstallerState();
+    if (c.recorded) WriteListWithOneRecord();
     StartWindow();
     (this->*c.reach)();
     const int32_t openedFrom = State();

@@ -3,7 +3,9 @@
 // saved at close), every failure text and Back, overwriting an earlier installation
 // with and without modified files, inspecting several records, details of real
 // modified and missing files, uninstalling with the modified-files question answered
-// No and Yes, and a record whose status letter is B.
+// No and Yes (and Back from the confirm screen), a record whose status letter is B
+// (also matched by the chosen folder), an uninstall after the folder was deleted by
+// hand, and a second attempt on a record that a failed deletion kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include "state/block_checksum.h"
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
+#include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "ui/startup.h"
 #include "support/archive_stream.h"
@@ -69,6 +73,7 @@ class WalkTest : public WizardTest {
     for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
   }
   void TearDown() override {
+    RtlClearFaults();
     for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
     WizardTest::TearDown();
   }
@@ -363,11 +368,13 @@ TEST_F(WalkTest, UninstallKeepingOrRemovingModifiedFiles) {
     bool userFile;
     const char* label;
     bool modifiedKept, folderKept;
+    bool backFirst = false;   // first No, then Back from the confirm screen
   } cases[] = {
       {"No", false, false, "Installation has been removed", true, true},
       {"Yes", true, false, "Installation has been removed", false, false},
       {"Yes with a file of the user's", true, true, "Error, some file(s)/folder was not removed",
        false, true},
+      {"No, Back, then Yes", true, false, "Installation has been removed", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,8 +387,22 @@ TEST_F(WalkTest, UninstallKeepingOrRemovingModifiedFiles) {
     Restart();
 
     Click(Form1->Button2);
+    const std::string description = EditText();
+    if (c.backFirst) {
+      Click(Form1->Button3);   // Uninstall
+      Click(Form1->Button2);   // No
+      EXPECT_EQ(State(), ConfirmUninstall);
+      EXPECT_EQ(installerState.uninstallModified, 0);
+      Click(Form1->Button2);   // Back: nothing removed, the inspect screen as it was
+      EXPECT_EQ(State(), InspectScreen);
+      EXPECT_EQ(LabelText(), "Installation inspected, 1 file(s) found modified and 0 missing");
+      EXPECT_EQ(Buttons(), "Details|Back|Uninstall|Exit|<<(off)|>>(off)");
+      EXPECT_EQ(EditText(), description);
+      EXPECT_TRUE(fs::exists(folder + "/README.TXT"));
+    }
     Click(Form1->Button3);   // Uninstall
     EXPECT_EQ(State(), AskUninstallModified);
+    EXPECT_EQ(EditText(), description);
     EXPECT_EQ(LabelText(), "The folder contains modified files, do you want to remove these?");
     EXPECT_EQ(Buttons(), "-|No|Yes|Exit|-|-");
     Click(c.removeModified ? Form1->Button3 : Form1->Button2);
@@ -434,6 +455,7 @@ TEST_F(WalkTest, RecordsOfOtherLettersAndVersions) {
     const char* remark;
     const char* label;
     const char* buttons;
+    bool overwrite = false;   // README.TXT in the folder, then install over the record
   } cases[] = {
       {"B VQ3K LITE 1.6B \"%\" README.TXT 13007 10 *\r\n",
        "Same version is installed ('Install' will overwrite or create new)", "New installation",
@@ -442,17 +464,129 @@ TEST_F(WalkTest, RecordsOfOtherLettersAndVersions) {
        "Another version is installed ('Install' will overwrite or create new)",
        "Installation inspected, 0 file(s) found modified and 1 missing",
        "Details|Back|Uninstall|Exit|<<(off)|>>(off)"},
+      // A letter B record is matched and asked about, but its files are never removed.
+      {"B VQ3K LITE 1.6B \"%\" README.TXT 13007 10 *\r\n",
+       "Same version is installed ('Install' will overwrite or create new)", "New installation",
+       "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::string line = c.line;
     line.replace(line.find('%'), 1, folder);
     WriteList(line);
+    if (c.overwrite) WriteFile(folder + "/README.TXT", "0123456789");
     Restart();
     EXPECT_EQ(EditText(), c.remark);
     Click(Form1->Button2);
     EXPECT_EQ(LabelText(), c.label);
     EXPECT_EQ(Buttons(), c.buttons);
+    if (!c.overwrite) continue;
+
+    Click(Form1->Button2);   // Back
+    Click(Form1->Button3);   // Install: the record's folder is suggested
+    Click(Form1->Button3);   // Next
+    EXPECT_EQ(State(), AskOverwrite);
+    EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
+    Click(Form1->Button3);   // Yes
+    EXPECT_EQ(State(), ConfirmInstall);
+    Click(Form1->Button3);   // Finish
+    EXPECT_EQ(LabelText(), "Installation failed (folder is not empty)");
+    EXPECT_EQ(ReadFile(folder + "/README.TXT"), "0123456789");
+    const std::string list = ReadFile(ListPath());
+    Click(Form1->Button4);   // Exit: the record stays as it was
+    EXPECT_EQ(ReadFile(ListPath()), list);
+  }
+}
+
+// The installation folder deleted by hand while its record is shown, then Uninstall:
+// nothing can be tried, the screen reports the failure and offers no Uninstall again,
+// and the record stays in the list (the folder may only be out of reach).
+TEST_F(WalkTest, UninstallAfterTheFolderWasDeletedByHandReportsTheFailure) {
+  const std::string folder = Folder("gone");
+  StartWindow();
+  InstallAndRestart(folder);
+  const std::string list = ReadFile(ListPath());
+  Click(Form1->Button2);   // Inspect
+  ASSERT_EQ(LabelText(), "Installation inspected, status OK");
+  fs::remove_all(folder);
+  Click(Form1->Button3);   // Uninstall
+  ASSERT_EQ(State(), ConfirmUninstall);
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(State(), InspectScreen);
+  EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+  EXPECT_EQ(Buttons(), "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)");
+  EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + AsCreated(folder) + "\"");
+  Click(Form1->Button4);
+  EXPECT_EQ(ReadFile(ListPath()), list);
+}
+
+// A file of the earlier installation cannot be deleted (STDIO.H; a read-only file on
+// Windows), so the first attempt keeps its record: an overwrite ("folder is not empty")
+// or an uninstall on the inspect screen (the removal error). A second overwrite in the
+// same run looks at the files again: while the file stays, the record stays in the list;
+// once it can go, the new installation replaces the old one.
+TEST_F(WalkTest, ASecondAttemptKeepsTheRecordWhileAFileStays) {
+  struct Case {
+    const char* what;
+    bool firstOnInspectScreen;
+    bool deletableAtSecond;
+  } cases[] = {
+      {"overwrite twice", false, false},
+      {"inspect-screen uninstall, then overwrite", true, false},
+      {"overwrite, then overwrite once the file can go", false, true},
+  };
+  const RtlFault failing{RtlOperation::DeleteFile, 0, "STDIO.H", nullptr, RtlFaultEffect::Fail, 0,
+                         false};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = Folder("kept" + std::to_string(n++));
+    fs::remove(ListPath());
+    Restart();
+    InstallAndRestart(folder);
+    const std::string list = ReadFile(ListPath());
+    ASSERT_TRUE(RtlArmFault(failing));
+
+    if (c.firstOnInspectScreen) {
+      Click(Form1->Button2);   // Inspect
+      Click(Form1->Button3);   // Uninstall
+      Click(Form1->Button3);   // Finish
+      EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+      Click(Form1->Button2);   // Back to the main screen
+      Click(Form1->Button3);   // Install
+    } else {
+      Click(Form1->Button3);   // Install
+      Click(Form1->Button3);   // Next
+      ASSERT_EQ(State(), AskOverwrite);
+      Click(Form1->Button3);   // Yes
+      Click(Form1->Button3);   // Finish
+      EXPECT_EQ(LabelText(), "Installation failed (folder is not empty)");
+      Click(Form1->Button2);   // Back to the folder screen
+    }
+    ASSERT_TRUE(fs::exists(folder + "/STDIO.H"));
+
+    if (c.deletableAtSecond) RtlClearFaults();
+    ASSERT_EQ(State(), FolderScreen);
+    EXPECT_EQ(EditText(), AsCreated(folder));
+    Click(Form1->Button3);   // Next: the record still matches
+    ASSERT_EQ(State(), AskOverwrite);
+    Click(Form1->Button3);   // Yes
+    Click(Form1->Button3);   // Finish
+    if (!c.deletableAtSecond) {
+      EXPECT_EQ(LabelText(), "Installation failed (folder is not empty)");
+      EXPECT_TRUE(fs::exists(folder + "/STDIO.H"));
+      Click(Form1->Button4);   // Exit
+      EXPECT_EQ(ReadFile(ListPath()), list);
+      RtlClearFaults();
+      continue;
+    }
+    ASSERT_EQ(State(), Completed) << LabelText();
+    Click(Form1->Button3);   // OK
+    Restart();
+    EXPECT_EQ(installerState.recordCount, 1u);
+    Click(Form1->Button2);
+    EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+    EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + AsCreated(folder) + "\"");
   }
 }
 

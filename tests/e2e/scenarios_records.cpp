@@ -1,0 +1,166 @@
+// The installation records on the real exe: an uninstall after the installation folder
+// was deleted by hand, a second overwrite attempt in the same run while a read-only file
+// of the earlier installation stays, and two installers open at once with the same
+// TEMP, closed in either order. Each scenario makes its own folders and can run alone.
+#include <string>
+#include <vector>
+
+#include "steps.h"
+
+namespace {
+
+std::string Description(const std::string& folder) {
+  return std::string(kProduct) + " \"" + folder + "\"";
+}
+
+std::string ListFileBytes(const Place& place) {
+  std::string bytes;
+  return ReadWhole(Join(place.temp, kListFile), &bytes) ? bytes : "(no list file)";
+}
+
+// The list file holds the same bytes as before (read after the window's process ended,
+// so the save at close is done).
+void ExpectListUnchanged(Suite& suite, const Place& place, const std::string& before) {
+  Expect(suite, ListFileBytes(place) == before, "the record stays in the list file as it was");
+}
+
+// The installed folder deleted by hand between Inspect and Uninstall: nothing can be
+// tried, the screen reports the failure instead of the earlier inspection, Uninstall is
+// not offered again, and the record stays in the list.
+void FolderDeletedByHand(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string folder = Join(place.root, "VQ3K");
+  if (!InstallFresh(suite, place, folder)) return;
+  const std::string list = ListFileBytes(place);
+
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
+  ExpectControlText(suite, run, kLabel1, kStatusOk, "inspection before the deletion");
+  Expect(suite, RemoveTree(folder), "folder deleted by hand");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
+  ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Finish
+  ExpectScreen(suite, run, kNotRemoved, Description(folder).c_str(), false);
+  ExpectButtons(suite, run, "Details-|Back+|Uninstall-|Exit+|<<-|>>-");
+  Shoot(suite, run, "not-removed");
+  if (!CloseWith(suite, run, kButton4)) return;
+  ExpectListUnchanged(suite, place, list);
+}
+
+// A read-only file of the earlier installation: the overwrite cannot delete it, so the
+// folder is not empty and the record is kept. Back, Next, Yes, Finish again in the same
+// run: the second attempt looks at the files again, fails the same way and still keeps
+// the record; the next run inspects what is left (that file, the rest missing).
+void SecondAttemptKeepsTheRecord(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string folder = Join(place.root, "VQ3K");
+  if (!InstallFresh(suite, place, folder)) return;
+  const std::string list = ListFileBytes(place);
+  const std::string kept = Join(folder, LastTextFile(suite).name);
+  if (!Expect(suite, SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY) != 0, "read-only " + kept)) return;
+
+  InstallerRun run;
+  if (Start(suite, run, place, EnvironmentOf(place))) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      const std::string which = attempt == 1 ? "first attempt: " : "second attempt: ";
+      if (attempt == 1) {
+        if (!InstallInto(suite, run, folder, false)) break;
+      } else {
+        if (!Press(suite, run, kButton2)) break;   // Back to the folder screen
+        if (!ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true)) break;
+        if (!Press(suite, run, kButton3)) break;   // Next
+      }
+      if (!ExpectScreen(suite, run, kOverwrite, folder.c_str(), false)) break;
+      if (!Press(suite, run, kButton3)) break;     // Yes
+      if (!ExpectControlText(suite, run, kLabel1, kConfirmLabel, which + "confirm screen")) break;
+      if (!Press(suite, run, kButton3)) break;     // Finish
+      ExpectScreen(suite, run, kFolderNotEmpty, folder.c_str(), false);
+      Expect(suite, Exists(kept), which + "the read-only file stays");
+    }
+    Shoot(suite, run, "second-attempt");
+    if (CloseWith(suite, run, kButton4)) ExpectListUnchanged(suite, place, list);
+  }
+
+  InstallerRun next;
+  if (Start(suite, next, place, EnvironmentOf(place))) {
+    if (Press(suite, next, kButton2)) {
+      ExpectScreen(suite, next,
+                   "Installation inspected, 0 file(s) found modified and " +
+                       std::to_string(suite.product.size() - 1) + " missing",
+                   Description(folder).c_str(), false);
+    }
+    CloseWith(suite, next, kButton4);
+  }
+  Expect(suite, SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL) != 0, "made writable: " + kept);
+}
+
+// The records the inspect screen shows, from the current one down to the first: the
+// description and status text of each. Each step waits for the next record to show.
+std::vector<std::pair<std::string, std::string>> InspectEveryRecord(Suite& suite, InstallerRun& run) {
+  std::vector<std::pair<std::string, std::string>> seen;
+  if (!Press(suite, run, kButton2)) return seen;
+  if (!ExpectWithin(suite, "the inspect screen", [&](std::string* now) {
+        *now = ControlText(run, kButton2);
+        return *now == "Back";
+      }))
+    return seen;
+  for (;;) {
+    seen.emplace_back(ControlText(run, kEdit1), ControlText(run, kLabel1));
+    if (!IsEnabled(run, kButton5) || seen.size() > 10 || !Press(suite, run, kButton5)) break;
+    const std::string previous = seen.back().first;
+    if (!ExpectWithin(suite, "the record before " + previous, [&](std::string* now) {
+          *now = ControlText(run, kEdit1);
+          return *now != previous;
+        }))
+      break;
+  }
+  return seen;
+}
+
+// Two installers open at once with the same TEMP: each installs into its own folder and
+// they close in one order, then (in fresh folders) in the other. The next run finds both
+// records, and each inspects as unchanged.
+void TwoInstallersAtOnce(Suite& suite) {
+  for (const bool firstClosesFirst : {true, false}) {
+    const std::string order = firstClosesFirst ? "closed 1, 2: " : "closed 2, 1: ";
+    const Place place = MakePlace(suite, suite.scenario + (firstClosesFirst ? "-12" : "-21"));
+    const std::string folders[2] = {Join(place.root, "X"), Join(place.root, "Y")};
+    InstallerRun runs[2];
+    if (!Start(suite, runs[0], place, EnvironmentOf(place))) return;
+    if (!Start(suite, runs[1], place, EnvironmentOf(place))) return Abandon(runs[0]);
+    for (int i = 0; i < 2; ++i) {
+      if (InstallInto(suite, runs[i], folders[i], false) && Completed(suite, runs[i])) continue;
+      Abandon(runs[0]);
+      Abandon(runs[1]);
+      return;
+    }
+    const int first = firstClosesFirst ? 0 : 1;
+    if (!CloseWith(suite, runs[first], kButton3)) return Abandon(runs[1 - first]);
+    if (!CloseWith(suite, runs[1 - first], kButton3)) return;
+
+    InstallerRun next;
+    if (!Start(suite, next, place, EnvironmentOf(place))) return;
+    const auto seen = InspectEveryRecord(suite, next);
+    Expect(suite, seen.size() == 2, order + "two records, saw " + std::to_string(seen.size()));
+    for (const std::string& folder : folders) {
+      bool found = false;
+      for (const auto& record : seen) {
+        if (record.first != Description(folder)) continue;
+        found = true;
+        ExpectText(suite, record.second, kStatusOk, order + "inspection of " + folder);
+      }
+      Expect(suite, found, order + "a record of " + folder);
+    }
+    if (firstClosesFirst) Shoot(suite, next, "two-records");
+    CloseWith(suite, next, kButton4);
+  }
+}
+
+}  // namespace
+
+const std::vector<Scenario> kRecordScenarios = {
+    {"folder-gone", FolderDeletedByHand},
+    {"second-attempt", SecondAttemptKeepsTheRecord},
+    {"two-at-once", TwoInstallersAtOnce},
+};
