@@ -5,6 +5,11 @@
 # PLATFORM win32 (files ending in _win32) or posix (files ending in _posix or
 # _headless: the host backends, the runtime layer's fault injection among them).
 # A new file in a folder of src/ needs no edit here.
+#
+# Test builds replace the two allocations (files matching VQ3K_ALLOCATION_SOURCES) with
+# tests/unit/support/allocation_seams.cpp, so that a test can fail or track them; the
+# installer's programs take the list whole and carry no such seam.
+set(VQ3K_ALLOCATION_SOURCES "/src/(state/raw_allocate|codec/output_allocate)\\.cpp$")
 set(VQ3K_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 get_filename_component(VQ3K_SOURCE_ROOT "${VQ3K_SOURCE_ROOT}" ABSOLUTE)
 

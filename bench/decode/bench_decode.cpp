@@ -43,6 +43,7 @@
 #include "codec/decoder_trace.h"
 #include "state/block_checksum.h"
 #include "payload/payload_blocks.h"
+#include "support/allocation_seams.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -31,6 +31,7 @@
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -67,6 +68,7 @@ void StartRun() {
   s.entries = entryTable.data();
   std::memset(folderBuffer, 0, sizeof folderBuffer);
   s.chosenFolder = folderBuffer;
+  s.payload = payloadBlocks;
   s.tempFolder = tempFolder.c_str();
   s.tmpFolder = tempFolder.c_str();
   s.programFilesFolder = "C:\\Program Files";

@@ -1,6 +1,9 @@
 # bench/install: a whole installation of the linked payload against tar -xzf of the same
 # files, and the inspection and uninstall of it. `cmake --build build/host --target
 # bench-install` (or `make bench-install`) builds it and prints the figures.
-add_executable(bench_install ${CMAKE_SOURCE_DIR}/bench/install/bench_install.cpp)
+# It starts every run afresh with the tests' ResetInstallerState.
+add_executable(bench_install ${CMAKE_SOURCE_DIR}/bench/install/bench_install.cpp
+               ${CMAKE_SOURCE_DIR}/tests/unit/support/reset_state.cpp)
+target_include_directories(bench_install PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
 target_link_libraries(bench_install PRIVATE vq3kcore vq3k_payload_data)
 add_custom_target(bench-install COMMAND bench_install DEPENDS bench_install USES_TERMINAL)

@@ -15,8 +15,6 @@
 CodeLengthTable codeLengths;
 CodeTable codeTable;
 
-const char kCodeBookFileName[] = "kodetre.tmp";
-
 void ReadCodeLengths() {
   for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
     uint32_t rows = ReadBits(kColumnCountBits);
@@ -70,13 +68,7 @@ void WriteCodeBook(uint32_t fill) {
 }  // namespace
 
 uint32_t AssignCodes() {
-  uint32_t code = 0;
-  for (uint32_t length = 1; length <= kMaxCodeLength; ++length) {
-    for (uint32_t i = 0; i < kAlphabetSize; ++i) {
-      if (codeLengths.length[i] == length) codeTable.code[i] = code++;
-    }
-    code *= 2;
-  }
+  const uint32_t code = AssignCanonicalCodes(codeLengths.length, codeTable.code);
   WriteCodeBook(code);
   return code;
 }

@@ -7,15 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "codec/diagnostic_files.h"
 #include "codec/stream_format.h"
-
-constexpr uint32_t kLiteralRunFirst = kCopyClassCount;                            // 240
-constexpr uint32_t kHistoryRelativeFirst = kLiteralRunFirst + kLiteralRunSymbolCount;  // 248
-constexpr uint32_t kHistoryRepeatFirst = kHistoryRelativeFirst + kHistorySize;   // 254
-
-constexpr uint32_t CopyClassIndex(uint32_t ga, uint32_t go) {
-  return kOffsetClassCount * ga + go;
-}
 
 // The symbol value (without the leaf flag) of the symbol at a canonical index.
 constexpr uint32_t CanonicalSymbolValue(uint32_t index) {
@@ -48,6 +41,3 @@ uint32_t AssignCodes();
 // The code book's fill as a share of the code space, in tenths of a percent, rounded
 // as printf's "%.1f" rounds (to nearest, ties to even): the dump's first line.
 uint32_t ShareOfCodeSpaceInTenths(uint32_t fill);
-
-// Name of the code-book dump, in the current directory.
-extern const char kCodeBookFileName[];

@@ -98,12 +98,7 @@
 
 MatchHistory matchHistory;
 
-const char kSummaryFileName[] = "kodetx.tmp";
-
 namespace {
-
-void* MallocOutput(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
-OutputAllocator outputAllocator = MallocOutput;
 
 uint32_t ReadCount(uint32_t ga) { return ReadCountWith(ga, ReadBits); }
 uint32_t ReadOffset(uint32_t go) { return ReadOffsetWith(go, ReadBits); }
@@ -234,7 +229,7 @@ uint8_t* DecodeStream(uint32_t* outputLength) {
   if (!ReadBlockHeader(&header)) return nullptr;
 
   BlockOutput out{nullptr, header.outputLength, 0};
-  out.buffer = static_cast<uint8_t*>(outputAllocator(out.length));
+  out.buffer = static_cast<uint8_t*>(AllocateOutput(out.length));
   if (!out.buffer) FatalStop();
 
   ClearDecodeTree();
@@ -260,10 +255,6 @@ uint8_t* DecodeStream(uint32_t* outputLength) {
 }
 
 }  // namespace
-
-void SetOutputAllocator(OutputAllocator allocator) {
-  outputAllocator = allocator ? allocator : MallocOutput;
-}
 
 uint8_t* DecodeBlock(uint32_t* outputLength) {
   *outputLength = 0;

@@ -1,16 +1,15 @@
-// DecodeBlock's own working state: the MatchHistory kept across blocks, and a seam for
-// the allocation of the output buffer.
+// DecodeBlock's own working state: the MatchHistory kept across blocks, and the
+// allocation of the output buffer.
 #pragma once
 #include <cstddef>
 
+#include "codec/diagnostic_files.h"
 #include "codec/match_history.h"
 
 extern MatchHistory matchHistory;
 
-// The allocation of a block's output buffer (malloc by default; the caller frees the
-// buffer with free). nullptr restores the default.
-using OutputAllocator = void* (*)(size_t bytes);
-void SetOutputAllocator(OutputAllocator allocator);
+// The allocation of a block's output buffer, which the caller frees with free: bytes
+// (at least one) or nullptr. Defined in a file of its own (output_allocate.cpp:
+// malloc) that a test build replaces.
+void* AllocateOutput(size_t bytes);
 
-// Name of the summary file, appended to after every block, in the current directory.
-extern const char kSummaryFileName[];

@@ -3,11 +3,8 @@
 #include <cstdio>
 
 #include "codec/codec.h"
+#include "codec/diagnostic_files.h"
 #include "platform/rtl/rtl.h"
-
-namespace {
-constexpr char kTraceFileName[] = "dekom.tmp";
-}  // namespace
 
 uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength) {
   SetDecoderStream(stream, streamLength);

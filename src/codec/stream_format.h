@@ -46,6 +46,28 @@ constexpr uint32_t kHistorySize = 6;                // MatchHistory entries
 constexpr uint32_t kAlphabetSize =
     kCopyClassCount + kLiteralRunSymbolCount + 2 * kHistorySize;             // 260
 
+// Each symbol's index 0..259 in the canonical order, as the code-length and code tables
+// of decoder and packer are indexed.
+constexpr uint32_t kLiteralRunFirst = kCopyClassCount;                                 // 240
+constexpr uint32_t kHistoryRelativeFirst = kLiteralRunFirst + kLiteralRunSymbolCount;  // 248
+constexpr uint32_t kHistoryRepeatFirst = kHistoryRelativeFirst + kHistorySize;        // 254
+constexpr uint32_t CopyClassIndex(uint32_t ga, uint32_t go) {
+  return kOffsetClassCount * ga + go;
+}
+
+// Canonical codes from code lengths: the present symbols (length 1..15) by length, then
+// in index order, each the next value of its length. Symbols of other lengths keep their
+// codes. Returns the fill of the code space (kCodeSpace for a complete code).
+inline uint32_t AssignCanonicalCodes(const uint32_t* lengths, uint32_t* codes) {
+  uint32_t code = 0;
+  for (uint32_t length = 1; length <= kMaxCodeLength; ++length) {
+    for (uint32_t i = 0; i < kAlphabetSize; ++i)
+      if (lengths[i] == length) codes[i] = code++;
+    code <<= 1;
+  }
+  return code;
+}
+
 // The copy-class table is sent column by column; each column opens with a 4-bit count
 // of the rows given, where 15 stands for all 16.
 constexpr uint32_t kColumnCountBits = 4;

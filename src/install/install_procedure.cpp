@@ -9,30 +9,26 @@
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
-#include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
+#include "state/block_checksum.h"
 #include "state/installer_state.h"
+#include "state/path_rules.h"
 
 namespace {
 
 constexpr int32_t kHundredthsPerMinute = 6000;
-constexpr int32_t kExtractFailed = 100;   // extractStatus from here on is a failure
 // A listing of a non-root folder holds its own entry and its parent's.
 constexpr int kEntriesOfEmptyFolder = 2;
-
-LocalClockReader localClock = RtlLocalClock;
 
 // Seconds × 100 + hundredths of the current local time: 0 to 5999.
 int32_t ClockWithinMinute() {
   int seconds = 0;
   int hundredths = 0;
-  localClock(&seconds, &hundredths);
+  RtlLocalClock(&seconds, &hundredths);
   return seconds * 100 + hundredths;
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // 0 for an empty folder, else FolderListFailed, FolderListShort or FolderNotEmpty.
 int32_t TestFolderEmpty(const char* folder) {
@@ -54,7 +50,7 @@ int32_t ReadyFolder(char* folder) {
   while (!RtlPathExists(folder)) {
     while (n > 0) {
       --n;
-      if (IsSeparator(folder[n])) break;
+      if (IsPathSeparator(folder[n])) break;
     }
     ++missing;
     if (n == 0) break;   // a separator at position 0 is never cut
@@ -72,8 +68,6 @@ int32_t ReadyFolder(char* folder) {
 
 }  // namespace
 
-void SetInstallClock(LocalClockReader clock) { localClock = clock ? clock : RtlLocalClock; }
-
 int32_t PrepareInstallation() {
   InstallerState& s = installerState;
   s.elapsedTime = ClockWithinMinute();
@@ -82,8 +76,9 @@ int32_t PrepareInstallation() {
   s.bytesWritten = 0;
 
   if (!s.tempFolder || !*s.tempFolder || !RtlPathExists(s.tempFolder)) return TempFolderMissing;
-  for (const PayloadBlockRef& block : payloadBlocks)
-    if (!VerifyPayloadBlock(block.start, block.streamLength)) return PayloadDamaged;
+  if (!s.payload) return PayloadDamaged;
+  for (int k = 0; k < kPayloadBlockCount; ++k)
+    if (!VerifyPayloadBlock(s.payload[k].start, s.payload[k].streamLength)) return PayloadDamaged;
   if (s.removalRecord >= 0) UninstallRecord(s.removalRecord, 1);
   if (!s.chosenFolder) return FolderNameError;
   return ReadyFolder(s.chosenFolder);
@@ -92,7 +87,7 @@ int32_t PrepareInstallation() {
 int32_t RunInstallation() {
   InstallerState& s = installerState;
   for (int k = 0; k < kPayloadBlockCount; ++k)
-    ExtractBlock(payloadBlocks[k].start + kPayloadHeaderBytes, payloadBlocks[k].streamLength, k);
+    ExtractBlock(s.payload[k].start + kPayloadHeaderBytes, s.payload[k].streamLength, k);
   if (s.extractStatus >= kExtractFailed) return s.extractStatus;
 
   s.elapsedTime = ClockWithinMinute() - s.elapsedTime;

@@ -1,5 +1,6 @@
-// The install procedure: PrepareInstallation checks and readies chosenFolder,
-// RunInstallation extracts the three blocks and appends the installation record.
+// The install procedure: PrepareInstallation checks the payload blocks of the run
+// (installerState.payload) and readies chosenFolder, RunInstallation extracts the three
+// blocks and appends the installation record.
 #pragma once
 #include <cstdint>
 
@@ -16,8 +17,3 @@ enum : int32_t {
 
 int32_t PrepareInstallation();
 int32_t RunInstallation();   // 0, or an extractStatus of 100 or more
-
-// Test seam: the local clock (seconds and hundredths of the minute) read at the start
-// and the end of an installation. nullptr restores RtlLocalClock.
-using LocalClockReader = void (*)(int* seconds, int* hundredths);
-void SetInstallClock(LocalClockReader clock);

@@ -5,8 +5,8 @@
 //
 // The list file lies in the user's temporary folder, where other programs can write, so
 // a record's file names are outside input. A name that could reach outside the record's
-// folder (absolute, with a drive colon, or with a ".." component) is reported Missing
-// and never deleted; trying to remove it counts as a failed deletion.
+// folder (NameStaysInFolder: absolute, with a drive colon, or with a ".." component) is
+// reported Missing and never deleted; trying to remove it counts as a failed deletion.
 #include "installlist/inspect_uninstall.h"
 
 #include <cstdio>
@@ -18,29 +18,12 @@
 #include "state/arena.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
+#include "state/path_rules.h"
 
 namespace {
 
 constexpr char kEntriesEnd = '*';
 constexpr int8_t kHighestManagedLetter = 'A';
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// False for a name that could name a file outside the folder it is joined to: an
-// absolute name, one with a colon (drive or stream), or one with a component made only
-// of dots, two or more (".." and the forms that Windows reads as "..").
-bool NameStaysInFolder(const char* name) {
-  if (!*name || IsSeparator(name[0]) || std::strchr(name, ':')) return false;
-  const char* p = name;
-  while (*p) {
-    const char* end = p;
-    size_t dots = 0;
-    while (*end && !IsSeparator(*end)) dots += *end++ == '.';
-    if (end - p >= 2 && dots == static_cast<size_t>(end - p)) return false;
-    p = *end ? end + 1 : end;
-  }
-  return true;
-}
 
 bool IsWhiteSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -22,10 +22,12 @@
 #include <string>
 
 #include "codec/codec.h"
+#include "payload/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "platform/rtl/rtl.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
+#include "state/path_rules.h"
 
 namespace {
 
@@ -33,7 +35,6 @@ constexpr uint32_t kEndMarkSearchLimit = 32768;
 constexpr uint8_t kEndMark = '<';
 constexpr uint8_t kForbiddenHeaderByte = 0xFF;
 
-constexpr int32_t kStatusLimit = 100;
 constexpr int32_t kBlockDone = 10;
 constexpr int32_t kNotDecoded = 101;
 constexpr int32_t kNoEndMark = 103;
@@ -42,31 +43,6 @@ constexpr int32_t kBytesLeftOver = 105;
 constexpr int32_t kCannotCreate = 106;
 constexpr int32_t kHeaderNotUsedUp = 107;
 constexpr int32_t kMarkerStatusBase = 210;
-
-// The compiler executable, recognised by its full path: at least 8 characters, ending in
-// ".EXE" exactly, with the family prefix "VQ" 8 and 7 places before the end.
-bool IsCompilerExecutable(const std::string& path) {
-  size_t n = path.size();
-  return n >= 8 && path.compare(n - 4, 4, ".EXE") == 0 && path[n - 8] == 'V' &&
-         path[n - 7] == 'Q';
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// A name must stay below the installation folder: not absolute, no drive (or stream)
-// colon, no ".." component.
-bool NameStaysInFolder(const std::string& name) {
-  if (name.empty() || IsSeparator(name[0])) return false;
-  if (name.find(':') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    if (name.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 // Writes one body to path and dates it; false when the file cannot be created or its
 // bytes cannot all be written, flushed and closed (a partial file is then removed).
@@ -89,7 +65,7 @@ int32_t DeleteIfExists(const char* path) {
 
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
   InstallerState& s = installerState;
-  if (s.extractStatus >= kStatusLimit) return;
+  if (s.extractStatus >= kExtractFailed) return;
 
   uint32_t decodedLength = 0;
   uint8_t* block = DecodeWithTrace(stream, streamLength, &decodedLength);
@@ -142,14 +118,14 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
       s.extractStatus += kSizeTooLarge;
       return;
     }
-    if (IsCompilerExecutable(path)) {
+    if (IsCompilerExecutable(path.c_str())) {
       int32_t r = StampFolderMarker(s.blockCursor, size, s.chosenFolder);
       if (r != 1) {
         s.extractStatus = kMarkerStatusBase + r;
         return;
       }
     }
-    if (!NameStaysInFolder(name)) {
+    if (!NameStaysInFolder(name.c_str())) {
       s.extractStatus += kCannotCreate;
       return;
     }

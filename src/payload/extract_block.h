@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdint>
 
+// extractStatus from here on is a failure: later blocks are skipped and the installation
+// is not recorded.
+constexpr int32_t kExtractFailed = 100;
+
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber);
 
 // 0 no marker in the body, 1 marker overwritten, 2 folder length refused.

@@ -2,24 +2,17 @@
 // the current chunk downward; a chunk too small for a request is abandoned.
 #include "state/arena.h"
 
-#include <cstdlib>
 #include <cstring>
 
 Arena textArena{0, nullptr};
 Arena nodeArena{0, nullptr};
 
-static void* MallocAllocator(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
-static RawAllocator rawAllocator = MallocAllocator;
 static ExhaustionHandler exhaustionHandler = nullptr;
 
 void SetExhaustionHandler(ExhaustionHandler handler) { exhaustionHandler = handler; }
 
-void SetRawAllocator(RawAllocator allocator) {
-  rawAllocator = allocator ? allocator : MallocAllocator;
-}
-
 void* AllocateZeroed(uint32_t n) {
-  void* block = rawAllocator(n);
+  void* block = RawAllocate(n);
   if (!block) {
     if (exhaustionHandler) exhaustionHandler();
     return nullptr;
@@ -47,9 +40,4 @@ void* TextArenaAllocate(uint32_t n) { return ArenaAllocate(textArena, n, kTextCh
 void* NodeArenaAllocate(uint32_t n) {
   n = (n + 3) & ~3u;
   return ArenaAllocate(nodeArena, n, kNodeChunkBytes);
-}
-
-void ResetArenas() {
-  textArena = Arena{0, nullptr};
-  nodeArena = Arena{0, nullptr};
 }

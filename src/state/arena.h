@@ -29,9 +29,6 @@ void* TextArenaAllocate(uint32_t n);
 // n rounded up to a multiple of 4 bytes from the node arena.
 void* NodeArenaAllocate(uint32_t n);
 
-// Test seam: the allocation under AllocateZeroed. The default is malloc.
-using RawAllocator = void* (*)(uint32_t n);
-void SetRawAllocator(RawAllocator allocator);
-
-// Empties both arenas (their old chunks are abandoned); for tests.
-void ResetArenas();
+// The allocation under AllocateZeroed: n bytes (at least one) or nullptr. Defined in a
+// file of its own (raw_allocate.cpp: malloc) that a test build replaces.
+void* RawAllocate(uint32_t n);

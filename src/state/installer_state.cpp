@@ -3,13 +3,4 @@
 
 const char* const productText = "VQ3K LITE 1.6B";
 
-InstallerState installerState = [] {
-  InstallerState s{};
-  s.loadedRecord = -1;
-  return s;
-}();
-
-void ResetInstallerState() {
-  installerState = InstallerState{};
-  installerState.loadedRecord = -1;
-}
+InstallerState installerState = InitialInstallerState();

@@ -53,6 +53,8 @@ struct FileEntry {
   int32_t status;         // Unchanged, Modified or Missing
 };
 
+struct PayloadBlockRef;   // payload/payload_blocks.h
+
 struct InstallerState {
   // Wizard and help
   int32_t wizardState;
@@ -88,6 +90,7 @@ struct InstallerState {
   uint32_t missingCount;
 
   // Install
+  const PayloadBlockRef* payload;  // the kPayloadBlockCount blocks this run installs
   uint8_t* decodedBlocks[3];
   uint32_t blockRemaining;
   uint8_t* blockCursor;
@@ -97,8 +100,11 @@ struct InstallerState {
   int32_t elapsedTime;
 };
 
-extern InstallerState installerState;
+// The values a run starts with: zero, but no record loaded.
+constexpr InstallerState InitialInstallerState() {
+  InstallerState s{};
+  s.loadedRecord = -1;
+  return s;
+}
 
-// Puts installerState back to its initial values (zero, loadedRecord -1). The program
-// starts that way; tests call it between cases.
-void ResetInstallerState();
+extern InstallerState installerState;

@@ -38,7 +38,7 @@ TButton* MakeButton(TForm* form, const char* name, int left, int top, int width,
   return button;
 }
 
-// The six operations the start-up needs of the window.
+// The eight operations the start-up needs of the window.
 int OuterWidth(void* form) { return static_cast<TForm1*>(form)->Width(); }
 int OuterHeight(void* form) { return static_cast<TForm1*>(form)->Height(); }
 int ScreenWidth(void*) { return Screen->Width(); }

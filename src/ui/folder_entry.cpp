@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "state/installer_state.h"
+#include "state/path_rules.h"
 #include "ui/basis.h"
 
 static const char* const kProductFolderName = "VQ3K";
 
-static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool TakeOverFolderText() {
   char* folder = installerState.chosenFolder;
@@ -23,11 +23,11 @@ bool TakeOverFolderText() {
 bool IsAcceptableFolder() {
   char* folder = installerState.chosenFolder;
   size_t n = strlen(folder);
-  if (n > 0 && IsSeparator(folder[n - 1])) folder[--n] = '\0';
+  if (n > 0 && IsPathSeparator(folder[n - 1])) folder[--n] = '\0';
   if (n == 0) return false;
   const char* colon = strchr(folder, ':');
   if (!colon) return true;
-  return IsSeparator(colon[1]);
+  return IsPathSeparator(colon[1]);
 }
 
 // Equal after setting bit 5 of every byte, so ASCII letters match in either case.
@@ -41,10 +41,10 @@ std::string DeriveFolderFromFileName(const std::string& fileName) {
   const char* p = fileName.c_str();
   const size_t n = fileName.size();
   size_t s = n;                      // the last separator, or 0 when there is none
-  while (s > 0 && !IsSeparator(p[s - 1])) --s;
+  while (s > 0 && !IsPathSeparator(p[s - 1])) --s;
   s = s > 0 ? s - 1 : 0;
   size_t before = s;                 // start of the component before the last one
-  while (before > 0 && !IsSeparator(p[before - 1]) && p[before - 1] != ':') --before;
+  while (before > 0 && !IsPathSeparator(p[before - 1]) && p[before - 1] != ':') --before;
   const size_t lastStart = s + 1 <= n ? s + 1 : n;
   const size_t lastLength = n - lastStart;
   const size_t beforeLength = s - before;

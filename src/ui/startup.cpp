@@ -1,12 +1,13 @@
 // Start-up: centre the window, take the tables from the text arena, read the
-// environment, load and parse the installation list, set the caption, show the main
-// screen. A failed allocation sends a close request (from AllocateZeroed through the
+// environment, take the embedded payload blocks as the ones to install, load and parse
+// the installation list, set the caption, show the main screen. A failed allocation sends a close request (from AllocateZeroed through the
 // exhaustion handler the start-up sets, and from here) and stops the remaining steps.
 // Shutdown: save the installation list.
 #include "ui/startup.h"
 
 #include "installlist/list_file.h"
 #include "installlist/records.h"
+#include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
@@ -51,6 +52,7 @@ void RunStartup(const StartupWindow* window) {
   if (!s.chosenFolder) return SendCloseRequest();
 
   ReadEnvironmentFolders(s);
+  s.payload = payloadBlocks;
 
   s.listText = static_cast<uint8_t*>(AllocateZeroed(kListTextBytes));
   if (!s.listText) return SendCloseRequest();

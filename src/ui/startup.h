@@ -1,4 +1,4 @@
-// The start-up and shutdown orders of a run, written against the six operations they
+// The start-up and shutdown orders of a run, written against the eight operations they
 // need of the main window, so that they run with any window (the real one or a test's).
 #pragma once
 

@@ -24,6 +24,7 @@
 #include "codec/stream_format.h"
 #include "fuzz_fatal_stop.h"
 #include "fuzz_support.h"
+#include "support/allocation_seams.h"
 
 namespace {
 

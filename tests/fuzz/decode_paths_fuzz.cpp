@@ -26,6 +26,7 @@
 #include "codec/decoder_trace.h"
 #include "fuzz_fatal_stop.h"
 #include "fuzz_support.h"
+#include "support/allocation_seams.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "state/arena.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
 
 namespace fuzz {
 namespace {

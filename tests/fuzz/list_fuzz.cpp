@@ -28,6 +28,8 @@
 #include "state/block_checksum.h"
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
+#include "support/stored_list.h"
 
 namespace {
 
@@ -46,12 +48,8 @@ std::string ReadFile(const char* path) {
 }
 
 void WriteList(const uint8_t* text, size_t size) {
-  std::vector<uint8_t> bytes(text, text + size);
-  const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(size));
-  ListScrambler(bytes.data(), static_cast<uint32_t>(size), kListScramblerSeed);
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-  std::ofstream(kListPath, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string bytes = StoredList(std::string(reinterpret_cast<const char*>(text), size));
+  std::ofstream(kListPath, std::ios::binary).write(bytes.data(), bytes.size());
 }
 
 // The stored list file's plain text, or "" when there is no valid file.

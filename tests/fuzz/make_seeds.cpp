@@ -22,6 +22,7 @@
 #include "state/installer_state.h"
 #include "list_fixture.h"
 #include "support/archive_stream.h"
+#include "support/reset_state.h"
 
 namespace fs = std::filesystem;
 

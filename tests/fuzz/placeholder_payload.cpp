@@ -2,5 +2,5 @@
 // their own bytes; no program that installs links it.
 #include "payload/payload_blocks.h"
 static const uint8_t kEmpty[5] = {1, 0, 0, 0, 0};
-PayloadBlockRef payloadBlocks[kPayloadBlockCount] = {{kEmpty, 0}, {kEmpty, 0}, {kEmpty, 0}};
+const PayloadBlockRef payloadBlocks[kPayloadBlockCount] = {{kEmpty, 0}, {kEmpty, 0}, {kEmpty, 0}};
 const uint32_t PayloadTotalKB = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codec/stream_format.h"
+#include "payload/compiler_executable.h"
 #include "payload/dos_date.h"
 #include "payload/folder_marker.h"
 
@@ -45,14 +46,8 @@ std::string FileNameProblem(const std::string& name) {
   return "";
 }
 
-static bool IsCompilerExecutableName(const std::string& name) {
-  size_t n = name.size();
-  return n >= 8 && name.compare(n - 4, 4, ".EXE") == 0 && name[n - 8] == 'V' &&
-         name[n - 7] == 'Q';
-}
-
 std::string CompilerExecutableProblem(const PackFile& file) {
-  if (!IsCompilerExecutableName(file.name)) return "";
+  if (!IsCompilerExecutable(file.name.c_str())) return "";
   const uint8_t* body = file.body.data();
   const size_t size = file.body.size();
   size_t found = 0, at = 0;

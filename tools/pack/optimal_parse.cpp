@@ -58,8 +58,8 @@ class WindowParser {
     for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
       countCost_[count] = CountExtraBits(count) * kCostScale;
     for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n)
-      shortRunCost_[n] = costs.symbol[kLiteralRunSymbolBase + n - 1] + n * kLiteralByteCost;
-    uint32_t longSymbol = costs.symbol[kLiteralRunSymbolBase + kLongLiteralRunIndex];
+      shortRunCost_[n] = costs.symbol[kLiteralRunFirst + n - 1] + n * kLiteralByteCost;
+    uint32_t longSymbol = costs.symbol[kLiteralRunFirst + kLongLiteralRunIndex];
     for (int r = 0; r < kNumberCodeRowCount; ++r) {
       const NumberCodeRow& row = kNumberCodeRows[r];
       uint64_t first = uint64_t{row.base} + kLongLiteralRunIndex + 1;
@@ -155,7 +155,7 @@ class WindowParser {
     uint32_t classCost[kCountClassCount];
     uint8_t relative[kCountClassCount];
     for (uint32_t ga = firstGa; ga <= lastGa; ++ga) {
-      classCost[ga] = costs_.symbol[CopySymbolIndex(ga, go)];
+      classCost[ga] = costs_.symbol[CopyClassIndex(ga, go)];
       relative[ga] = 0xFF;
     }
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
@@ -163,8 +163,8 @@ class WindowParser {
       if (SymbolLowIndex(code) != go) continue;
       uint32_t ga = SymbolCountClass(code);
       if (ga < firstGa || ga > lastGa) continue;
-      if (costs_.symbol[kRelativeSymbolBase + m] < classCost[ga]) {
-        classCost[ga] = costs_.symbol[kRelativeSymbolBase + m];
+      if (costs_.symbol[kHistoryRelativeFirst + m] < classCost[ga]) {
+        classCost[ga] = costs_.symbol[kHistoryRelativeFirst + m];
         relative[ga] = static_cast<uint8_t>(m);
       }
     }
@@ -186,7 +186,7 @@ class WindowParser {
 
   void RelaxRepeat(uint32_t i, uint32_t m, const MatchEntry& entry, uint32_t count) {
     uint32_t ga = SymbolCountClass(entry.code);
-    uint32_t c = costs_.symbol[kRepeatSymbolBase + m] +
+    uint32_t c = costs_.symbol[kHistoryRepeatFirst + m] +
                  (ga >= kFirstCountClassWithExtraBits ? CountCost(count) : 0);
     ParseStep step{StepKind::HistoryRepeat, static_cast<uint8_t>(m), static_cast<uint8_t>(ga),
                    static_cast<uint8_t>(SymbolLowIndex(entry.code)), count, entry.offset};

@@ -7,13 +7,13 @@
 uint32_t SymbolIndexOf(const ParseStep& step) {
   switch (step.kind) {
     case StepKind::LiteralRun:
-      return kLiteralRunSymbolBase + std::min(step.count, kLongLiteralRunIndex + 1) - 1;
+      return kLiteralRunFirst + std::min(step.count, kLongLiteralRunIndex + 1) - 1;
     case StepKind::Copy:
-      return CopySymbolIndex(step.ga, step.go);
+      return CopyClassIndex(step.ga, step.go);
     case StepKind::HistoryRelative:
-      return kRelativeSymbolBase + step.index;
+      return kHistoryRelativeFirst + step.index;
     case StepKind::HistoryRepeat:
-      return kRepeatSymbolBase + step.index;
+      return kHistoryRepeatFirst + step.index;
   }
   return 0;
 }
@@ -51,12 +51,12 @@ SymbolCosts InitialCosts() {
   SymbolCosts costs;
   for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
     for (uint32_t go = 0; go < kOffsetClassCount; ++go)
-      costs.symbol[CopySymbolIndex(ga, go)] = (6 + ga / 3 + go / 3) * kCostScale;
+      costs.symbol[CopyClassIndex(ga, go)] = (6 + ga / 3 + go / 3) * kCostScale;
   for (uint32_t i = 0; i < kLiteralRunSymbolCount; ++i)
-    costs.symbol[kLiteralRunSymbolBase + i] = 5 * kCostScale;
+    costs.symbol[kLiteralRunFirst + i] = 5 * kCostScale;
   for (uint32_t m = 0; m < kHistorySize; ++m) {
-    costs.symbol[kRelativeSymbolBase + m] = (6 + m) * kCostScale;
-    costs.symbol[kRepeatSymbolBase + m] = (5 + m) * kCostScale;
+    costs.symbol[kHistoryRelativeFirst + m] = (6 + m) * kCostScale;
+    costs.symbol[kHistoryRepeatFirst + m] = (5 + m) * kCostScale;
   }
   return costs;
 }

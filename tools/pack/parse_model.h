@@ -24,12 +24,8 @@ struct ParseStep {
   uint32_t offset;    // copies only
 };
 
-// The symbols of the alphabet as one index 0..259, in the canonical order.
-constexpr uint32_t kLiteralRunSymbolBase = kCopyClassCount;                     // 240
-constexpr uint32_t kRelativeSymbolBase = kLiteralRunSymbolBase + kLiteralRunSymbolCount;
-constexpr uint32_t kRepeatSymbolBase = kRelativeSymbolBase + kHistorySize;
-inline uint32_t CopySymbolIndex(uint32_t ga, uint32_t go) { return ga * kOffsetClassCount + go; }
-
+// A step's symbol as its index in the canonical order (CopyClassIndex and the ranges
+// from kLiteralRunFirst in codec/stream_format.h).
 uint32_t SymbolIndexOf(const ParseStep& step);
 
 constexpr uint32_t kCostScale = 16;                 // cost units per bit

@@ -64,7 +64,7 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
     offset += block.size();
     streamTotal += streams[k].size();
   }
-  text += "};\n\nPayloadBlockRef payloadBlocks[kPayloadBlockCount] = {\n" + table + "};\n\n";
+  text += "};\n\nconst PayloadBlockRef payloadBlocks[kPayloadBlockCount] = {\n" + table + "};\n\n";
   text += "const uint32_t PayloadTotalKB = " + std::to_string(streamTotal / 1024) + ";\n";
   return text;
 }

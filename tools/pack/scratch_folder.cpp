@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "codec/diagnostic_files.h"
+
 namespace {
 ScratchFolder* activeScratch = nullptr;
-constexpr const char* kDiagnosticFiles[] = {"kodetre.tmp", "kodetx.tmp", "dekom.tmp"};
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
@@ -23,7 +24,7 @@ void ScratchFolder::Leave() {
   if (!entered_) return;
   entered_ = false;
   if (activeScratch == this) activeScratch = nullptr;
-  for (const char* name : kDiagnosticFiles) std::remove(name);
+  for (const char* name : kDiagnosticFileNames) std::remove(name);
   if (chdir(home_) == 0) rmdir(path_);
 }
 

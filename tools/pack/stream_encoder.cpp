@@ -23,7 +23,7 @@ namespace {
 uint32_t ColumnRows(const std::vector<uint32_t>& lengths, uint32_t go) {
   uint32_t rows = 0;
   for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
-    if (lengths[CopySymbolIndex(ga, go)] != 0) rows = ga + 1;
+    if (lengths[CopyClassIndex(ga, go)] != 0) rows = ga + 1;
   return rows == kColumnCountAllRows ? kCountClassCount : rows;
 }
 
@@ -79,18 +79,12 @@ std::vector<uint8_t> EncodeStream(const uint8_t* data, uint32_t outputLength,
   for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
     uint32_t rows = ColumnRows(lengths, go);
     out.Bits(rows == kCountClassCount ? kColumnCountAllRows : rows, kColumnCountBits);
-    for (uint32_t ga = 0; ga < rows; ++ga) out.LengthNibble(lengths[CopySymbolIndex(ga, go)]);
+    for (uint32_t ga = 0; ga < rows; ++ga) out.LengthNibble(lengths[CopyClassIndex(ga, go)]);
   }
-  for (uint32_t i = kLiteralRunSymbolBase; i < kAlphabetSize; ++i) out.LengthNibble(lengths[i]);
+  for (uint32_t i = kLiteralRunFirst; i < kAlphabetSize; ++i) out.LengthNibble(lengths[i]);
 
-  // Canonical codes: by length, then in alphabet order.
   std::vector<uint32_t> codes(kAlphabetSize, 0);
-  uint32_t code = 0;
-  for (uint32_t length = 1; length <= kMaxCodeLength; ++length) {
-    for (uint32_t i = 0; i < kAlphabetSize; ++i)
-      if (lengths[i] == length) codes[i] = code++;
-    code <<= 1;
-  }
+  AssignCanonicalCodes(lengths.data(), codes.data());
 
   uint32_t position = 0;
   for (const ParseStep& step : steps) {

@@ -1,6 +1,6 @@
-// Fault injection for the runtime layer, a test hook: a test arms faults, and the
-// backend that consults this layer (rtl_posix.cpp) makes the chosen call fail as the
-// disk or the system would: the Nth matching call of an operation fails, or an open
+// Fault injection for the runtime layer, a test hook of the host build alone (the
+// Windows build has no such layer): a test arms faults, and the backend that consults
+// this layer (rtl_posix.cpp) makes the chosen call fail as the disk or the system would: the Nth matching call of an operation fails, or an open
 // hands back a stream whose writes or close fail (a full disk). A path observer sees
 // every path the core hands to the runtime layer, so that fuzz targets can check that
 // nothing outside their scratch folder is touched. With nothing armed and no observer,
@@ -60,6 +60,11 @@ uint32_t RtlCallCount(RtlOperation operation);
 using RtlPathObserver = bool (*)(RtlOperation operation, const char* path, const char* mode);
 void RtlSetPathObserver(RtlPathObserver observer);
 
+// The clock RtlLocalClock reads while set (a test scripts the times that an installation
+// measures); nullptr returns to the system's clock. RtlClearFaults leaves it alone.
+using RtlClockReader = void (*)(int* seconds, int* hundredths);
+void RtlSetLocalClock(RtlClockReader clock);
+
 // ---- Backend side -------------------------------------------------------------------
 // Whether any fault is armed or an observer set; the backend skips everything else
 // when not.
@@ -72,3 +77,5 @@ bool RtlFaultHit(RtlOperation operation, const char* path, const char* mode,
 // calls on an open stream can be matched by path.
 void RtlRememberStream(FILE* file, const char* path);
 const char* RtlStreamPath(FILE* file);
+// The clock a test set, or nullptr.
+RtlClockReader RtlScriptedClock();

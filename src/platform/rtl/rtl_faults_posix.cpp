@@ -103,3 +103,11 @@ const char* RtlStreamPath(FILE* file) {
     if (s.file == file) return s.path;
   return "";
 }
+
+namespace {
+RtlClockReader scriptedClock = nullptr;
+}  // namespace
+
+void RtlSetLocalClock(RtlClockReader clock) { scriptedClock = clock; }
+
+RtlClockReader RtlScriptedClock() { return scriptedClock; }

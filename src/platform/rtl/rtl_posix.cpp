@@ -245,6 +245,7 @@ int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
 }
 
 void RtlLocalClock(int* seconds, int* hundredths) {
+  if (RtlClockReader scripted = RtlScriptedClock()) return scripted(seconds, hundredths);
   struct timeval tv;
   gettimeofday(&tv, nullptr);
   struct tm local;

@@ -3,6 +3,7 @@
 #include "codec/bit_reader.h"
 
 #include "codec/codec_test_support.h"
+#include "support/allocation_seams.h"
 
 namespace {
 

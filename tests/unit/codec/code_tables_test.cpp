@@ -7,6 +7,8 @@
 #include "codec/codec_test_support.h"
 #include "codec/decode_tree.h"
 #include "state/arena.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include "codec/decoder_trace.h"
 #include "codec/output_checksum.h"
 #include "codec/stream_format.h"
+#include "support/allocation_seams.h"
 #include "support/bit_writer.h"
+#include "support/scratch_folder.h"
 
 // A FatalStop: exit status 1 with nothing shown. A sanitizer report also ends the
 // process with status 1, but writes to stderr, so the empty stderr tells them apart.
@@ -92,9 +94,8 @@ struct TestStream {
 class CodecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_codec_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
+    scratch_ = NewScratchFolder("codec");
+    ASSERT_FALSE(scratch_.empty());
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_);
     matchHistory = MatchHistory{};

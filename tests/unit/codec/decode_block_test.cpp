@@ -1,6 +1,7 @@
 // DecodeBlock: the symbols and their copies on hand-made streams, the MatchHistory within
 // and across blocks, the checks at the end, and the conditions that end the process.
 #include "codec/codec_test_support.h"
+#include "support/allocation_seams.h"
 
 // History entries compare and print as {code, offset, count}.
 static bool operator==(const MatchEntry& a, const MatchEntry& b) {

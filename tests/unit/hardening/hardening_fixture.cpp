@@ -11,6 +11,7 @@
 #include "payload/folder_marker.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/stored_list.h"
 #include "ui/startup.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ std::string CompilerBody() {
 void HardeningTest::SetUp() {
   WizardTest::SetUp();
   RtlClearFaults();
-  for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+  payload_ = table_;
   for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
 }
 
@@ -42,7 +43,6 @@ void HardeningTest::ResetCase() {
 
 void HardeningTest::TearDown() {
   RtlClearFaults();
-  for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
   WizardTest::TearDown();
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> HardeningTest::PayloadNames() {
 void HardeningTest::PutBlock(int block, const std::vector<ArchiveEntry>& files) {
   const std::vector<uint8_t> stream = ArchiveStream(files);
   blocks_[block] = PayloadBlockOf(stream);
-  payloadBlocks[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
+  table_[block] = {blocks_[block].data(), static_cast<uint32_t>(stream.size())};
 }
 
 std::string HardeningTest::RecordLine(const std::string& folder, const std::string& letter) {
@@ -116,22 +116,7 @@ void HardeningTest::InspectRecordOf(const std::string& folder) {
   }
 }
 
-std::string HardeningTest::StoredList(const std::string& text) {
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string HardeningTest::ListFileText() const {
-  std::string bytes = ReadFile(ListPath());
-  if (bytes.size() < 4) return "";
-  std::string text = bytes.substr(0, bytes.size() - 4);
-  ListScrambler(reinterpret_cast<uint8_t*>(&text[0]), static_cast<uint32_t>(text.size()),
-                kListScramblerSeed);
-  return StoredList(text) == bytes ? text : "";
-}
+std::string HardeningTest::ListFileText() const { return StoredListText(ReadFile(ListPath())); }
 
 void HardeningTest::WriteList(const std::string& text) const {
   WriteFile(ListPath(), StoredList(text));

@@ -48,10 +48,9 @@ class HardeningTest : public WizardTest {
   // From the main screen: Inspect, stepping ">>" until the record of folder is shown.
   void InspectRecordOf(const std::string& folder);
 
-  // The list file: path, raw bytes, the bytes stored for a text, its plain text ("" when
-  // there is none or it does not verify), and writing one.
+  // The list file: path, its plain text ("" when there is none or it does not
+  // verify), and writing one.
   std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
-  static std::string StoredList(const std::string& text);
   std::string ListFileText() const;
   void WriteList(const std::string& text) const;
 
@@ -68,6 +67,6 @@ class HardeningTest : public WizardTest {
   static void FillDisk(const char* pathPart, uint32_t writableBytes, bool failClose = false);
 
  private:
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,8 @@ namespace {
 class RtlFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_faults_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = NewScratchFolder("faults");
+    ASSERT_FALSE(root_.empty());
     RtlClearFaults();
   }
   void TearDown() override {

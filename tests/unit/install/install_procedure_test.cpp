@@ -9,6 +9,7 @@
 #include "installlist/records.h"
 #include "payload/folder_marker.h"
 #include "payload/payload_blocks.h"
+#include "platform/rtl/rtl_faults.h"
 #include "support/archive_stream.h"
 
 namespace {
@@ -41,27 +42,29 @@ class InstallTest : public ListFixture {
  protected:
   void SetUp() override {
     ListFixture::SetUp();
-    for (int i = 0; i < kPayloadBlockCount; ++i) {
-      saved_[i] = payloadBlocks[i];
-      PutBlock(i, BlockFiles(i));
-    }
+    for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
+    installerState.payload = table_;
     installerState.removalRecord = -1;
   }
   void TearDown() override {
-    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
-    SetInstallClock(nullptr);
+    RtlSetLocalClock(nullptr);
     ListFixture::TearDown();
+  }
+  // A new run on the same disk, installing this fixture's blocks.
+  void ResetState() {
+    ListFixture::ResetState();
+    installerState.payload = table_;
   }
 
   void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
     const std::vector<uint8_t> stream = ArchiveStream(files);
     blocks_[i] = PayloadBlockOf(stream);
-    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
   }
 
   std::string Chosen() const { return folder_; }
 
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };
 
@@ -172,7 +175,7 @@ class RunTest : public InstallTest {};
 TEST_F(RunTest, WholeInstallationIsExtractedTimedAndRecorded) {
   clockTimes = {5990, 40};   // 59.90 s, then 0.40 s of the next minute
   clockNext = 0;
-  SetInstallClock(ScriptedClock);
+  RtlSetLocalClock(ScriptedClock);
   SetChosenFolder(Dir("new/VQ3K"));
   ASSERT_EQ(PrepareInstallation(), InstallReady);
   ASSERT_EQ(RunInstallation(), InstallReady);
@@ -201,7 +204,7 @@ TEST_F(RunTest, ElapsedTimeWithinOneMinute) {
     installerState.removalRecord = -1;
     clockTimes = {c.start, c.end};
     clockNext = 0;
-    SetInstallClock(ScriptedClock);
+    RtlSetLocalClock(ScriptedClock);
     SetChosenFolder(Dir("t" + std::to_string(c.start)));
     ASSERT_EQ(PrepareInstallation(), InstallReady);
     ASSERT_EQ(RunInstallation(), InstallReady);
@@ -215,7 +218,7 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   archive.pop_back();
   const std::vector<uint8_t> stream = LiteralStream(archive);
   blocks_[1] = PayloadBlockOf(stream);
-  payloadBlocks[1] = {blocks_[1].data(), static_cast<uint32_t>(stream.size())};
+  table_[1] = {blocks_[1].data(), static_cast<uint32_t>(stream.size())};
 
   SetChosenFolder(Dir("fail"));
   ASSERT_EQ(PrepareInstallation(), InstallReady);

@@ -21,6 +21,9 @@
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/reset_state.h"
+#include "support/scratch_folder.h"
+#include "support/stored_list.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +34,8 @@ constexpr uint32_t kOtherDate = kDate + 1;
 class ListFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_list_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = NewScratchFolder("list");
+    ASSERT_FALSE(root_.empty());
     temp_ = root_ + "/temp";
     fs::create_directories(temp_);
     fs::create_directories(root_ + "/work");
@@ -90,15 +92,6 @@ class ListFixture : public ::testing::Test {
   }
   std::string ListText() const {
     return std::string(reinterpret_cast<const char*>(list_.data()), installerState.listLength);
-  }
-
-  // The file bytes that the installer stores for a list text.
-  static std::string StoredList(const std::string& text) {
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-    return std::string(bytes.begin(), bytes.end());
   }
 
   // A record line as the installer writes it.

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 struct ToolRun {
   int status = -1;     // exit status, or -1 when the tool did not exit normally
   std::string out;     // stdout
@@ -32,9 +34,8 @@ inline std::ostream& operator<<(std::ostream& os, const ToolRun& run) {
 class PackToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_pack_tool_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = NewScratchFolder("pack_tool");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "product_input.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -14,9 +15,8 @@ namespace fs = std::filesystem;
 class ProductInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_pack_input_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = NewScratchFolder("pack_input");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

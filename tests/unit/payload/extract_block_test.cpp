@@ -174,7 +174,7 @@ TEST_F(ExtractTest, NamesLeavingTheInstallationFolderAreRefused) {
   { std::ofstream(scratch_ / "victim") << "keep"; }
   const std::string absolute = (scratch_ / "abs").string();
   const std::vector<std::string> refused = {
-      "..\\victim", "../victim", "..", "SUB\\..\\..\\victim", "a/../../victim",
+      "..\\victim", "../victim", "..", "...\\victim", "SUB\\..\\..\\victim", "a/../../victim",
       "\\" + absolute, absolute, "C:victim", "C:\\victim"};
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);

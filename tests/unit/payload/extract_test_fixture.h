@@ -16,13 +16,14 @@
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
 #include "support/archive_stream.h"
+#include "support/reset_state.h"
+#include "support/scratch_folder.h"
 
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq3k_extract_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
+    scratch_ = NewScratchFolder("extract");
+    ASSERT_FALSE(scratch_.empty());
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_);
     std::filesystem::create_directory(scratch_ / "inst");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "state/arena.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
 
 namespace {
 

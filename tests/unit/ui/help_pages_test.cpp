@@ -14,6 +14,7 @@
 #include "installlist/list_file.h"
 #include "state/block_checksum.h"
 
+#include "support/reset_state.h"
 #include "ui/help_pages.h"
 #include "ui/screens.h"
 #include "ui/wizard_fixture.h"

@@ -12,6 +12,9 @@
 
 #include "state/arena.h"
 #include "state/installer_state.h"
+#include "support/allocation_seams.h"
+#include "support/reset_state.h"
+#include "support/scratch_folder.h"
 #include "ui/startup.h"
 
 namespace {
@@ -71,9 +74,8 @@ class StartupTest : public testing::Test {
       const char* value = getenv(name);
       saved_.push_back({name, value != nullptr, value ? value : ""});
     }
-    char pattern[] = "/tmp/vq3k-startup-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
+    scratch_ = NewScratchFolder("startup");
+    ASSERT_FALSE(scratch_.empty());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     savedCwd_ = cwd;

@@ -3,6 +3,7 @@
 // start-up that centres the window, sets its caption and shows the main screen.
 #include <gtest/gtest.h>
 
+#include "support/reset_state.h"
 #include "ui/wizard_fixture.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // The wizard fixture's set-up, tear-down and helpers.
+#include "support/reset_state.h"
+#include "support/scratch_folder.h"
 #include "ui/wizard_fixture.h"
 
 #include <unistd.h>
@@ -12,9 +14,8 @@
 namespace fs = std::filesystem;
 
 void WizardTest::SetUp() {
-  char pattern[] = "/tmp/vq3k-ui-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  root_ = NewScratchFolder("ui");
+  ASSERT_FALSE(root_.empty());
   tempFolder_ = root_ + "/temp";
   programFiles_ = root_ + "/pf";
   workFolder_ = root_ + "/work";
@@ -61,6 +62,7 @@ void WizardTest::TearDown() {
 void WizardTest::StartWindow() {
   Application->Initialize();
   Application->CreateForm(Form1);
+  if (payload_) installerState.payload = payload_;
 }
 
 void WizardTest::Restart() {

@@ -36,6 +36,10 @@ class WizardTest : public ::testing::Test {
   bool EditLooksEditable() const;
   int32_t State() const { return installerState.wizardState; }
 
+  // The blocks the runs install instead of the embedded ones, when set (kPayloadBlockCount
+  // of them): StartWindow puts them in place after the start-up.
+  const PayloadBlockRef* payload_ = nullptr;
+
   // Paths inside the private tree.
   std::string root_;        // the tree
   std::string tempFolder_;  // TEMP and TMP

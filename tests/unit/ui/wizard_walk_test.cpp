@@ -25,6 +25,8 @@
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
+#include "support/reset_state.h"
+#include "support/stored_list.h"
 #include "ui/startup.h"
 #include "support/archive_stream.h"
 #include "ui/wizard_fixture.h"
@@ -69,19 +71,18 @@ class WalkTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    for (int i = 0; i < kPayloadBlockCount; ++i) saved_[i] = payloadBlocks[i];
+    payload_ = table_;
     for (int i = 0; i < kPayloadBlockCount; ++i) PutBlock(i, BlockFiles(i));
   }
   void TearDown() override {
     RtlClearFaults();
-    for (int i = 0; i < kPayloadBlockCount; ++i) payloadBlocks[i] = saved_[i];
     WizardTest::TearDown();
   }
 
   void PutBlock(int i, const std::vector<ArchiveEntry>& files) {
     const std::vector<uint8_t> stream = ArchiveStream(files);
     blocks_[i] = PayloadBlockOf(stream);
-    payloadBlocks[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
+    table_[i] = {blocks_[i].data(), static_cast<uint32_t>(stream.size())};
   }
 
   std::string Folder(const std::string& name) const { return root_ + "/" + name; }
@@ -96,13 +97,7 @@ class WalkTest : public WizardTest {
 
   // Writes a list file as the installer stores it: scrambled text, then the
   // little-endian checksum of the plain text.
-  void WriteList(const std::string& text) {
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-    WriteFile(ListPath(), std::string(bytes.begin(), bytes.end()));
-  }
+  void WriteList(const std::string& text) { WriteFile(ListPath(), StoredList(text)); }
 
   // Main screen -> folder screen -> Next with folder -> confirm screen.
   void ToConfirm(const std::string& folder) {
@@ -123,7 +118,7 @@ class WalkTest : public WizardTest {
     Restart();
   }
 
-  PayloadBlockRef saved_[kPayloadBlockCount];
+  PayloadBlockRef table_[kPayloadBlockCount];
   std::vector<uint8_t> blocks_[kPayloadBlockCount];
 };
 
