@@ -1,6 +1,7 @@
 # The installer's core, one list for the host, Windows and fuzz builds:
 # vq3k_core_sources(OUT PLATFORM) sets OUT to every .cpp file in the folders of src/
-# but the program entry (src/ui/main_win32.cpp, linked by vq3k-setup.exe alone), for
+# but the program entry (src/ui/main_win32.cpp) and the C++ library's error hooks
+# (src/platform/vcl/library_errors_win32.cpp), both linked by vq3k-setup.exe alone, for
 # PLATFORM win32 (files ending in _win32) or posix (files ending in _posix or
 # _headless: the host backends, the runtime layer's fault injection among them).
 # A new file in a folder of src/ needs no edit here.
@@ -15,7 +16,7 @@ get_filename_component(VQ3K_SOURCE_ROOT "${VQ3K_SOURCE_ROOT}" ABSOLUTE)
 function(vq3k_core_sources out platform)
   file(GLOB sources CONFIGURE_DEPENDS
     ${VQ3K_SOURCE_ROOT}/src/*/*.cpp ${VQ3K_SOURCE_ROOT}/src/platform/*/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/src/ui/main_win32\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/src/(ui/main|platform/vcl/library_errors)_win32\\.cpp$")
   if(platform STREQUAL "win32")
     list(FILTER sources EXCLUDE REGEX "_(posix|headless)\\.cpp$")
   elseif(platform STREQUAL "posix")

@@ -25,12 +25,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Reproducible code: source paths relative to the tree, no build folder in the image.
-# Every function and data item in a section of its own, so that the linker's
-# --gc-sections leaves out what the program never reaches (also in libjpeg, which is
-# built with this file).
+# Every function in a section of its own, so that the linker's --gc-sections leaves out
+# what the program never reaches. Not -fdata-sections: this compiler then puts every
+# zero-initialised variable in a .data$ section that takes its full size in the file (a
+# 1 MB buffer made a 1 MB exe); link-time optimisation drops the unused data of the
+# product anyway.
 get_filename_component(VQ3K_MINGW_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(VQ3K_MINGW_COMPILE_FLAGS
-    "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/= -ffunction-sections -fdata-sections")
+    "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/= -ffunction-sections")
 set(CMAKE_C_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
 

@@ -10,7 +10,9 @@
 enable_language(RC)
 
 add_executable(vq3k-setup WIN32 ${CMAKE_SOURCE_DIR}/src/ui/main_win32.cpp
+               ${CMAKE_SOURCE_DIR}/src/platform/vcl/library_errors_win32.cpp
                ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc)
+target_compile_options(vq3k-setup PRIVATE ${VQ3K_PRODUCT_COMPILE_OPTIONS})
 # The resource compiler finds the icon and the manifest beside the .rc file.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc APPEND PROPERTY
              OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.ico
@@ -18,7 +20,10 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc APPEND PR
 target_include_directories(vq3k-setup PRIVATE ${CMAKE_SOURCE_DIR}/src/ui/resources)
 target_link_libraries(vq3k-setup PRIVATE vq3kcore vq3k_payload_data comdlg32 comctl32 gdi32 user32)
 # -s: no symbols in the shipped image.
-target_link_options(vq3k-setup PRIVATE -s -static -Wl,--no-insert-timestamp)
+# -flto -Os: the link-time optimisation of the product, for size like the compile.
+# -Map: the linker's map, which scripts/stub-size.sh reads for the largest parts.
+target_link_options(vq3k-setup PRIVATE -s -static -Wl,--no-insert-timestamp
+                    -flto -Os -Wl,-Map=${CMAKE_BINARY_DIR}/vq3k-setup.map)
 add_custom_command(TARGET vq3k-setup POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E sha256sum $<TARGET_FILE:vq3k-setup>
   VERBATIM)

@@ -1,32 +1,29 @@
-# The cross build: build/win with mingw-w64 (cmake/mingw-w64.cmake), linked against the
-# static libjpeg-turbo that scripts/build-libjpeg-mingw.sh builds once under the build
-# folder. It carries the payload that the host build generates (the packer's output,
-# target payload); without it the configuration fails. Built for size (MinSizeRel: -Os),
-# as the installer's whole stub ships in every download.
-# Targets: payload (the host build's vq3kpack and payload alone), libjpeg-mingw,
+# The cross build: build/win with mingw-w64 (cmake/mingw-w64.cmake). It carries the
+# payload that the host build generates (the packer's output, target payload); without
+# it the configuration fails. wine_tests.exe carries the host build's libjpeg decode of
+# the banner, to compare the Windows codec's with. Built for size (MinSizeRel: -Os), as
+# the installer's whole stub ships in every download.
+# Targets: payload (the host build's vq3kpack, payload and banner reference alone),
 # cross (every Windows program), exe (vq3k-setup.exe and the e2e driver alone).
-LIBJPEG_MINGW := $(abspath $(BUILD))/libjpeg-mingw
 PAYLOAD_GENERATED := $(abspath $(HOST))/payload/payload_data.cpp
+BANNER_REFERENCE := $(abspath $(HOST))/banner/banner_reference.cpp
 
-.PHONY: payload libjpeg-mingw cross exe win-configure
+.PHONY: payload cross exe win-configure
 
 payload: deps
 	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload
-
-libjpeg-mingw: deps
-	@bash scripts/build-libjpeg-mingw.sh $(LIBJPEG_MINGW)
+	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload vq3k_banner_reference
 
 # CMake keeps the compilers it found first, so a build tree made with another toolchain
 # file (its stamp differs) is configured afresh.
-win-configure: payload libjpeg-mingw
+win-configure: payload
 	@toolchain=$$(sha256sum <cmake/mingw-w64.cmake); \
 	if [ "$$(cat $(WIN)/.toolchain 2>/dev/null)" != "$$toolchain" ]; then \
 	  rm -rf $(WIN)/CMakeCache.txt $(WIN)/CMakeFiles; mkdir -p $(WIN); \
 	  echo "$$toolchain" >$(WIN)/.toolchain; fi
 	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DJPEG_INCLUDE_DIR=$(LIBJPEG_MINGW)/include -DJPEG_LIBRARY=$(LIBJPEG_MINGW)/lib/libjpeg.a \
+	  -DVQ3K_BANNER_REFERENCE=$(BANNER_REFERENCE) \
 	  -DVQ3K_PAYLOAD_SOURCE=$(PAYLOAD_GENERATED) >/dev/null
 
 cross: win-configure

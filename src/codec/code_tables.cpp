@@ -27,6 +27,18 @@ void ReadCodeLengths() {
     codeLengths.length[i] = ReadLengthNibble();
 }
 
+// fill / kCodeSpace is exact in binary (kCodeSpace is a power of two), so printf's
+// "%4.1f" of its percentage rounds the exact quotient fill * 1000 / kCodeSpace to the
+// nearest integer with ties to even; this does the same in integers.
+uint32_t ShareOfCodeSpaceInTenths(uint32_t fill) {
+  static_assert((kCodeSpace & (kCodeSpace - 1)) == 0, "the share is exact only for a power of two");
+  const uint64_t scaled = static_cast<uint64_t>(fill) * 1000;
+  uint64_t tenths = scaled / kCodeSpace;
+  const uint64_t rest = scaled % kCodeSpace;
+  if (rest * 2 > kCodeSpace || (rest * 2 == kCodeSpace && (tenths & 1) != 0)) ++tenths;
+  return static_cast<uint32_t>(tenths);
+}
+
 namespace {
 
 // The dump: the fill with its share of the code space, the copy classes column by
@@ -35,18 +47,19 @@ namespace {
 void WriteCodeBook(uint32_t fill) {
   FILE* file = RtlOpenFile(kCodeBookFileName, "wt");
   if (!file) return;
-  std::fprintf(file, "SISTE I KODEBOK %X (%4.1f%%)\n", fill, fill * 100.0 / kCodeSpace);
+  const uint32_t tenths = ShareOfCodeSpaceInTenths(fill);
+  RtlPrintFile(file, "SISTE I KODEBOK %X (%2u.%u%%)\n", fill, tenths / 10, tenths % 10);
   for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
     for (uint32_t ga = 0; ga < kCountClassCount; ++ga) {
       uint32_t i = CopyClassIndex(ga, go);
-      std::fprintf(file, "%u,%u : %u #%u\n", ga, go, codeTable.code[i], codeLengths.length[i]);
+      RtlPrintFile(file, "%u,%u : %u #%u\n", ga, go, codeTable.code[i], codeLengths.length[i]);
     }
   }
   const uint32_t groupFirst[] = {kLiteralRunFirst, kHistoryRelativeFirst, kHistoryRepeatFirst,
                                  kAlphabetSize};
   for (int g = 0; g < 3; ++g) {
     for (uint32_t i = groupFirst[g]; i < groupFirst[g + 1]; ++i)
-      std::fprintf(file, "%u : %u #%u\n", i - groupFirst[g], codeTable.code[i],
+      RtlPrintFile(file, "%u : %u #%u\n", i - groupFirst[g], codeTable.code[i],
                    codeLengths.length[i]);
   }
   std::fclose(file);

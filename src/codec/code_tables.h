@@ -38,3 +38,6 @@ void ReadCodeLengths();
 // Returns the fill of the code book (0x10000 for a complete code).
 uint32_t AssignCodes();
 
+// The code book's fill as a share of the code space, in tenths of a percent, rounded
+// as printf's "%.1f" rounds (to nearest, ties to even): the dump's first line.
+uint32_t ShareOfCodeSpaceInTenths(uint32_t fill);

@@ -201,10 +201,10 @@ bool DecodeOneSymbol(BlockOutput& out) {
 void AppendSummary(const BlockOutput& out, uint32_t checksum, uint32_t storedChecksum) {
   FILE* file = RtlOpenFile(kSummaryFileName, "at");
   if (!file) return;
-  std::fprintf(file, "\n*** FERDIG DEKODET? *** iUko=lengde=%u=%u ?\n", out.iUko, out.length);
-  std::fprintf(file, "*** antBitIPre = %u, indKompr=lenKompr=%u=%u ?\n", bitReader.antBitIPre,
+  RtlPrintFile(file, "\n*** FERDIG DEKODET? *** iUko=lengde=%u=%u ?\n", out.iUko, out.length);
+  RtlPrintFile(file, "*** antBitIPre = %u, indKompr=lenKompr=%u=%u ?\n", bitReader.antBitIPre,
                bitReader.indKompr, bitReader.lenKompr);
-  std::fprintf(file, "*** crc = %u == %u (lagret) ?\n", checksum, storedChecksum);
+  RtlPrintFile(file, "*** crc = %u == %u (lagret) ?\n", checksum, storedChecksum);
   std::fclose(file);
 }
 

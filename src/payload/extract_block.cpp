@@ -106,7 +106,7 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
     unsigned date = 0;
     unsigned size = 0;
     const char* numbers = header + (end < headerLength ? end + 1 : headerLength);
-    if (std::sscanf(numbers, "%u %u", &date, &size) < 2) break;
+    if (RtlScanTwoUnsigned(numbers, &date, &size) < 2) break;
 
     uint32_t k = end + 1;
     while (k < headerLength && header[k] != ' ') ++k;   // the date field

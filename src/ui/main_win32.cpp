@@ -1,7 +1,8 @@
 // The program entry of vq3k-setup.exe: narrows the DLL search to the system folder,
 // then initialises the application, creates the main window Form1 (its creation handler
-// runs the start-up) and runs the message loop until the window has closed. A toolkit
-// exception that escapes is shown in a message box; the exit status is 0 either way.
+// runs the start-up) and runs the message loop until the window has closed. The exit
+// status is 0; a toolkit failure ends the program through VclFatalError (a message
+// box, then exit status 0 too).
 // The toolkit's names first: windows.h defines macros (AddForm among them) that would
 // otherwise rename them.
 #include "platform/vcl/vcl.h"
@@ -33,12 +34,8 @@ void RestrictDllSearchToSystem() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearchToSystem();
-  try {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->Run();
-  } catch (const Exception& exception) {
-    Application->ShowException(exception);
-  }
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Application->Run();
   return 0;
 }

@@ -1,9 +1,8 @@
 // The wizard's shared and formatted texts.
 #include "ui/texts.h"
 
-#include <cstdio>
-
 #include "install/install_procedure.h"
+#include "platform/rtl/rtl.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
 const char* const kRemarkAnotherVersion =
@@ -19,7 +18,7 @@ constexpr size_t kNumberLineBytes = 160;
 
 std::string InspectedCountsText(uint32_t modified, uint32_t missing) {
   char line[kNumberLineBytes];
-  snprintf(line, sizeof line, "Installation inspected, %u file(s) found modified and %u missing",
+  RtlFormat(line, sizeof line, "Installation inspected, %u file(s) found modified and %u missing",
            modified, missing);
   return line;
 }
@@ -32,7 +31,7 @@ std::string DetailText(const FileEntry& entry) {
 std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
                            int32_t elapsedTime, const char* folder) {
   char line[kNumberLineBytes];
-  snprintf(line, sizeof line,
+  RtlFormat(line, sizeof line,
            "Installation is completed ** %u files, total %u kB (from %u kB in %d ms).",
            filesWritten, bytesWritten / 1024, payloadKB, elapsedTime * 10);
   return std::string(line) + "\nFiles README.TXT and INSTALL.TXT are found in folder\n\"" +
@@ -46,7 +45,7 @@ std::string FailureText(int32_t result) {
     case TempFolderMissing: return "Environment variable TEMP (TMP) is not correct set!";
     default: {
       char line[kNumberLineBytes];
-      snprintf(line, sizeof line, "Installation failed (system error %u)",
+      RtlFormat(line, sizeof line, "Installation failed (system error %u)",
                static_cast<uint32_t>(result));
       return line;
     }

@@ -1,53 +1,62 @@
-// The banner picture decoded in the Windows build: the toolkit's JPEG decoding linked
-// against the cross-built static libjpeg-turbo, and its error path (a longjmp out of
-// libjpeg) on Windows.
+// The banner picture decoded in the Windows build by the system's image codec (WIC),
+// compared with the host build's libjpeg decode of the same bytes, and its refusal of
+// data that is not a JPEG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "banner_reference.h"
 #include "platform/vcl/vcl.h"
 #include "ui/banner.h"
 
 namespace {
 
-struct Pixel {
-  int x, y;
-  int r, g, b;   // as an independent decoder (ImageMagick) reads the banner
-};
+// Two correct JPEG decoders differ where the picture has sharp edges (each may use its
+// own inverse DCT and chroma upsampling): libjpeg's own variants (fast or floating-point
+// DCT, with or without its smooth chroma upsampling) differ from its default decode of
+// the banner by up to 103 per channel at single pixels and by at most 2.6 on average.
+// Swapped colours, a wrong stride or a broken decode show as mean differences of tens.
+constexpr int kMaxChannelDifference = 112;
+constexpr double kMaxMeanChannelDifference = 4.0;
 
-TEST(BannerJpegOnWindows, DecodesToTheExpectedColours) {
+TEST(BannerJpegOnWindows, DecodesLikeLibjpegWithinTheToleranceOfRealDecoders) {
   TJPEGImage jpeg;
   ASSERT_TRUE(jpeg.LoadFromMemory(kBannerJpeg, kBannerJpegSize));
   const TPictureModel& picture = jpeg.Picture();
-  ASSERT_EQ(picture.width, 733);
-  ASSERT_EQ(picture.height, 189);
-  ASSERT_EQ(picture.rgb.size(), 733u * 189 * 3);
+  ASSERT_EQ(picture.width, kBannerReferenceWidth);
+  ASSERT_EQ(picture.height, kBannerReferenceHeight);
+  const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
+  ASSERT_EQ(picture.rgb.size(), pixels * 3);
 
-  // Corners of the gradient, the yellow rule and the dark field; a small tolerance lets
-  // another IDCT than the reference decoder's round differently.
-  const Pixel samples[] = {
-      {0, 0, 10, 42, 91},     {732, 188, 62, 151, 219}, {200, 130, 248, 196, 48},
-      {60, 80, 45, 79, 117},  {400, 20, 15, 52, 104},   {100, 70, 20, 83, 134},
-  };
-  constexpr int kTolerance = 4;
-  for (const Pixel& p : samples) {
-    const uint8_t* rgb = &picture.rgb[(static_cast<size_t>(p.y) * 733 + p.x) * 3];
-    EXPECT_NEAR(rgb[0], p.r, kTolerance) << "red at " << p.x << "," << p.y;
-    EXPECT_NEAR(rgb[1], p.g, kTolerance) << "green at " << p.x << "," << p.y;
-    EXPECT_NEAR(rgb[2], p.b, kTolerance) << "blue at " << p.x << "," << p.y;
+  static const char* const kChannel[] = {"red", "green", "blue"};
+  for (int channel = 0; channel < 3; ++channel) {
+    int worst = 0;
+    size_t worstAt = 0;
+    double sum = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+      const int difference = std::abs(picture.rgb[i * 3 + channel] - kBannerReferenceRgb[i * 3 + channel]);
+      sum += difference;
+      if (difference > worst) worst = difference, worstAt = i;
+    }
+    const double mean = sum / pixels;
+    EXPECT_LE(worst, kMaxChannelDifference)
+        << kChannel[channel] << ": largest difference at x=" << worstAt % picture.width
+        << " y=" << worstAt / picture.width << " (mean " << mean << ")";
+    EXPECT_LE(mean, kMaxMeanChannelDifference)
+        << kChannel[channel] << ": mean difference (largest " << worst << ")";
   }
 }
 
-// libjpeg reports a broken stream by a jump back into the decoder; on Windows that
-// jump unwinds through libjpeg's frames and must leave a usable, empty picture.
+// Data that is not a JPEG leaves an empty picture, and the codec still works after it.
 TEST(BannerJpegOnWindows, DamagedDataLeavesThePictureEmpty) {
   std::vector<uint8_t> badHeader(kBannerJpeg, kBannerJpeg + kBannerJpegSize);
   badHeader[3] ^= 0xFF;
   std::vector<uint8_t> junk(400, 0x55);
-  for (const std::vector<uint8_t>* data : {&badHeader, &junk}) {
+  std::vector<uint8_t> nothing;
+  for (const std::vector<uint8_t>* data : {&badHeader, &junk, &nothing}) {
     TJPEGImage jpeg;
-    EXPECT_FALSE(jpeg.LoadFromMemory(data->data(), data->size()));
+    EXPECT_FALSE(jpeg.LoadFromMemory(data->data(), data->size())) << data->size() << " bytes";
     EXPECT_EQ(jpeg.Picture().width, 0);
     EXPECT_TRUE(jpeg.Picture().rgb.empty());
   }

@@ -25,7 +25,10 @@ std::string PrintableName(const std::string& name) {
 
 std::string FileNameProblem(const std::string& name) {
   if (name.empty()) return "empty file name";
-  const std::string quoted = "\"" + PrintableName(name) + "\"";
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about "\"" + string.
+  std::string quoted = "\"";
+  quoted += PrintableName(name);
+  quoted += '"';
   for (unsigned char c : name) {
     if (c < 0x20 || c >= 0x7F) {
       char byte[8];

@@ -2,8 +2,26 @@
 // Windows paths; the posix backend turns each backslash into '/' at the file-system
 // boundary. Backends: rtl_win32.cpp (Win32 and msvcrt) and rtl_posix.cpp.
 #pragma once
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+// printf-style output with snprintf's and fprintf's contracts. The Windows build prints
+// through the C runtime's own printf family (msvcrt), not the larger one (with floating
+// point) that the compiler's runtime brings. The two agree on every integer, character and string
+// conversion, which is all the program uses; a fraction is printed with integer
+// arithmetic by the caller.
+int RtlFormat(char* buffer, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+int RtlPrintFile(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int RtlPrintFileV(FILE* file, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
+
+// sscanf(text, "%u %u", first, second): two unsigned decimal numbers, each possibly
+// preceded by white space. Answers how many were read (0, 1 or 2; -1 at the end of the
+// text before the first). The Windows build reads with msvcrt's sscanf (see above).
+int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second);
 
 // fopen with an ISO mode ("rb", "wb", "wt", "at").
 FILE* RtlOpenFile(const char* path, const char* mode);

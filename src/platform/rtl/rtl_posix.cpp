@@ -125,6 +125,30 @@ bool Faulted(RtlOperation operation, FILE* file) {
 
 }  // namespace
 
+int RtlFormat(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return length;
+}
+
+int RtlPrintFile(FILE* file, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = std::vfprintf(file, format, args);
+  va_end(args);
+  return length;
+}
+
+int RtlPrintFileV(FILE* file, const char* format, va_list args) {
+  return std::vfprintf(file, format, args);
+}
+
+int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
+  return std::sscanf(text, "%u %u", first, second);
+}
+
 FILE* RtlOpenFile(const char* path, const char* mode) {
   if (RtlFaultsActive()) {
     RtlFault fault;

@@ -1,13 +1,26 @@
-// Win32 backend of the runtime layer, for the Windows build: files through msvcrt's
-// stdio, everything else through the Win32 API on the file's own handle. Paths are used
-// as given (Windows accepts '\' and '/').
+// Win32 backend of the runtime layer, for the Windows build: files and printf through
+// msvcrt's stdio, everything else through the Win32 API on the file's own handle. Paths
+// are used as given (Windows accepts '\' and '/').
+//
+// printf and sscanf: C++ code is compiled with the compiler runtime's own printf and
+// scanf families in place of msvcrt's (libstdc++ asks for it), large implementations
+// with floating point. The functions below call msvcrt's by their other names
+// (__ms_*), which its headers declare for that purpose.
 #include <windows.h>
 #include <io.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/rtl/rtl.h"
+
+// msvcrt's printf and sscanf under their other names. stdio.h declares them only in the mode
+// that compiles the runtime's own family in, so they are declared here as well.
+extern "C" int __cdecl __ms_vsnprintf(char* buffer, size_t size, const char* format, va_list args);
+extern "C" int __cdecl __ms_vfprintf(FILE* file, const char* format, va_list args);
+extern "C" int __cdecl __ms_sscanf(const char* text, const char* format, ...);
 
 namespace {
 
@@ -22,6 +35,32 @@ HANDLE FileHandle(FILE* file) {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
+
+int RtlFormat(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = __ms_vsnprintf(buffer, size, format, args);
+  va_end(args);
+  // msvcrt answers -1 and leaves the buffer unterminated when the text does not fit.
+  if (size > 0 && (length < 0 || static_cast<size_t>(length) >= size)) buffer[size - 1] = '\0';
+  return length;
+}
+
+int RtlPrintFile(FILE* file, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = __ms_vfprintf(file, format, args);
+  va_end(args);
+  return length;
+}
+
+int RtlPrintFileV(FILE* file, const char* format, va_list args) {
+  return __ms_vfprintf(file, format, args);
+}
+
+int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
+  return __ms_sscanf(text, "%u %u", first, second);
+}
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
   return path && mode ? std::fopen(path, mode) : nullptr;

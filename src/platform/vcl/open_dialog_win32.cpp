@@ -18,8 +18,7 @@ UINT_PTR CALLBACK OpenDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
   const OFNOTIFYA* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
   if (notify->hdr.code != CDN_FILEOK) return 0;
   TOpenDialog* dialog = reinterpret_cast<TOpenDialog*>(notify->lpOFN->lCustData);
-  bool canClose = true;
-  Win32Guarded([&] { canClose = dialog->DoCanClose(notify->lpOFN->lpstrFile); });
+  const bool canClose = dialog->DoCanClose(notify->lpOFN->lpstrFile);
   if (canClose) return 0;
   SetWindowLongPtrA(hook, DWLP_MSGRESULT, 1);
   return 1;

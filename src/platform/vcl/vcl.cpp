@@ -3,6 +3,9 @@
 // change means on screen.
 #include "platform/vcl/vcl.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/vcl/vcl_backend.h"
 
 // ---- controls ----
@@ -219,7 +222,7 @@ void TApplication::Initialize() { VclBackendInitialize(); }
 void TApplication::AddForm(TForm* form) {
   forms_.push_back(form);
   if (!mainForm_) mainForm_ = form;
-  if (!VclBackendCreateForm(form)) throw Exception("The window could not be created");
+  if (!VclBackendCreateForm(form)) VclFatalError("The window could not be created");
   form->DoCreate();
 }
 
@@ -229,6 +232,14 @@ void TApplication::Run() {
 
 void TApplication::ShowException(const Exception& exception) {
   VclBackendShowException(exception.Message().c_str());
+}
+
+// _Exit, not exit: static destructors and exit handlers may meet the half-done state
+// that made the program stop; the stdio buffers (the diagnostic files) are flushed first.
+void VclFatalError(const char* message) {
+  VclBackendShowException(message);
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 void TApplication::DestroyForms() {

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,16 +23,24 @@ constexpr TColor clWindow = kSystemColorFlag | 5;        // COLOR_WINDOW
 constexpr TColor clWindowText = kSystemColorFlag | 8;    // COLOR_WINDOWTEXT
 constexpr TColor clBtnFace = kSystemColorFlag | 15;      // COLOR_BTNFACE
 
-// The toolkit's base exception class; Application->ShowException displays one.
-class Exception : public std::exception {
+// The toolkit's error record: a message, which Application->ShowException displays.
+// Nothing throws it: the program is built without C++ exceptions, and a toolkit failure
+// ends the program through VclFatalError.
+class Exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const { return message_; }
 
  private:
   std::string message_;
 };
+
+// The toolkit's fatal error: shows the message the way ShowException does (a message
+// box in the Windows build), flushes the open stdio files and ends the program with
+// exit status 0. Used when the toolkit cannot go on (a window that cannot be made) and,
+// in the Windows build, for the C++ library's errors (out of memory, a string too long).
+// Allocates nothing, so that it also serves when memory ran out.
+[[noreturn]] void VclFatalError(const char* message);
 
 class TObject {
  public:
@@ -154,11 +161,15 @@ class TButton : public TControl {
   bool DoClick();
 };
 
-// A JPEG picture, decoded with libjpeg into 24-bit RGB rows.
+// Largest picture side accepted, against a header that claims absurd dimensions.
+constexpr int kMaxPictureSide = 8192;
+
+// A JPEG picture, decoded into 24-bit RGB rows: by the system's image codec (WIC) in the
+// Windows build, by libjpeg in the host build.
 class TJPEGImage {
  public:
   // Decodes a whole JPEG file held in memory. False (picture left empty) when the data
-  // is not a JPEG that libjpeg can decode.
+  // is not a JPEG that the decoder can decode.
   bool LoadFromMemory(const uint8_t* data, size_t size);
   const TPictureModel& Picture() const { return picture_; }
 

@@ -17,7 +17,7 @@
 // Once, from Application->Initialize().
 void VclBackendInitialize();
 // Makes the hidden top-level window and one real control per model control; false when
-// it cannot (the application then raises its Exception).
+// it cannot (the application then ends through VclFatalError).
 bool VclBackendCreateForm(TForm* form);
 // Mirror one changed property of the form or of one control.
 void VclBackendFormChanged(TForm* form, VclFormProperty what);

@@ -3,6 +3,7 @@
 // screen. Used by the native build, where the wizard's tests run.
 #include "platform/vcl/vcl_headless.h"
 
+#include <cstdio>
 #include <deque>
 
 #include "platform/vcl/vcl_backend.h"
@@ -65,7 +66,12 @@ void VclBackendRunMessageLoop(TForm*) {}
 int VclBackendScreenWidth() { return world.screenWidth; }
 int VclBackendScreenHeight() { return world.screenHeight; }
 
-void VclBackendShowException(const char* message) { world.lastException = message; }
+// No screen here: the message also goes to the standard error stream, where a test of
+// a fatal error (which ends its process) finds it.
+void VclBackendShowException(const char* message) {
+  world.lastException = message;
+  std::fprintf(stderr, "%s\n", message);
+}
 
 // ---- test API ----
 

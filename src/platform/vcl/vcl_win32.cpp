@@ -334,9 +334,9 @@ void OnCommand(TForm* form, WPARAM wParam, LPARAM lParam) {
   if (!control) return;
   const int code = HIWORD(wParam);
   if (control->Model().kind == TControlKind::Button && code == BN_CLICKED) {
-    Win32Guarded([control] { static_cast<TButton*>(control)->DoClick(); });
+    static_cast<TButton*>(control)->DoClick();
   } else if (control->Model().kind == TControlKind::Edit && code == EN_CHANGE) {
-    Win32Guarded([control, window] { static_cast<TEdit*>(control)->BackendSetText(WindowText(window)); });
+    static_cast<TEdit*>(control)->BackendSetText(WindowText(window));
   }
 }
 
@@ -383,11 +383,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_CLOSE:
       // The close box: the form's own close request, so that its close handler runs once.
-      Win32Guarded([form] { form->Close(); });
+      form->Close();
       return 0;
     case WM_ENDSESSION:
       // The session ends: close as the user would, so that nothing is lost.
-      if (wParam) Win32Guarded([form] { form->Close(); });
+      if (wParam) form->Close();
       return 0;
     case WM_DESTROY:
       for (TControl* control : form->Controls())

@@ -26,16 +26,3 @@ struct Win32Control {
 
 // The real window of a form; null before it is made and after it is destroyed.
 HWND Win32FormWindow(const TForm* form);
-
-// Runs a toolkit callback from inside a window or hook procedure: an exception that
-// escapes it is shown the standard way instead of unwinding through the system's code.
-template <class Callback>
-void Win32Guarded(Callback&& callback) {
-  try {
-    callback();
-  } catch (const Exception& exception) {
-    Application->ShowException(exception);
-  } catch (const std::exception& exception) {
-    Application->ShowException(Exception(exception.what()));
-  }
-}

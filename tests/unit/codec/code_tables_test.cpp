@@ -1,5 +1,7 @@
 // Code tables and decoding tree: the column-wise length table, canonical codes and their
 // fill, the code-book dump, the tree walk, and the conditions that end the process.
+#include <cstdio>
+
 #include "codec/bit_reader.h"
 #include "codec/code_tables.h"
 #include "codec/codec_test_support.h"
@@ -111,6 +113,19 @@ TEST_F(CodeTableTest, FillShowsUnusedAndOverfilledCodeSpace) {
     for (auto [value, length] : c.lengths) SetLength(value, length);
     AssignCodes();
     EXPECT_EQ(FirstLine(FileText("kodetre.tmp")), c.firstLine);
+  }
+}
+
+// The dump's share is printed with integer arithmetic (the Windows build's printf has no
+// "%f" of the host's); it must match the host's "%4.1f" for every fill up to twice the
+// code space, the exact ties (6.25%, 18.75%, ...) included, where rounding differs.
+TEST(CodeSpaceShare, TenthsMatchPrintfForEveryFill) {
+  for (uint32_t fill = 0; fill <= 2 * kCodeSpace; ++fill) {
+    char expected[32], printed[32];
+    std::snprintf(expected, sizeof expected, "%4.1f", fill * 100.0 / kCodeSpace);
+    const uint32_t tenths = ShareOfCodeSpaceInTenths(fill);
+    std::snprintf(printed, sizeof printed, "%2u.%u", tenths / 10, tenths % 10);
+    ASSERT_STREQ(printed, expected) << "fill " << fill;
   }
 }
 

@@ -112,7 +112,7 @@ TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
 
 TEST_F(UnpackTest, CorruptStreamEndsWithTheCodecsStatus) {
   std::vector<uint8_t> stream = LiteralStream({'a', 'b', 'c'});
-  stream.resize(stream.size() - 1);   // the last literal bits are missing
+  stream.pop_back();   // the last literal bits are missing
   std::string block = BlockFile("cut.blk", PayloadBlockOf(stream));
   EXPECT_FATAL_STOP(UnpackUncaptured({"--diagnostics", "--out", "out", block}));
 }

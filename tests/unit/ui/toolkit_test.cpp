@@ -1,8 +1,11 @@
 // The toolkit layer on the headless backend: refused clicks and typing, the edit box's
 // length limit, one OnClose per window, the open dialog's answers and its can-close
-// event, form creation, and the JPEG picture decoded with libjpeg.
+// event, form creation, the fatal error, and the JPEG picture decoded with libjpeg.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/vcl.h"
@@ -115,6 +118,28 @@ TEST_F(ToolkitTest, CreateFormRunsOnCreateOnceAndTheFirstFormIsMain) {
   EXPECT_EQ(Application->MainForm(), first);
   EXPECT_EQ(first->FindControl("Edit1"), first->edit);
   EXPECT_EQ(first->FindControl("Nothing"), nullptr);
+}
+
+// The toolkit's fatal error ends the program with status 0 after showing its message,
+// and what the program had written to a stdio file (a diagnostic file) reaches the disk.
+TEST_F(ToolkitTest, FatalErrorShowsItsMessageFlushesFilesAndExitsWithZero) {
+  const std::string path = ::testing::TempDir() + "vq3k_fatal_error_flush.txt";
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) std::abort();
+        std::fputs("buffered line", file);
+        VclFatalError("The window could not be created");
+      },
+      ::testing::ExitedWithCode(0), "The window could not be created");
+  FILE* written = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(written, nullptr) << path << " was not created";
+  char text[32] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, written);
+  std::fclose(written);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(text, length), "buffered line");
 }
 
 TEST_F(ToolkitTest, BannerDecodesToAColourPictureOfItsDesignSize) {

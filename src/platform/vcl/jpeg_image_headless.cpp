@@ -1,5 +1,6 @@
-// TJPEGImage: decodes a JPEG file held in memory with libjpeg into 24-bit RGB rows,
-// top-down, which the backends turn into what they draw.
+// TJPEGImage in the host build: decodes a JPEG file held in memory with libjpeg into
+// 24-bit RGB rows, top-down. (The Windows build decodes with the system's own codec,
+// jpeg_image_win32.cpp.)
 //
 // libjpeg reports a fatal error through error_exit, which by default ends the process;
 // here it jumps back to the decode function instead, so damaged data only leaves the
@@ -34,9 +35,6 @@ struct DecodedPixels {
   unsigned char* rgb;    // malloc'd, width * 3 * height bytes
 };
 
-// Largest picture accepted, against a header that claims absurd dimensions.
-constexpr unsigned kMaxPictureSide = 8192;
-
 // 0 on success (pixels filled in), -1 when the data cannot be decoded.
 int DecodeJpeg(const uint8_t* data, size_t size, DecodedPixels* out) {
   jpeg_decompress_struct info;
@@ -57,8 +55,8 @@ int DecodeJpeg(const uint8_t* data, size_t size, DecodedPixels* out) {
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) longjmp(errors.resume, 1);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  if (info.output_components != 3 || info.output_width > kMaxPictureSide ||
-      info.output_height > kMaxPictureSide)
+  if (info.output_components != 3 || info.output_width > static_cast<unsigned>(kMaxPictureSide) ||
+      info.output_height > static_cast<unsigned>(kMaxPictureSide))
     longjmp(errors.resume, 1);
 
   const size_t stride = static_cast<size_t>(info.output_width) * 3;
