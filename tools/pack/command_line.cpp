@@ -31,7 +31,7 @@ std::vector<std::string> CommandLine::Values(const std::string& name) const {
   return values;
 }
 
-bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+bool ParseCommandLine(int argc, char** argv, const std::vector<OptionRule>& rules,
                       CommandLine* line, std::string* error) {
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -50,28 +50,28 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& spec
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& candidate : specs)
-      if (name == candidate.name) spec = &candidate;
-    if (!spec) {
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : rules)
+      if (name == candidate.name) rule = &candidate;
+    if (!rule) {
       *error = "unknown option " + name;
       return false;
     }
     std::string value;
     if (equals != std::string::npos) {
-      if (!spec->takesValue) {
+      if (!rule->takesValue) {
         *error = "option " + name + " takes no value";
         return false;
       }
       value = arg.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (rule->takesValue) {
       if (i + 1 >= argc) {
         *error = "option " + name + " needs a value";
         return false;
       }
       value = argv[++i];
     }
-    if (spec->takesValue && value.empty()) {
+    if (rule->takesValue && value.empty()) {
       *error = "option " + name + " needs a value";
       return false;
     }

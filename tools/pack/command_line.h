@@ -13,7 +13,7 @@ constexpr int kExitUsage = 2;
 
 extern const char kPackVersion[];
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;   // with its dashes: "--out"
   bool takesValue;
 };
@@ -32,7 +32,7 @@ struct CommandLine {
 
 // Parses argv[1..argc) of command against its options. False with *error naming the
 // unknown option, or the option whose value is missing or not wanted.
-bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+bool ParseCommandLine(int argc, char** argv, const std::vector<OptionRule>& rules,
                       CommandLine* line, std::string* error);
 
 // "vq3kpack COMMAND: message" and the hint to --help on stderr; returns kExitUsage.
