@@ -50,14 +50,8 @@ void* TrackOutput(size_t bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::StartScratch();
-  fuzz::AllowOperations(fuzz::Bit(RtlOperation::OpenFile));
-  fuzz::AllowOpenModes("wt|at");
-  fuzz::TrackArenas();
-  SetOutputAllocator(TrackOutput);
-  fuzz::LinkToNullDevice("kodetre.tmp");
+  traceSink = fuzz::StartDecoderTarget(TrackOutput);
   fuzz::LinkToNullDevice("kodetx.tmp");
-  traceSink = fuzz::OpenDiscardingStream();
   return 0;
 }
 

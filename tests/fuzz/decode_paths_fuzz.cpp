@@ -90,13 +90,7 @@ bool SameHistory(const MatchHistory& a, const MatchHistory& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::StartScratch();
-  fuzz::AllowOperations(fuzz::Bit(RtlOperation::OpenFile));
-  fuzz::AllowOpenModes("wt|at");
-  fuzz::TrackArenas();
-  SetOutputAllocator(TrackOutput);
-  fuzz::LinkToNullDevice("kodetre.tmp");
-  traceSink = fuzz::OpenDiscardingStream();
+  traceSink = fuzz::StartDecoderTarget(TrackOutput);
   return 0;
 }
 

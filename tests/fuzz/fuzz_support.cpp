@@ -250,4 +250,14 @@ void ReleaseArenas() {
   ResetArenas();
 }
 
+FILE* StartDecoderTarget(void* (*allocate)(size_t)) {
+  StartScratch();
+  AllowOperations(Bit(RtlOperation::OpenFile));
+  AllowOpenModes("wt|at");
+  TrackArenas();
+  SetOutputAllocator(allocate);
+  LinkToNullDevice("kodetre.tmp");
+  return OpenDiscardingStream();
+}
+
 }  // namespace fuzz

@@ -45,6 +45,11 @@ void ResetWork(const char* keep);
 // that the trace texts are formatted for every input but nothing reaches a disk.
 FILE* OpenDiscardingStream();
 
+// The start of a decoder target: the scratch tree, opens in the modes "wt" and "at"
+// only, the arenas tracked, the output buffer taken from `allocate`, "kodetre.tmp" kept
+// nowhere. Returns the discarding trace sink.
+FILE* StartDecoderTarget(void* (*allocate)(size_t));
+
 // Makes <root>/work/<name> a link to /dev/null: the installer opens its diagnostic
 // files ("kodetre.tmp", "kodetx.tmp", "dekom.tmp") by name in the current folder and
 // writes them in full, but nothing is stored. Keep the name through ResetWork.

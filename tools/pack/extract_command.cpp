@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "payload/file_date_stamp.h"
 #include "payload_listing.h"
+#include "payload_output.h"
 
 namespace {
 
@@ -31,24 +32,8 @@ const char kExtractUsage[] =
 
 // Writes one file and stamps its date; false with *error naming the system's reason.
 bool WriteFile(const std::string& path, const PayloadFile& file, std::string* error) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(file.archive->data() + file.entry.offset, 1, file.entry.size, out) == file.entry.size &&
-            std::fflush(out) == 0;
-  int reason = errno;
-  if (ok) StampFileDate(out, file.entry.date);
-  if (std::fclose(out) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
-  if (!ok) {
-    std::remove(path.c_str());
-    *error = "cannot write " + path + ": " + std::strerror(reason);
-  }
-  return ok;
+  return WriteNewFile(path, path, file.archive->data() + file.entry.offset, file.entry.size,
+                      [&file](FILE* out) { StampFileDate(out, file.entry.date); }, error);
 }
 
 }  // namespace

@@ -76,26 +76,31 @@ std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
 // Writes path's temporary file; false with *error naming path and the system's reason
 // (the temporary file is then removed).
 bool WriteTemporary(const std::string& path, const void* bytes, size_t size, std::string* error) {
-  const std::string temporary = TemporaryOf(path);
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
+  return WriteNewFile(TemporaryOf(path), path, bytes, size, nullptr, error);
+}
+
+}  // namespace
+
+bool WriteNewFile(const std::string& file, const std::string& shownAs, const void* bytes, size_t size,
+                  const std::function<void(FILE*)>& beforeClose, std::string* error) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) {
+    *error = "cannot write " + shownAs + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = (size == 0 || std::fwrite(bytes, 1, size, file) == size) && std::fflush(file) == 0;
+  bool ok = (size == 0 || std::fwrite(bytes, 1, size, out) == size) && std::fflush(out) == 0;
   int reason = errno;
-  if (std::fclose(file) != 0 && ok) {
+  if (ok && beforeClose) beforeClose(out);
+  if (std::fclose(out) != 0 && ok) {
     ok = false;
     reason = errno;
   }
   if (!ok) {
-    std::remove(temporary.c_str());
-    *error = "cannot write " + path + ": " + std::strerror(reason);
+    std::remove(file.c_str());
+    *error = "cannot write " + shownAs + ": " + std::strerror(reason);
   }
   return ok;
 }
-
-}  // namespace
 
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* error) {
   return WriteFilesTogether({{path, std::string(static_cast<const char*>(bytes), size)}}, error);

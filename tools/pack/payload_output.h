@@ -3,6 +3,8 @@
 // into the installer as constant data.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,12 @@ std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& s
 // the payload section; PayloadTotalKB is the summed stream lengths divided by 1024,
 // rounded down. origin names the input in the opening comment.
 std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, const std::string& origin);
+
+// Writes size bytes to a new file `file` ("wb"); when every byte is written and flushed,
+// beforeClose (if any) acts on the open stream, then it is closed. False with *error
+// naming shownAs and the system's reason; the partial file is then removed.
+bool WriteNewFile(const std::string& file, const std::string& shownAs, const void* bytes, size_t size,
+                  const std::function<void(FILE*)>& beforeClose, std::string* error);
 
 // Writes the file through a temporary file renamed into place, so that a failed write
 // leaves no partial file; false with *error naming path and the system's reason.
