@@ -30,7 +30,13 @@
 
 namespace {
 
-constexpr int64_t kUnreached = std::numeric_limits<int64_t>::max() / 4;
+// Costs within one window stay far below 2^32: a window holds at most
+// kMaxWindowPositions positions and no byte costs more than a literal run of one byte.
+using Cost = uint32_t;
+constexpr Cost kUnreached = std::numeric_limits<Cost>::max();
+constexpr uint32_t kMaxWindowPositions = 1u << 20;
+static_assert(uint64_t{kMaxWindowPositions} * (kLiteralByteCost + 64 * kCostScale) < kUnreached,
+              "the cost of a window fits its type");
 constexpr uint32_t kLargestPlainCount = 128;   // larger counts carry a NumberCode
 
 // One row of literal-run lengths with a constant overhead: [shortest, longest].
@@ -48,12 +54,17 @@ void Advance(PathHistory& path, const ParseStep& step) {
   path.ownEntries = std::min(path.ownEntries + 1, kHistorySize);
 }
 
+// The last count of count class ga, or `otherwise` for the open last class.
+uint32_t LastCountOfClass(uint32_t ga, uint32_t otherwise) {
+  return ga + 1 < kCountClassCount ? kCountClasses[ga + 1].base - 1 : otherwise;
+}
+
 class WindowParser {
  public:
   WindowParser(const uint8_t* data, const MatchTable& matches, const SymbolCosts& costs,
                const ParseSettings& settings, ParseBuffers& buffers)
       : data_(data), matches_(matches), cursor_(matches), costs_(costs), settings_(settings),
-        cost_(buffers.cost), pred_(buffers.pred), step_(buffers.step), path_(buffers.path),
+        cost_(buffers.cost), step_(buffers.step), path_(buffers.path),
         source_(buffers.source), queues_(buffers.runQueues) {
     for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
       countCost_[count] = CountExtraBits(count) * kCostScale;
@@ -77,7 +88,6 @@ class WindowParser {
     begin_ = begin;
     const uint32_t span = end - begin;
     cost_.assign(span + 1, kUnreached);
-    pred_.resize(span + 1);
     step_.resize(span + 1);
     path_.resize(span + 1);
     source_.assign(span + 1, 0);
@@ -93,30 +103,23 @@ class WindowParser {
         // per row of long run lengths.
         for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
           if (!source_[i - n]) continue;
-          int64_t c = cost_[i - n] + shortRunCost_[n];
-          if (c < cost_[i]) {
-            cost_[i] = c;
-            pred_[i] = i - n;
-            step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, n, 0};
-          }
+          Offer(i, cost_[i - n] + shortRunCost_[n], ParseStep{StepKind::LiteralRun, 0, 0, 0, n, 0});
         }
         for (size_t r = 0; r < rows_.size(); ++r) {
           const RunRow& row = rows_[r];
-          if (i < row.shortest) continue;
+          if (i < row.shortest) break;   // the rows come in increasing lengths
           uint32_t s = i - row.shortest;
-          if (source_[s]) queues_[r].Push(s, cost_[s] - int64_t{kLiteralByteCost} * s);
+          if (source_[s]) queues_[r].Push(s, int64_t{cost_[s]} - int64_t{kLiteralByteCost} * s);
           int64_t oldest = row.longest >= i ? 0 : int64_t{i} - int64_t(row.longest);
           queues_[r].DropBelow(oldest);
           if (queues_[r].Empty()) continue;
           int64_t c = queues_[r].FrontKey() + int64_t{kLiteralByteCost} * i + row.overhead;
-          if (c < cost_[i]) {
-            cost_[i] = c;
-            pred_[i] = queues_[r].Front();
-            step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, i - queues_[r].Front(), 0};
-          }
+          if (c < int64_t{cost_[i]})
+            Offer(i, static_cast<Cost>(c),
+                  ParseStep{StepKind::LiteralRun, 0, 0, 0, i - queues_[r].Front(), 0});
         }
         if (i < skipUntil) continue;
-        path_[i] = path_[pred_[i]];
+        path_[i] = path_[i - step_[i].count];
         Advance(path_[i], step_[i]);
       }
       if (i == span) break;
@@ -125,17 +128,18 @@ class WindowParser {
       if (longEnd != 0) skipUntil = longEnd;
     }
 
+    // Every step covers `count` bytes, so the path is read back from the end.
     std::vector<ParseStep> reversed;
-    for (uint32_t i = span; i > 0; i = pred_[i]) reversed.push_back(step_[i]);
+    for (uint32_t i = span; i > 0; i -= static_cast<uint32_t>(step_[i].count))
+      reversed.push_back(step_[i]);
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
     start = path_[span];
   }
 
  private:
-  void Relax(uint32_t target, int64_t cost, uint32_t from, const ParseStep& step) {
+  void Offer(uint32_t target, Cost cost, const ParseStep& step) {
     if (cost < cost_[target]) {
       cost_[target] = cost;
-      pred_[target] = from;
       step_[target] = step;
     }
   }
@@ -144,9 +148,31 @@ class WindowParser {
     return count <= kLargestPlainCount ? countCost_[count] : CountExtraBits(count) * kCostScale;
   }
 
-  // Copies of one offset at counts shorter+1 .. top from window position i. Each count
-  // is sent by its copy-class symbol or, where the class is that of a recent copy of
-  // this block and its history-relative symbol is cheaper, by that symbol.
+  // Offers step at counts first..last from window position i, at cost base plus the
+  // count's bits. Within a count class other than the last those bits are the same.
+  void OfferCounts(uint32_t i, Cost base, ParseStep step, uint32_t first, uint32_t last) {
+    const uint32_t ga = step.ga;
+    if (ga + 1 < kCountClassCount) {
+      const Cost c = base + kCountClasses[ga].extraBits * kCostScale;
+      for (uint32_t count = first; count <= last; ++count) {
+        if (c < cost_[i + count]) {
+          cost_[i + count] = c;
+          step.count = count;
+          step_[i + count] = step;
+        }
+      }
+      return;
+    }
+    for (uint32_t count = first; count <= last; ++count) {
+      step.count = count;
+      Offer(i + count, base + CountCost(count), step);
+    }
+  }
+
+  // Copies of one offset at counts shorter+1 .. top from window position i: every count
+  // up to allLengthsUpTo, and top. Each count is sent by its copy-class symbol or, where
+  // the class is that of a recent copy of this block and its history-relative symbol is
+  // cheaper, by that symbol.
   void RelaxCopies(uint32_t i, const PathHistory& path, uint32_t offset, uint32_t shorter,
                    uint32_t top) {
     const uint32_t go = OffsetClassOf(offset);
@@ -168,29 +194,35 @@ class WindowParser {
         relative[ga] = static_cast<uint8_t>(m);
       }
     }
-    const int64_t base = cost_[i] + OffsetClassBits(go) * kCostScale;
-    for (uint32_t count = shorter + 1; count <= top; ++count) {
-      if (count > settings_.allLengthsUpTo && count < top) count = top;
-      uint32_t ga = CountClassOf(count);
-      int64_t c = base + classCost[ga] + CountCost(count);
-      if (c < cost_[i + count]) {
-        cost_[i + count] = c;
-        pred_[i + count] = i;
-        step_[i + count] = ParseStep{
-            relative[ga] == 0xFF ? StepKind::Copy : StepKind::HistoryRelative,
-            static_cast<uint8_t>(relative[ga] == 0xFF ? 0 : relative[ga]),
-            static_cast<uint8_t>(ga), static_cast<uint8_t>(go), count, offset};
-      }
+    auto stepOf = [&](uint32_t ga) {
+      return relative[ga] == 0xFF
+                 ? ParseStep{StepKind::Copy, 0, ga, go, 0, offset}
+                 : ParseStep{StepKind::HistoryRelative, relative[ga], ga, go, 0, offset};
+    };
+    const Cost base = cost_[i] + OffsetClassBits(go) * kCostScale;
+    const uint32_t dense = std::min(top, std::max(shorter, settings_.allLengthsUpTo));
+    for (uint32_t ga = firstGa, count = shorter + 1; count <= dense; ++ga) {
+      const uint32_t last = std::min(LastCountOfClass(ga, dense), dense);
+      OfferCounts(i, base + classCost[ga], stepOf(ga), count, last);
+      count = last + 1;
     }
+    if (top > dense) OfferCounts(i, base + classCost[lastGa], stepOf(lastGa), top, top);
   }
 
-  void RelaxRepeat(uint32_t i, uint32_t m, const MatchEntry& entry, uint32_t count) {
-    uint32_t ga = SymbolCountClass(entry.code);
-    uint32_t c = costs_.symbol[kHistoryRepeatFirst + m] +
-                 (ga >= kFirstCountClassWithExtraBits ? CountCost(count) : 0);
-    ParseStep step{StepKind::HistoryRepeat, static_cast<uint8_t>(m), static_cast<uint8_t>(ga),
-                   static_cast<uint8_t>(SymbolLowIndex(entry.code)), count, entry.offset};
-    Relax(i + count, cost_[i] + c, i, step);
+  // The repeat of history entry m at counts first..last.
+  void RelaxRepeats(uint32_t i, uint32_t m, const MatchEntry& entry, uint32_t first,
+                    uint32_t last) {
+    const uint32_t ga = SymbolCountClass(entry.code);
+    const ParseStep step{StepKind::HistoryRepeat, m, ga, SymbolLowIndex(entry.code), 0, entry.offset};
+    const Cost base = cost_[i] + costs_.symbol[kHistoryRepeatFirst + m];
+    if (ga < kFirstCountClassWithExtraBits) {
+      // The count is the entry's own, and carries no bits.
+      ParseStep one = step;
+      one.count = first;
+      Offer(i + first, base, one);
+      return;
+    }
+    OfferCounts(i, base, step, first, last);
   }
 
   // Tries every step from window position i (room bytes to the window's end). Returns
@@ -207,13 +239,12 @@ class WindowParser {
       const MatchEntry& entry = HistoryEntryAt(path.history, m);
       if (entry.offset > p) continue;
       uint32_t ga = SymbolCountClass(entry.code);
-      uint32_t want = ga < kFirstCountClassWithExtraBits ? entry.count
-                      : ga + 1 < kCountClassCount
-                          ? kCountClasses[ga].base + (1u << kCountClasses[ga].extraBits) - 1
-                          : nice;
+      uint32_t want = ga < kFirstCountClassWithExtraBits ? entry.count : LastCountOfClass(ga, nice);
       uint32_t len = MatchLength(data_, p - entry.offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
         len += MatchLength(data_, p - entry.offset + len, p + len, room - len);
+      // A class without count bits repeats the entry's own count or nothing.
+      if (ga < kFirstCountClassWithExtraBits && len < entry.count) len = 0;
       repeatLength[m] = len;
       if (len > longestRepeat) {
         longestRepeat = len;
@@ -234,8 +265,8 @@ class WindowParser {
         RelaxCopies(i, path, pairs[pairCount - 1].offset, copyLength - 1, copyLength);
         return i + copyLength;
       }
-      RelaxRepeat(i, longestRepeatEntry, HistoryEntryAt(path.history, longestRepeatEntry),
-                  longestRepeat);
+      RelaxRepeats(i, longestRepeatEntry, HistoryEntryAt(path.history, longestRepeatEntry),
+                   longestRepeat, longestRepeat);
       return i + longestRepeat;
     }
 
@@ -247,19 +278,22 @@ class WindowParser {
       shorter = top;
     }
 
-    // Repeats at every count their class can express.
+    // Repeats at every count their class can express: a class without count bits
+    // repeats the entry's own count; the others every count from the class's base up
+    // to the match, densely up to allLengthsUpTo counts above the base, then the match.
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
       const MatchEntry& entry = HistoryEntryAt(path.history, m);
-      uint32_t len = repeatLength[m];
-      uint32_t ga = SymbolCountClass(entry.code);
+      const uint32_t len = repeatLength[m];
+      const uint32_t ga = SymbolCountClass(entry.code);
       if (ga < kFirstCountClassWithExtraBits) {
-        if (len >= entry.count && entry.count >= kMinCopyCount) RelaxRepeat(i, m, entry, entry.count);
+        if (len != 0 && entry.count >= kMinCopyCount) RelaxRepeats(i, m, entry, len, len);
         continue;
       }
-      for (uint32_t count = kCountClasses[ga].base; count <= len; ++count) {
-        if (count > settings_.allLengthsUpTo + kCountClasses[ga].base && count < len) count = len;
-        RelaxRepeat(i, m, entry, count);
-      }
+      const uint32_t from = kCountClasses[ga].base;
+      if (len < from) continue;
+      const uint32_t dense = std::min(len, settings_.allLengthsUpTo + from);
+      RelaxRepeats(i, m, entry, from, dense);
+      if (len > dense) RelaxRepeats(i, m, entry, len, len);
     }
     return 0;
   }
@@ -275,8 +309,7 @@ class WindowParser {
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
-  std::vector<int64_t>& cost_;
-  std::vector<uint32_t>& pred_;
+  std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;
   std::vector<uint8_t>& source_;
@@ -295,8 +328,8 @@ std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
   WindowParser parser(data, matches, costs, settings, buffers);
   PathHistory path{};
   for (uint32_t begin = 0; begin < length;) {
-    uint32_t end = length - begin > settings.windowPositions ? begin + settings.windowPositions
-                                                             : length;
+    const uint32_t window = std::clamp(settings.windowPositions, 1u, kMaxWindowPositions);
+    uint32_t end = length - begin > window ? begin + window : length;
     parser.Parse(begin, end, path, steps);
     begin = end;
   }

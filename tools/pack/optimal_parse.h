@@ -10,7 +10,7 @@
 #include "parse_model.h"
 
 struct ParseSettings {
-  uint32_t windowPositions = 1u << 16;   // positions per dynamic-programming window
+  uint32_t windowPositions = 1u << 16;   // positions per dynamic-programming window (at most 2^20)
   uint32_t allLengthsUpTo = 128;         // above this, a copy is tried at its full length only
 };
 
@@ -52,9 +52,8 @@ class RunQueue {
 
 // Working memory of the parser, kept between passes so that each pass reuses it.
 struct ParseBuffers {
-  std::vector<int64_t> cost;          // cheapest cost to each window position
-  std::vector<uint32_t> pred;         // where that cheapest path came from
-  std::vector<ParseStep> step;        // and by which step
+  std::vector<uint32_t> cost;         // cheapest cost to each window position
+  std::vector<ParseStep> step;        // and the step that ends that cheapest path there
   std::vector<PathHistory> path;      // the MatchHistory along it
   std::vector<uint8_t> source;        // 1 where steps may start
   std::vector<RunQueue> runQueues;    // one per row of long literal runs

@@ -15,14 +15,19 @@
 
 enum class StepKind : uint8_t { LiteralRun, Copy, HistoryRelative, HistoryRepeat };
 
+// Eight bytes, since the parse of a large block holds millions of them.
 struct ParseStep {
-  StepKind kind;
-  uint8_t index;      // history symbols: m, 0 = the latest copy
-  uint8_t ga;         // count class of the copy (for history symbols: the entry's)
-  uint8_t go;         // offset class of the copy
-  uint32_t count;     // bytes of the run or the copy
-  uint32_t offset;    // copies only
+  StepKind kind : 8;
+  uint64_t index : 3;     // history symbols: m, 0 = the latest copy
+  uint64_t ga : 4;        // count class of the copy (for history symbols: the entry's)
+  uint64_t go : 4;        // offset class of the copy
+  uint64_t count : 25;    // bytes of the run or the copy
+  uint64_t offset : 19;   // copies only
 };
+static_assert(sizeof(ParseStep) == 8, "a step is one 64-bit word");
+static_assert(kMaxOutputLength < (1u << 25) && kMaxOffset < (1u << 19) && kHistorySize <= 8 &&
+                  kCountClassCount <= 16 && kOffsetClassCount <= 16,
+              "the fields of a step hold every value the format allows");
 
 // A step's symbol as its index in the canonical order (CopyClassIndex and the ranges
 // from kLiteralRunFirst in codec/stream_format.h).
