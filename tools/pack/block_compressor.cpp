@@ -13,6 +13,12 @@
 // again. This is the iteration of the best deflate encoders (zopfli's squeeze), applied
 // to this format.
 //
+// On a large block (sampleFromWindows parse windows or more) the first passes parse
+// only every sampleStride-th window: on such blocks the early passes serve only to move
+// the statistics, which a sample of windows spread over the block gives at a fraction of
+// the time (on 20,000,000 bytes of headers, a quarter of the windows priced the full
+// passes as well as the whole block did). They are no candidates for the result.
+//
 // The iteration ends in a local optimum. Where passes are cheap (small blocks), short
 // restarts look further: the symbol counts of the best parse are shaken by a fixed
 // pseudo-random sequence, priced, and a few passes run from there; the best parse of
@@ -26,9 +32,11 @@
 
 namespace {
 
+// The best parse so far, kept as its stream (a tenth of the size of its steps on a large
+// block) and its symbol counts (for the restarts).
 struct BestParse {
-  std::vector<ParseStep> steps;
-  std::vector<uint32_t> lengths;
+  std::vector<uint8_t> stream;
+  std::vector<uint64_t> frequencies;
   uint64_t bits = UINT64_MAX;
 };
 
@@ -45,14 +53,29 @@ class PassRunner {
                const CompressProgress* progress) {
     std::vector<uint32_t> pricedBy;   // the code lengths that priced this pass, if any
     uint32_t passes = 0, stale = 0;
+    // A block of many windows prices its first passes by samples of it.
+    const uint32_t windows = length_ / std::max(settings_.parse.windowPositions, 1u);
+    const bool sampling = settings_.sampleStride > 1 && windows >= settings_.sampleFromWindows;
+    const uint32_t sampled = sampling ? std::min(settings_.sampledPasses, fractional) : 0;
+    ParseSettings sample = settings_.parse;
+    sample.windowStride = settings_.sampleStride;
     while (passes < maxPasses && stale < settings_.patience) {
       bool byFrequencies = passes < fractional;
+      if (passes < sampled) {
+        // A sample: it prices the next pass and is no candidate itself.
+        std::vector<ParseStep> steps = OptimalParse(data_, length_, matches_, costs, sample, buffers_);
+        costs = CostsFromFrequencies(SymbolFrequencies(steps));
+        ++passes;
+        if (progress) progress->step(progress->context, passes);
+        continue;
+      }
       std::vector<ParseStep> steps = OptimalParse(data_, length_, matches_, costs, settings_.parse, buffers_);
       std::vector<uint32_t> lengths = StreamCodeLengths(steps);
       uint64_t bits = StreamBits(length_, steps, lengths);
       bool fixedPoint = lengths == pricedBy;
       ++passes;
-      costs = byFrequencies ? CostsFromFrequencies(SymbolFrequencies(steps)) : CostsFromCodeLengths(lengths);
+      std::vector<uint64_t> frequencies = SymbolFrequencies(steps);
+      costs = byFrequencies ? CostsFromFrequencies(frequencies) : CostsFromCodeLengths(lengths);
       pricedBy = byFrequencies ? std::vector<uint32_t>() : lengths;
       // Only the passes under whole code lengths can converge; a gain below a small
       // fraction of the stream counts as none.
@@ -60,8 +83,8 @@ class PassRunner {
       if (!byFrequencies) stale = gain ? 0 : stale + 1;
       if (bits < best.bits) {
         best.bits = bits;
-        best.steps = std::move(steps);
-        best.lengths = std::move(lengths);
+        best.frequencies = std::move(frequencies);
+        best.stream = EncodeStream(data_, length_, steps, lengths);
       }
       if (progress) progress->step(progress->context, passes);
       if (fixedPoint) break;
@@ -79,8 +102,7 @@ class PassRunner {
 
 // The symbol counts of a parse with about a third of them changed, each to between half
 // and twice itself, by a linear congruential sequence from seed.
-std::vector<uint64_t> ShakenFrequencies(const std::vector<ParseStep>& steps, uint32_t seed) {
-  std::vector<uint64_t> frequencies = SymbolFrequencies(steps);
+std::vector<uint64_t> ShakenFrequencies(std::vector<uint64_t> frequencies, uint32_t seed) {
   for (uint64_t& f : frequencies) {
     seed = seed * 1103515245u + 12345u;
     if ((seed >> 16) % 3 == 0) f = f * ((seed >> 8) % 4 + 1) / 2 + (seed >> 20) % 2;
@@ -105,7 +127,7 @@ std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
   uint64_t restartBudget = settings.restartBytes;
   const uint64_t restartCost = uint64_t{std::max(length, 1u)} * settings.restartPasses;
   while (restarts < settings.maxRestarts && restartCost <= restartBudget) {
-    SymbolCosts shaken = CostsFromFrequencies(ShakenFrequencies(best.steps, seed));
+    SymbolCosts shaken = CostsFromFrequencies(ShakenFrequencies(best.frequencies, seed));
     seed = seed * 69069u + 1u;
     // Restarts are only run where passes are quick, so they report no progress.
     uint32_t run = runner.Run(shaken, 1, settings.restartPasses, best, nullptr);
@@ -114,5 +136,5 @@ std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
     ++restarts;
   }
   if (report) *report = CompressReport{passes, restarts, best.bits};
-  return EncodeStream(data, length, best.steps, best.lengths);
+  return std::move(best.stream);
 }

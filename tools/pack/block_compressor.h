@@ -16,6 +16,11 @@ struct CompressSettings {
   // Restarts from shaken statistics after the passes have converged: each is a short
   // run of at most restartPasses passes, and they are run while the bytes parsed by
   // them stay within restartBytes (so small blocks get several, large ones none).
+  // On a block of at least sampleFromWindows parse windows, the first sampledPasses
+  // passes parse only every sampleStride-th window: their counts price the next pass.
+  uint32_t sampledPasses = 3;
+  uint32_t sampleStride = 4;
+  uint32_t sampleFromWindows = 16;
   uint32_t restartBytes = 2000000;
   uint32_t restartPasses = 4;
   uint32_t maxRestarts = 8;

@@ -117,29 +117,45 @@ class TreeFinder {
   std::vector<uint32_t> links_;   // per ring slot: the upper (0) and lower (1) subtree
 };
 
-uint32_t Pack(uint32_t length, uint32_t offset) {
-  return std::min(length, kPairLongLength) << kPairOffsetBits | offset;
-}
+constexpr uint32_t kOffsetMask = (1u << kPairOffsetBits) - 1;
+constexpr uint32_t kLargestGrowth = (1u << kPairGrowthBits) - 1;
+constexpr uint32_t kMaxPositionBytes = (kMaxFinderDepth + 1) * kPairBytes;
+static_assert(kMaxPositionBytes <= kPairChunkBytes, "a position's pairs fit one chunk");
 
 // Keeps, of the pairs found (increasing length and offset), only the last of each
 // offset class: a shorter copy at a nearer offset of the same class costs no less
 // than the same count taken from the longer pair's offset.
 void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
-  uint32_t kept = 0;
+  uint32_t kept = 0, previous = 1;
+  if (table.chunks.empty() || table.chunks.back().size() + kMaxPositionBytes > kPairChunkBytes) {
+    table.chunks.emplace_back();
+    table.chunks.back().reserve(kPairChunkBytes);
+  }
+  std::vector<uint8_t>& chunk = table.chunks.back();
   for (uint32_t k = 0; k < n; ++k) {
     if (k + 1 < n && OffsetClassOf(found[k].offset) == OffsetClassOf(found[k + 1].offset)) continue;
-    table.pairs.push_back(Pack(found[k].length, found[k].offset));
+    uint32_t growth = found[k].length - previous;
+    if (growth > kLargestGrowth) {
+      table.lengths.push_back(found[k].length);
+      growth = 0;
+    }
+    previous = found[k].length;
+    uint32_t word = growth << kPairOffsetBits | found[k].offset;
+    for (uint32_t b = 0; b < kPairBytes; ++b) chunk.push_back(static_cast<uint8_t>(word >> (8 * b)));
     ++kept;
   }
   table.count[p] = static_cast<uint8_t>(kept);
-  if (n != 0 && found[n - 1].length >= kPairLongLength) table.longLengths.push_back(found[n - 1].length);
+}
+
+uint32_t ReadWord(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
 }
 
 }  // namespace
 
 MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSettings& settings) {
   MatchFinderSettings bounded = settings;
-  bounded.niceLength = std::clamp(settings.niceLength, 3u, kPairLongLength - 1);
+  bounded.niceLength = std::clamp(settings.niceLength, 3u, kMaxOutputLength);
   MatchTable table;
   table.niceLength = bounded.niceLength;
   table.count.assign(length, 0);
@@ -167,17 +183,32 @@ MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSe
 }
 
 uint32_t MatchCursor::At(uint32_t p, MatchPair* out) {
-  const uint32_t* pairs = table_.pairs.data();
+  // Skipped positions: only the lengths they kept aside need counting.
   for (; position_ < p; ++position_) {
-    uint32_t n = table_.count[position_];
-    pairIndex_ += n;
-    if (n != 0 && pairs[pairIndex_ - 1] >> kPairOffsetBits == kPairLongLength) ++longIndex_;
+    const uint32_t n = table_.count[position_];
+    if (n == 0) continue;
+    if (byte_ + n * kPairBytes > table_.chunks[chunk_].size()) {
+      ++chunk_;
+      byte_ = 0;
+    }
+    for (uint32_t k = 0; k < n; ++k, byte_ += kPairBytes)
+      if (ReadWord(&table_.chunks[chunk_][byte_]) >> kPairOffsetBits == 0) ++lengthIndex_;
   }
-  uint32_t n = table_.count[p];
-  for (uint32_t k = 0; k < n; ++k) {
-    uint32_t word = pairs[pairIndex_ + k];
-    out[k] = {word >> kPairOffsetBits, word & ((1u << kPairOffsetBits) - 1)};
+  const uint32_t n = table_.count[p];
+  if (n == 0) return 0;
+  if (byte_ + n * kPairBytes > table_.chunks[chunk_].size()) {
+    ++chunk_;
+    byte_ = 0;
   }
-  if (n != 0 && out[n - 1].length == kPairLongLength) out[n - 1].length = table_.longLengths[longIndex_];
+  const uint8_t* bytes = &table_.chunks[chunk_][byte_];
+  const uint32_t* aside = table_.lengths.data() + lengthIndex_;
+  uint32_t length = 1;
+  for (uint32_t k = 0; k < n; ++k, bytes += kPairBytes) {
+    const uint32_t word = ReadWord(bytes);
+    const uint32_t growth = word >> kPairOffsetBits;
+    length = growth != 0 ? length + growth : *aside++;
+    out[k] = {length, word & kOffsetMask};
+  }
+  // At(p) may be asked again for the same p: the position is consumed by the next one.
   return n;
 }

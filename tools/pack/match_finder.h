@@ -29,20 +29,24 @@ struct MatchFinderSettings {
 // the positions it covers are not searched and hold no pairs.
 //
 // Stored compactly, since a block may hold 30000000 positions: one count byte per
-// position and one 32-bit word per pair (the length in the high kPairLengthBits bits,
-// the offset in the low kPairOffsetBits); a length that does not fit (a long match)
-// is kept in longLengths, in position order. Read it in increasing position order with
-// a MatchCursor.
+// position, and three bytes per pair: the offset in the low kPairOffsetBits bits and, in
+// the high kPairGrowthBits, how much longer the pair is than the one before it at the
+// same position (the first: than 1). A growth of 0 says that the length did not fit and
+// is kept in `lengths`, in position order (long matches, and large steps). The pairs
+// lie in chunks of at most kPairChunkBytes, which are filled one after the other and
+// never moved, and a position's pairs never straddle two chunks. Read the table in
+// increasing position order with a MatchCursor.
+constexpr uint32_t kPairBytes = 3;
+constexpr uint32_t kPairOffsetBits = 19;   // offsets up to 524287
+constexpr uint32_t kPairGrowthBits = 8 * kPairBytes - kPairOffsetBits;
+constexpr uint32_t kPairChunkBytes = 1u << 20;
+
 struct MatchTable {
-  std::vector<uint8_t> count;          // pairs at each position, size n
-  std::vector<uint32_t> pairs;
-  std::vector<uint32_t> longLengths;   // full length of each long-match start
+  std::vector<uint8_t> count;                      // pairs at each position, size n
+  std::vector<std::vector<uint8_t>> chunks;        // the pairs, kPairBytes each
+  std::vector<uint32_t> lengths;                   // lengths that did not fit a pair
   uint32_t niceLength = 0;
 };
-
-constexpr uint32_t kPairOffsetBits = 19;   // offsets up to 524287
-constexpr uint32_t kPairLengthBits = 32 - kPairOffsetBits;
-constexpr uint32_t kPairLongLength = (1u << kPairLengthBits) - 1;   // see longLengths
 
 MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSettings& settings);
 
@@ -57,9 +61,10 @@ class MatchCursor {
 
  private:
   const MatchTable& table_;
-  uint32_t position_ = 0;      // the next position whose pairs start at pairIndex_
-  size_t pairIndex_ = 0;
-  size_t longIndex_ = 0;       // longLengths entries before position_
+  uint32_t position_ = 0;      // the next position whose pairs start at byte_ of chunk_
+  size_t chunk_ = 0;
+  size_t byte_ = 0;
+  size_t lengthIndex_ = 0;     // entries of lengths before position_
 };
 
 inline bool IsLittleEndianHost() {

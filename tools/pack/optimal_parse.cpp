@@ -12,10 +12,11 @@
 //     to q costs cost[s] + 8 (q - s) bits + the symbol and NumberCode of its length, and
 //     the overhead is constant over each row of the NumberCode, so for each row the best
 //     start is the minimum of cost[s] - 8 s over a sliding window (a monotonic queue).
-// The MatchHistory that a history symbol depends on is carried along the cheapest path:
-// every settled position holds the history of the path that reached it, advanced with
-// the same update the decoder uses (match_history.h). Only entries written in this block
-// are referred to, so the stream is independent of what the history held before.
+// The recent copies that a history symbol refers to are carried along the cheapest path:
+// every settled position holds those of the path that reached it (PathHistory, newest
+// first, advanced as the decoder advances its MatchHistory). Only entries written in
+// this block are referred to, so the stream is independent of what the history held
+// before.
 //
 // A long match (niceLength or more, see match_finder.h) is taken whole: the positions it
 // covers are not starting points, which keeps runs of equal bytes linear.
@@ -24,9 +25,9 @@
 #include "optimal_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
-#include "codec/match_history.h"
 
 namespace {
 
@@ -46,11 +47,20 @@ struct RunRow {
   uint32_t overhead;   // symbol plus NumberCode, in cost units
 };
 
-uint32_t CopyValue(uint32_t ga, uint32_t go) { return CopyClassSymbol(ga, go) | kLeafFlag; }
+constexpr uint32_t kEntryGaShift = kPairOffsetBits;
+constexpr uint32_t kEntryGoShift = kPairOffsetBits + 4;
+constexpr uint32_t kEntryOffsetMask = (1u << kPairOffsetBits) - 1;
+inline uint32_t EntryOffset(uint32_t entry) { return entry & kEntryOffsetMask; }
+inline uint32_t EntryGa(uint32_t entry) { return entry >> kEntryGaShift & 0xF; }
+inline uint32_t EntryGo(uint32_t entry) { return entry >> kEntryGoShift; }
 
+// Every step but a literal run is a copy that enters the history, a history symbol's
+// under the copy class it stands for.
 void Advance(PathHistory& path, const ParseStep& step) {
   if (step.kind == StepKind::LiteralRun) return;
-  RecordCopy(path.history, CopyValue(step.ga, step.go), step.offset, step.count);
+  for (uint32_t m = kHistorySize - 1; m > 0; --m) path.entry[m] = path.entry[m - 1];
+  path.entry[0] = static_cast<uint32_t>(step.offset) | static_cast<uint32_t>(step.ga) << kEntryGaShift |
+                  static_cast<uint32_t>(step.go) << kEntryGoShift;
   path.ownEntries = std::min(path.ownEntries + 1, kHistorySize);
 }
 
@@ -68,6 +78,12 @@ class WindowParser {
         source_(buffers.source), queues_(buffers.runQueues) {
     for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
       countCost_[count] = CountExtraBits(count) * kCostScale;
+    for (uint32_t go = 0; go < kOffsetClassCount; ++go)
+      for (uint32_t ga = 0; ga < kCountClassCount; ++ga) copyCost_[go][ga] = costs.symbol[CopyClassIndex(ga, go)];
+    for (uint32_t m = 0; m < kHistorySize; ++m) {
+      relativeCost_[m] = costs.symbol[kHistoryRelativeFirst + m];
+      repeatCost_[m] = costs.symbol[kHistoryRepeatFirst + m];
+    }
     for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n)
       shortRunCost_[n] = costs.symbol[kLiteralRunFirst + n - 1] + n * kLiteralByteCost;
     uint32_t longSymbol = costs.symbol[kLiteralRunFirst + kLongLiteralRunIndex];
@@ -176,21 +192,16 @@ class WindowParser {
   void RelaxCopies(uint32_t i, const PathHistory& path, uint32_t offset, uint32_t shorter,
                    uint32_t top) {
     const uint32_t go = OffsetClassOf(offset);
-    // Only the count classes that the counts tried here fall in.
-    const uint32_t firstGa = CountClassOf(shorter + 1), lastGa = CountClassOf(top);
     uint32_t classCost[kCountClassCount];
     uint8_t relative[kCountClassCount];
-    for (uint32_t ga = firstGa; ga <= lastGa; ++ga) {
-      classCost[ga] = costs_.symbol[CopyClassIndex(ga, go)];
-      relative[ga] = 0xFF;
-    }
+    std::memcpy(classCost, copyCost_[go], sizeof classCost);
+    std::memset(relative, 0xFF, sizeof relative);
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
-      uint32_t code = HistoryEntryAt(path.history, m).code;
-      if (SymbolLowIndex(code) != go) continue;
-      uint32_t ga = SymbolCountClass(code);
-      if (ga < firstGa || ga > lastGa) continue;
-      if (costs_.symbol[kHistoryRelativeFirst + m] < classCost[ga]) {
-        classCost[ga] = costs_.symbol[kHistoryRelativeFirst + m];
+      const uint32_t entry = path.entry[m];
+      if (EntryGo(entry) != go) continue;
+      const uint32_t ga = EntryGa(entry);
+      if (relativeCost_[m] < classCost[ga]) {
+        classCost[ga] = relativeCost_[m];
         relative[ga] = static_cast<uint8_t>(m);
       }
     }
@@ -201,22 +212,37 @@ class WindowParser {
     };
     const Cost base = cost_[i] + OffsetClassBits(go) * kCostScale;
     const uint32_t dense = std::min(top, std::max(shorter, settings_.allLengthsUpTo));
-    for (uint32_t ga = firstGa, count = shorter + 1; count <= dense; ++ga) {
+    uint32_t count = shorter + 1;
+    // The classes of one count each: the count is the class.
+    for (const uint32_t last = std::min(dense, kCountClasses[kFirstCountClassWithExtraBits].base - 1);
+         count <= last; ++count) {
+      const uint32_t ga = count - kMinCopyCount;
+      const Cost c = base + classCost[ga];
+      if (c < cost_[i + count]) {
+        cost_[i + count] = c;
+        ParseStep step = stepOf(ga);
+        step.count = count;
+        step_[i + count] = step;
+      }
+    }
+    for (uint32_t ga = count <= dense ? CountClassOf(count) : 0; count <= dense; ++ga) {
       const uint32_t last = std::min(LastCountOfClass(ga, dense), dense);
       OfferCounts(i, base + classCost[ga], stepOf(ga), count, last);
       count = last + 1;
     }
-    if (top > dense) OfferCounts(i, base + classCost[lastGa], stepOf(lastGa), top, top);
+    if (top > dense) {
+      const uint32_t ga = CountClassOf(top);
+      OfferCounts(i, base + classCost[ga], stepOf(ga), top, top);
+    }
   }
 
   // The repeat of history entry m at counts first..last.
-  void RelaxRepeats(uint32_t i, uint32_t m, const MatchEntry& entry, uint32_t first,
-                    uint32_t last) {
-    const uint32_t ga = SymbolCountClass(entry.code);
-    const ParseStep step{StepKind::HistoryRepeat, m, ga, SymbolLowIndex(entry.code), 0, entry.offset};
-    const Cost base = cost_[i] + costs_.symbol[kHistoryRepeatFirst + m];
+  void RelaxRepeats(uint32_t i, uint32_t m, uint32_t entry, uint32_t first, uint32_t last) {
+    const uint32_t ga = EntryGa(entry);
+    const ParseStep step{StepKind::HistoryRepeat, m, ga, EntryGo(entry), 0, EntryOffset(entry)};
+    const Cost base = cost_[i] + repeatCost_[m];
     if (ga < kFirstCountClassWithExtraBits) {
-      // The count is the entry's own, and carries no bits.
+      // The count is the class's one count, and carries no bits.
       ParseStep one = step;
       one.count = first;
       Offer(i + first, base, one);
@@ -236,15 +262,18 @@ class WindowParser {
     uint32_t repeatLength[kHistorySize] = {};
     uint32_t longestRepeat = 0, longestRepeatEntry = 0;
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
-      const MatchEntry& entry = HistoryEntryAt(path.history, m);
-      if (entry.offset > p) continue;
-      uint32_t ga = SymbolCountClass(entry.code);
-      uint32_t want = ga < kFirstCountClassWithExtraBits ? entry.count : LastCountOfClass(ga, nice);
-      uint32_t len = MatchLength(data_, p - entry.offset, p, std::min(want, room));
+      const uint32_t entry = path.entry[m], offset = EntryOffset(entry);
+      if (offset > p) continue;
+      const uint32_t ga = EntryGa(entry);
+      // A class without count bits repeats its one count or nothing.
+      const uint32_t want = ga < kFirstCountClassWithExtraBits ? kCountClasses[ga].base
+                                                               : LastCountOfClass(ga, nice);
+      if (ga < kFirstCountClassWithExtraBits && want > room) continue;
+      if (data_[p - offset] != data_[p]) continue;   // most entries fail at once
+      uint32_t len = MatchLength(data_, p - offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
-        len += MatchLength(data_, p - entry.offset + len, p + len, room - len);
-      // A class without count bits repeats the entry's own count or nothing.
-      if (ga < kFirstCountClassWithExtraBits && len < entry.count) len = 0;
+        len += MatchLength(data_, p - offset + len, p + len, room - len);
+      if (ga < kFirstCountClassWithExtraBits && len < want) len = 0;
       repeatLength[m] = len;
       if (len > longestRepeat) {
         longestRepeat = len;
@@ -265,8 +294,8 @@ class WindowParser {
         RelaxCopies(i, path, pairs[pairCount - 1].offset, copyLength - 1, copyLength);
         return i + copyLength;
       }
-      RelaxRepeats(i, longestRepeatEntry, HistoryEntryAt(path.history, longestRepeatEntry),
-                   longestRepeat, longestRepeat);
+      RelaxRepeats(i, longestRepeatEntry, path.entry[longestRepeatEntry], longestRepeat,
+                   longestRepeat);
       return i + longestRepeat;
     }
 
@@ -282,11 +311,11 @@ class WindowParser {
     // repeats the entry's own count; the others every count from the class's base up
     // to the match, densely up to allLengthsUpTo counts above the base, then the match.
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
-      const MatchEntry& entry = HistoryEntryAt(path.history, m);
+      const uint32_t entry = path.entry[m];
       const uint32_t len = repeatLength[m];
-      const uint32_t ga = SymbolCountClass(entry.code);
+      const uint32_t ga = EntryGa(entry);
       if (ga < kFirstCountClassWithExtraBits) {
-        if (len != 0 && entry.count >= kMinCopyCount) RelaxRepeats(i, m, entry, len, len);
+        if (len != 0) RelaxRepeats(i, m, entry, len, len);
         continue;
       }
       const uint32_t from = kCountClasses[ga].base;
@@ -306,6 +335,9 @@ class WindowParser {
   const ParseSettings& settings_;
   uint32_t countCost_[kLargestPlainCount + 1] = {};
   uint32_t shortRunCost_[kLongLiteralRunIndex + 1] = {};
+  uint32_t copyCost_[kOffsetClassCount][kCountClassCount] = {};   // copy-class symbols, by go and ga
+  uint32_t relativeCost_[kHistorySize] = {};   // the history symbols' costs
+  uint32_t repeatCost_[kHistorySize] = {};
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
@@ -327,10 +359,16 @@ std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
   steps.reserve(buffers.expectedSteps);
   WindowParser parser(data, matches, costs, settings, buffers);
   PathHistory path{};
-  for (uint32_t begin = 0; begin < length;) {
-    const uint32_t window = std::clamp(settings.windowPositions, 1u, kMaxWindowPositions);
+  const uint32_t window = std::clamp(settings.windowPositions, 1u, kMaxWindowPositions);
+  const uint32_t stride = std::max(settings.windowStride, 1u);
+  for (uint32_t begin = 0, index = 0; begin < length; ++index) {
     uint32_t end = length - begin > window ? begin + window : length;
-    parser.Parse(begin, end, path, steps);
+    if (stride == 1) {
+      parser.Parse(begin, end, path, steps);
+    } else if (index % stride == 0) {
+      PathHistory fresh{};
+      parser.Parse(begin, end, fresh, steps);
+    }
     begin = end;
   }
   buffers.expectedSteps = steps.size() + steps.size() / 16;

@@ -5,18 +5,26 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/match_history.h"
 #include "match_finder.h"
 #include "parse_model.h"
 
 struct ParseSettings {
   uint32_t windowPositions = 1u << 16;   // positions per dynamic-programming window (at most 2^20)
   uint32_t allLengthsUpTo = 128;         // above this, a copy is tried at its full length only
+  // 1: the whole block. k > 1: only every k-th window, each from an empty history, a
+  // sample whose symbol counts price a later pass; its steps are no parse of the block.
+  uint32_t windowStride = 1;
 };
 
-// The history along a path, and how many of its entries come from this block (0..6).
+// The recent copies along a path, newest first as the history symbols number them
+// (m = 0 the latest copy): a copy becomes entry 0, the others move down one and the
+// sixth drops out, as in the decoder's MatchHistory. Each entry packs the offset (low
+// kPairOffsetBits bits), the count class and the offset class; no count is kept, since
+// a class without count bits stands for one count and the others are repeated at any
+// count they express. ownEntries (0..6) counts the entries made in this block, the
+// only ones a history symbol refers to.
 struct PathHistory {
-  MatchHistory history;
+  uint32_t entry[kHistorySize];
   uint32_t ownEntries;
 };
 

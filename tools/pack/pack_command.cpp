@@ -119,6 +119,8 @@ int ReadProduct(const PackArguments& args, PayloadFiles& files, std::vector<std:
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     archives->push_back(BuildArchive(files[k], &error));
     if (archives->back().empty()) return Failure(kCommand, "block " + std::to_string(k) + ": " + error);
+    // The archive holds every body now; a large block need not be in memory twice.
+    for (PackFile& file : files[k]) std::vector<uint8_t>().swap(file.body);
   }
   return kExitSuccess;
 }
