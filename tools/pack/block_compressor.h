@@ -21,7 +21,7 @@ struct CompressSettings {
   uint32_t sampledPasses = 3;
   uint32_t sampleStride = 4;
   uint32_t sampleFromWindows = 16;
-  uint32_t restartBytes = 2000000;
+  uint32_t restartBytes = 1000000;
   uint32_t restartPasses = 4;
   uint32_t maxRestarts = 8;
 };

@@ -50,8 +50,8 @@ struct MatchTable {
 
 MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSettings& settings);
 
-// Walks a MatchTable from position 0 upwards; At(p) gives the pairs of p, for p never
-// below the position asked before.
+// Walks a MatchTable from position 0 upwards; At(p) gives the pairs of p, for p above
+// every position asked before.
 class MatchCursor {
  public:
   explicit MatchCursor(const MatchTable& table) : table_(table) {}
@@ -61,7 +61,7 @@ class MatchCursor {
 
  private:
   const MatchTable& table_;
-  uint32_t position_ = 0;      // the next position whose pairs start at byte_ of chunk_
+  uint32_t position_ = 0;      // the first position not yet read; its pairs start at byte_ of chunk_
   size_t chunk_ = 0;
   size_t byte_ = 0;
   size_t lengthIndex_ = 0;     // entries of lengths before position_

@@ -196,7 +196,7 @@ class WindowParser {
     uint8_t relative[kCountClassCount];
     std::memcpy(classCost, copyCost_[go], sizeof classCost);
     std::memset(relative, 0xFF, sizeof relative);
-    for (uint32_t m = 0; m < path.ownEntries; ++m) {
+    for (uint32_t m = 0; goMask_ >> go & 1 && m < path.ownEntries; ++m) {
       const uint32_t entry = path.entry[m];
       if (EntryGo(entry) != go) continue;
       const uint32_t ga = EntryGa(entry);
@@ -265,7 +265,8 @@ class WindowParser {
       const uint32_t entry = path.entry[m], offset = EntryOffset(entry);
       if (offset > p) continue;
       const uint32_t ga = EntryGa(entry);
-      // A class without count bits repeats its one count or nothing.
+      // A class without count bits repeats its one count or nothing; a match shorter
+      // than a class's counts is no repeat, even where niceLength counts it as long.
       const uint32_t want = ga < kFirstCountClassWithExtraBits ? kCountClasses[ga].base
                                                                : LastCountOfClass(ga, nice);
       if (ga < kFirstCountClassWithExtraBits && want > room) continue;
@@ -273,7 +274,7 @@ class WindowParser {
       uint32_t len = MatchLength(data_, p - offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
         len += MatchLength(data_, p - offset + len, p + len, room - len);
-      if (ga < kFirstCountClassWithExtraBits && len < want) len = 0;
+      if (len < kCountClasses[ga].base) len = 0;   // shorter than any count of its class
       repeatLength[m] = len;
       if (len > longestRepeat) {
         longestRepeat = len;
@@ -281,6 +282,8 @@ class WindowParser {
       }
     }
 
+    goMask_ = 0;
+    for (uint32_t m = 0; m < path.ownEntries; ++m) goMask_ |= 1u << EntryGo(path.entry[m]);
     const MatchPair* pairs = pairs_;
     const uint32_t pairCount = cursor_.At(p, pairs_);
 
@@ -319,7 +322,7 @@ class WindowParser {
         continue;
       }
       const uint32_t from = kCountClasses[ga].base;
-      if (len < from) continue;
+      if (len == 0) continue;
       const uint32_t dense = std::min(len, settings_.allLengthsUpTo + from);
       RelaxRepeats(i, m, entry, from, dense);
       if (len > dense) RelaxRepeats(i, m, entry, len, len);
@@ -341,6 +344,7 @@ class WindowParser {
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
+  uint32_t goMask_ = 0;   // the offset classes of the recent copies at this position
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;

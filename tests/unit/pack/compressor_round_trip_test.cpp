@@ -147,6 +147,22 @@ TEST(CompressorRoundTrip, SmallWindowsAndShortLongMatches) {
   EXPECT_TRUE(StreamsDecodeToOriginals(streams, originals, &error)) << error;
 }
 
+// Long matches from 3 to 12 bytes on: a recent copy whose class stands for one count is
+// repeated only where that whole count matches, even where a shorter match counts as long.
+TEST(CompressorRoundTrip, LongMatchesShorterThanACountClass) {
+  std::vector<Bytes> streams, originals;
+  for (uint32_t nice : {3u, 5u, 8u, 12u}) {
+    CompressSettings settings;
+    settings.finder.niceLength = nice;
+    for (const Bytes& data : {Records(300), SomeText(8000, 3)}) {
+      originals.push_back(data);
+      streams.push_back(CompressBlock(data.data(), static_cast<uint32_t>(data.size()), settings));
+    }
+  }
+  std::string error;
+  EXPECT_TRUE(StreamsDecodeToOriginals(streams, originals, &error)) << error;
+}
+
 TEST(CompressorRoundTrip, CompressesWhatRepeats) {
   struct Case {
     Bytes data;
@@ -184,6 +200,36 @@ TEST(CompressorRoundTrip, ParseRefersOnlyToCopiesOfItsOwnBlock) {
     }
     EXPECT_EQ(covered, data.size());
     EXPECT_GT(historySteps, 0u);   // the history symbols are used where they pay
+  }
+}
+
+// A sampled parse covers every k-th window and nothing else, and each of its windows
+// refers only to its own copies.
+TEST(CompressorRoundTrip, SampledParseCoversEveryKthWindowFromItsOwnCopies) {
+  const Bytes data = SomeText(20000, 8);
+  for (uint32_t stride : {2u, 3u, 7u}) {
+    ParseSettings settings;
+    settings.windowPositions = 1000;
+    settings.windowStride = stride;
+    MatchTable matches = FindMatches(data.data(), static_cast<uint32_t>(data.size()), MatchFinderSettings{});
+    ParseBuffers buffers;
+    std::vector<ParseStep> steps = OptimalParse(data.data(), static_cast<uint32_t>(data.size()), matches,
+                                                InitialCosts(), settings, buffers);
+    uint32_t window = 0, covered = 0, copies = 0, windows = 0;
+    for (const ParseStep& step : steps) {
+      if (covered == 0) ++windows;
+      covered += step.count;
+      if (step.kind == StepKind::HistoryRelative || step.kind == StepKind::HistoryRepeat) {
+        ASSERT_LT(step.index, copies) << "stride " << stride << ", window " << window;
+      }
+      if (step.kind != StepKind::LiteralRun) ++copies;
+      ASSERT_LE(covered, settings.windowPositions) << "a step crosses a window's end";
+      if (covered == settings.windowPositions) {
+        window += stride;
+        covered = copies = 0;
+      }
+    }
+    EXPECT_EQ(windows, (20u + stride - 1) / stride) << "stride " << stride;
   }
 }
 

@@ -68,11 +68,20 @@ TEST(MatchFinder, EveryLengthAtItsNearestOffsetClass) {
   std::mt19937 random(3);
   Bytes fewSymbols(3000);
   for (uint8_t& b : fewSymbols) b = "ab"[random() % 2];
+  // A stretch seen twice, the second time after a short near copy: lengths that grow by
+  // more than a pair record holds.
+  Bytes stretch(300);
+  for (uint8_t& b : stretch) b = static_cast<uint8_t>(random());
+  Bytes twice = stretch;
+  twice.push_back(stretch[0]);
+  twice.push_back(stretch[1]);
+  twice.insert(twice.end(), stretch.begin(), stretch.end());
   const Case cases[] = {
       {"words", Words(4000, 1)},
       {"two letters", fewSymbols},   // many equal prefixes: deep trees
       {"short", Text("abcabcabd")},
       {"hash neighbours", Text("xyzxyaxyzxyzxyzq")},
+      {"stretch twice", twice},
   };
   for (const Case& c : cases) {
     MatchFinderSettings settings;
@@ -84,6 +93,31 @@ TEST(MatchFinder, EveryLengthAtItsNearestOffsetClass) {
       std::vector<MatchPair> want = SearchAll(c.data, p, settings.niceLength);
       ASSERT_EQ(Show(found[p]), Show(want)) << c.name << " at " << p;
     }
+    if (c.data == twice) {
+      EXPECT_FALSE(table.lengths.empty()) << "no length was kept aside";
+    }
+  }
+}
+
+// A table of several chunks reads back whole: every pair is a true copy of its length,
+// lengths and offsets grow within a position, and samples agree with the full search.
+TEST(MatchFinder, ALargeTableReadsBackAcrossItsChunks) {
+  const Bytes data = Words(600000, 4);
+  MatchTable table = FindMatches(data.data(), static_cast<uint32_t>(data.size()), MatchFinderSettings{});
+  ASSERT_GT(table.chunks.size(), 2u);
+  std::vector<std::vector<MatchPair>> found = ReadTable(table);
+  for (uint32_t p = 0; p < data.size(); ++p) {
+    uint32_t length = 1, offset = 0;
+    for (const MatchPair& pair : found[p]) {
+      ASSERT_TRUE(pair.length > length && pair.offset > offset && pair.offset <= p) << p << ": " << Show(found[p]);
+      ASSERT_EQ(MatchLength(data.data(), p - pair.offset, p, pair.length), pair.length) << p;
+      length = pair.length;
+      offset = pair.offset;
+    }
+  }
+  for (uint32_t p = 1; p < data.size(); p += 49999) {
+    if (found[p].empty() || found[p].back().length >= MatchFinderSettings{}.niceLength) continue;
+    EXPECT_EQ(Show(found[p]), Show(SearchAll(data, p, MatchFinderSettings{}.niceLength))) << p;
   }
 }
 
