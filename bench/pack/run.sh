@@ -22,6 +22,8 @@
 #            concatenated, repeated until there are 20,000,000 bytes and cut there,
 #            stored as HEADERS.TXT; blocks 1 and 2 hold one short text file each.
 #            zopfli and zstd -22 are not run on it (they would take many minutes).
+#   big30    the same made to 29,999,000 bytes, a block as full as the format allows
+#            (not run unless named in CORPORA: it shows how memory grows).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,6 +32,7 @@ PACK=${VQ3KPACK:-$BUILD/vq3kpack}
 WORK=$BUILD/bench-pack
 CORPORA=(${CORPORA:-default public big20})
 BIG_BYTES=20000000
+FULL_BYTES=29999000   # with its header entry, as much as one block may hold
 BIG_SOURCE=/usr/share/mingw-w64/include
 
 need() { command -v "$1" >/dev/null 2>&1 || { echo "installing $2"; sudo -n apt-get install -y "$2" >/dev/null 2>&1 || apt-get install -y "$2" >/dev/null; }; }
@@ -73,16 +76,17 @@ prepare() {
       done
       for h in winbase wingdi winuser; do cp "$MINGW_INCLUDE/$h.h" public/in2/; done
       args=(--date 1996-03-14 public/in0 public/in1 public/in2) ;;
-    big20)
+    big20|big30)
+      local bytes=$([ "$1" = big20 ] && echo "$BIG_BYTES" || echo "$FULL_BYTES")
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
-      mkdir -p big20/in0 big20/in1 big20/in2
-      (cd "$BIG_SOURCE" && find . -type f | LC_ALL=C sort | xargs cat) > big20/once
-      while [ "$(size big20/once)" -lt "$BIG_BYTES" ]; do cat big20/once big20/once > big20/twice; mv big20/twice big20/once; done
-      head -c "$BIG_BYTES" big20/once > big20/in0/HEADERS.TXT
-      rm big20/once
-      echo "the first block holds 20,000,000 bytes of headers" > big20/in1/NOTE1.TXT
-      echo "this block is only here because a payload has three" > big20/in2/NOTE2.TXT
-      args=(--date 1996-03-14 big20/in0 big20/in1 big20/in2) ;;
+      mkdir -p "$1/in0" "$1/in1" "$1/in2"
+      (cd "$BIG_SOURCE" && find . -type f | LC_ALL=C sort | xargs cat) > "$1/once"
+      while [ "$(size "$1/once")" -lt "$bytes" ]; do cat "$1/once" "$1/once" > "$1/twice"; mv "$1/twice" "$1/once"; done
+      head -c "$bytes" "$1/once" > "$1/in0/HEADERS.TXT"
+      rm "$1/once"
+      echo "the first block holds $bytes bytes of headers" > "$1/in1/NOTE1.TXT"
+      echo "this block is only here because a payload has three" > "$1/in2/NOTE2.TXT"
+      args=(--date 1996-03-14 "$1/in0" "$1/in1" "$1/in2") ;;
     *) echo "unknown corpus $1" >&2; exit 1 ;;
   esac
 }
@@ -102,7 +106,7 @@ for corpus in "${CORPORA[@]}"; do
     read -r t m < <(measure sh -c "xz -9e -c '$raw' > '$raw.xz'")
     xzTime=$(echo "$xzTime + $t" | bc); [ "$m" -gt "$xzMem" ] && xzMem=$m
     xz9=$(size "$raw.xz")
-    slow=$([ "$corpus" = big20 ] && echo - || echo +)
+    slow=$(case $corpus in big*) echo - ;; *) echo + ;; esac)
     gz=$(gzip -9 -c "$raw" | wc -c)
     zo=$([ "$slow" = - ] && echo - || zopfli -c "$raw" | wc -c)
     z19=$(zstd -19 -q -c "$raw" | wc -c)
