@@ -84,7 +84,7 @@ prepare() {
       while [ "$(size "$1/once")" -lt "$bytes" ]; do cat "$1/once" "$1/once" > "$1/twice"; mv "$1/twice" "$1/once"; done
       head -c "$bytes" "$1/once" > "$1/in0/HEADERS.TXT"
       rm "$1/once"
-      echo "the first block holds $bytes bytes of headers" > "$1/in1/NOTE1.TXT"
+      echo "the first block holds $([ "$1" = big20 ] && echo 20,000,000 || echo 29,999,000) bytes of headers" > "$1/in1/NOTE1.TXT"
       echo "this block is only here because a payload has three" > "$1/in2/NOTE2.TXT"
       args=(--date 1996-03-14 "$1/in0" "$1/in1" "$1/in2") ;;
     *) echo "unknown corpus $1" >&2; exit 1 ;;

@@ -107,33 +107,18 @@ class WindowParser {
     step_.resize(span + 1);
     path_.resize(span + 1);
     source_.assign(span + 1, 0);
+    // Only the rows whose shortest run fits the window.
+    activeRows_ = 0;
+    while (activeRows_ < rows_.size() && rows_[activeRows_].shortest <= span) ++activeRows_;
     queues_.resize(rows_.size());
-    for (RunQueue& queue : queues_) queue.Reset(span + 1);
+    for (size_t r = 0; r < activeRows_; ++r) queues_[r].Reset(span + 1);
 
     cost_[0] = 0;
     path_[0] = start;
     uint32_t skipUntil = 0;   // positions below this lie inside a long match
     for (uint32_t i = 0; i <= span; ++i) {
       if (i > 0) {
-        // Literal runs that end here: each short length on its own, then one candidate
-        // per row of long run lengths.
-        for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
-          if (!source_[i - n]) continue;
-          Offer(i, cost_[i - n] + shortRunCost_[n], ParseStep{StepKind::LiteralRun, 0, 0, 0, n, 0});
-        }
-        for (size_t r = 0; r < rows_.size(); ++r) {
-          const RunRow& row = rows_[r];
-          if (i < row.shortest) break;   // the rows come in increasing lengths
-          uint32_t s = i - row.shortest;
-          if (source_[s]) queues_[r].Push(s, int64_t{cost_[s]} - int64_t{kLiteralByteCost} * s);
-          int64_t oldest = row.longest >= i ? 0 : int64_t{i} - int64_t(row.longest);
-          queues_[r].DropBelow(oldest);
-          if (queues_[r].Empty()) continue;
-          int64_t c = queues_[r].FrontKey() + int64_t{kLiteralByteCost} * i + row.overhead;
-          if (c < int64_t{cost_[i]})
-            Offer(i, static_cast<Cost>(c),
-                  ParseStep{StepKind::LiteralRun, 0, 0, 0, i - queues_[r].Front(), 0});
-        }
+        RelaxLiteralRuns(i);
         if (i < skipUntil) continue;
         path_[i] = path_[i - step_[i].count];
         Advance(path_[i], step_[i]);
@@ -153,6 +138,40 @@ class WindowParser {
   }
 
  private:
+  // The literal runs that end at i: each short length on its own, then one candidate
+  // per row of long run lengths; the first of the cheapest wins.
+  void RelaxLiteralRuns(uint32_t i) {
+    const Cost* cost = cost_.data();
+    const uint8_t* source = source_.data();
+    Cost best = cost[i];
+    uint32_t run = 0;
+    for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
+      const Cost c = cost[i - n] + shortRunCost_[n];
+      if (source[i - n] && c < best) {
+        best = c;
+        run = n;
+      }
+    }
+    for (size_t r = 0; r < activeRows_; ++r) {
+      const RunRow& row = rows_[r];
+      if (i < row.shortest) break;   // the rows come in increasing lengths
+      RunQueue& queue = queues_[r];
+      const uint32_t s = i - row.shortest;
+      if (source[s]) queue.Push(s, int64_t{cost[s]} - int64_t{kLiteralByteCost} * s);
+      if (row.longest < i) queue.DropBelow(int64_t{i} - int64_t(row.longest));
+      if (queue.Empty()) continue;
+      const int64_t c = queue.FrontKey() + int64_t{kLiteralByteCost} * i + row.overhead;
+      if (c < int64_t{best}) {
+        best = static_cast<Cost>(c);
+        run = i - queue.Front();
+      }
+    }
+    if (run != 0) {
+      cost_[i] = best;
+      step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, run, 0};
+    }
+  }
+
   void Offer(uint32_t target, Cost cost, const ParseStep& step) {
     if (cost < cost_[target]) {
       cost_[target] = cost;
@@ -344,7 +363,8 @@ class WindowParser {
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
-  uint32_t goMask_ = 0;   // the offset classes of the recent copies at this position
+  uint32_t goMask_ = 0;
+  size_t activeRows_ = 0;   // the offset classes of the recent copies at this position
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;

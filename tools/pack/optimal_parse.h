@@ -33,28 +33,26 @@ struct PathHistory {
 class RunQueue {
  public:
   void Reset(size_t capacity) {
-    if (items_.size() < capacity) {
-      items_.resize(capacity);
-      keys_.resize(capacity);
-    }
+    if (items_.size() < capacity) items_.resize(capacity);
     head_ = tail_ = 0;
   }
   void Push(uint32_t s, int64_t key) {
-    while (tail_ > head_ && keys_[tail_ - 1] >= key) --tail_;
-    items_[tail_] = s;
-    keys_[tail_] = key;
-    ++tail_;
+    while (tail_ > head_ && items_[tail_ - 1].key >= key) --tail_;
+    items_[tail_++] = Item{key, s};
   }
   void DropBelow(int64_t s) {
-    while (head_ < tail_ && int64_t{items_[head_]} < s) ++head_;
+    while (head_ < tail_ && int64_t{items_[head_].start} < s) ++head_;
   }
   bool Empty() const { return head_ == tail_; }
-  uint32_t Front() const { return items_[head_]; }
-  int64_t FrontKey() const { return keys_[head_]; }
+  uint32_t Front() const { return items_[head_].start; }
+  int64_t FrontKey() const { return items_[head_].key; }
 
  private:
-  std::vector<uint32_t> items_;
-  std::vector<int64_t> keys_;
+  struct Item {
+    int64_t key;
+    uint32_t start;
+  };
+  std::vector<Item> items_;
   size_t head_ = 0, tail_ = 0;
 };
 
