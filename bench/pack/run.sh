@@ -5,12 +5,14 @@
 # decoded BlockArchives); then, per corpus, vq3kpack's CPU time and peak memory beside
 # xz -9e's on the same blocks, as ratios. CPU time is user plus system seconds, so
 # that other load on the machine does not count; peak memory is the largest resident
-# size (/usr/bin/time -f %M) of the vq3kpack run and of the largest of the xz runs.
+# size (/usr/bin/time -f %M) of the vq3kpack run and of the largest of the xz runs. Each
+# timed command runs RUNS times and its least CPU time is shown.
 #
 #   bash bench/pack/run.sh [HOST_BUILD_DIR]      (default build/host; make bench)
 #
 # Environment: VQ3KPACK=path runs another vq3kpack binary (to compare two builds in one
-# run); CORPORA="default public big20" chooses the corpora (all three by default).
+# run); CORPORA="default public big20" chooses the corpora (all three by default);
+# RUNS=N times each timed command (3 by default; the least CPU time counts).
 #
 # Corpora:
 #   default  the installer's own payload (product/manifest.txt)
@@ -31,6 +33,7 @@ BUILD=$(cd "${1:-$ROOT/build/host}" && pwd)
 PACK=${VQ3KPACK:-$BUILD/vq3kpack}
 WORK=$BUILD/bench-pack
 CORPORA=(${CORPORA:-default public big20})
+RUNS=${RUNS:-3}
 BIG_BYTES=20000000
 FULL_BYTES=29999000   # with its header entry, as much as one block may hold
 BIG_SOURCE=/usr/share/mingw-w64/include
@@ -48,12 +51,20 @@ NOTEPAD=$(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/notepad.exe /usr/lib/
 [ -d "$MINGW_INCLUDE" ] || need x86_64-w64-mingw32-gcc mingw-w64-x86-64-dev
 [ -n "$NOTEPAD" ] || { echo "notepad.exe of Wine not found (install wine64)" >&2; exit 1; }
 
-# Runs a command (output discarded) and prints "CPU-seconds peak-kilobytes".
+# Runs a command RUNS times (output discarded) and prints "CPU-seconds peak-kilobytes":
+# the least CPU time of the runs, since other work on a shared machine only adds to it,
+# and the largest peak.
 measure() {
-  local log; log=$(mktemp)
-  /usr/bin/time -o "$log" -f "%U %S %M" "$@" >/dev/null 2>&1 || { rm -f "$log"; echo "failed: $*" >&2; return 1; }
-  tail -1 "$log" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }'
+  local log best= peak=0 t m
+  log=$(mktemp)
+  for _ in $(seq "$RUNS"); do
+    /usr/bin/time -o "$log" -f "%U %S %M" "$@" >/dev/null 2>&1 || { rm -f "$log"; echo "failed: $*" >&2; return 1; }
+    read -r t m < <(tail -1 "$log" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }')
+    best=$(echo "${best:-$t} $t" | awk '{ print ($2 < $1) ? $2 : $1 }')
+    [ "$m" -gt "$peak" ] && peak=$m
+  done
   rm -f "$log"
+  echo "$best $peak"
 }
 size() { stat -c %s "$1"; }
 
