@@ -182,37 +182,20 @@ MatchTable FindMatches(const uint8_t* data, uint32_t length, const MatchFinderSe
   return table;
 }
 
-uint32_t MatchCursor::At(uint32_t p, MatchPair* out) {
-  const std::vector<uint8_t>& count = table_.count;
-  // Positions not asked for: only the lengths they kept aside need counting.
+void MatchCursor::NextChunk() {
+  ++chunk_;
+  byte_ = 0;
+  chunkData_ = table_.chunks[chunk_].data();
+  chunkSize_ = table_.chunks[chunk_].size();
+}
+
+void MatchCursor::SkipTo(uint32_t p) {
+  // Only the lengths that the skipped pairs kept aside need counting.
   for (; position_ < p; ++position_) {
-    const uint32_t n = count[position_];
+    const uint32_t n = table_.count[position_];
     if (n == 0) continue;
-    if (byte_ + n * kPairBytes > table_.chunks[chunk_].size()) {
-      ++chunk_;
-      byte_ = 0;
-    }
+    if (byte_ + n * kPairBytes > chunkSize_) NextChunk();
     for (uint32_t k = 0; k < n; ++k, byte_ += kPairBytes)
-      if (ReadWord(&table_.chunks[chunk_][byte_]) >> kPairOffsetBits == 0) ++lengthIndex_;
+      if (ReadWord(chunkData_ + byte_) >> kPairOffsetBits == 0) ++lengthIndex_;
   }
-  const uint32_t n = count[p];
-  position_ = p + 1;
-  if (n == 0) return 0;
-  if (byte_ + n * kPairBytes > table_.chunks[chunk_].size()) {
-    ++chunk_;
-    byte_ = 0;
-  }
-  const uint8_t* bytes = table_.chunks[chunk_].data() + byte_;
-  const uint32_t* aside = table_.lengths.data() + lengthIndex_;
-  uint32_t length = 1, escapes = 0;
-  for (uint32_t k = 0; k < n; ++k, bytes += kPairBytes) {
-    const uint32_t word = ReadWord(bytes);
-    const uint32_t growth = word >> kPairOffsetBits;
-    escapes += growth == 0;
-    length = growth != 0 ? length + growth : aside[escapes - 1];
-    out[k] = {length, word & kOffsetMask};
-  }
-  byte_ += n * kPairBytes;
-  lengthIndex_ += escapes;
-  return n;
 }

@@ -56,13 +56,37 @@ class MatchCursor {
  public:
   explicit MatchCursor(const MatchTable& table) : table_(table) {}
   // Unpacks the pairs of position p into out (room for kMaxFinderDepth + 1); returns
-  // how many.
-  uint32_t At(uint32_t p, MatchPair* out);
+  // how many. Inline, since the parser asks for every position in every pass.
+  uint32_t At(uint32_t p, MatchPair* out) {
+    if (position_ != p) SkipTo(p);
+    const uint32_t n = table_.count[p];
+    position_ = p + 1;
+    if (n == 0) return 0;
+    if (byte_ + n * kPairBytes > chunkSize_) NextChunk();
+    const uint8_t* bytes = chunkData_ + byte_;
+    const uint32_t* aside = table_.lengths.data() + lengthIndex_;
+    uint32_t length = 1, escapes = 0;
+    for (uint32_t k = 0; k < n; ++k, bytes += kPairBytes) {
+      const uint32_t word = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
+      const uint32_t growth = word >> kPairOffsetBits;
+      escapes += growth == 0;
+      length = growth != 0 ? length + growth : aside[escapes - 1];
+      out[k] = {length, word & ((1u << kPairOffsetBits) - 1)};
+    }
+    byte_ += n * kPairBytes;
+    lengthIndex_ += escapes;
+    return n;
+  }
 
  private:
+  void SkipTo(uint32_t p);   // past the positions before p that were not asked for
+  void NextChunk();
+
   const MatchTable& table_;
-  uint32_t position_ = 0;      // the first position not yet read; its pairs start at byte_ of chunk_
-  size_t chunk_ = 0;
+  uint32_t position_ = 0;      // the first position not yet read; its pairs start at byte_
+  size_t chunk_ = 0;           // the chunk that holds them, chunkData_ and chunkSize_
+  const uint8_t* chunkData_ = table_.chunks.empty() ? nullptr : table_.chunks[0].data();
+  size_t chunkSize_ = table_.chunks.empty() ? 0 : table_.chunks[0].size();
   size_t byte_ = 0;
   size_t lengthIndex_ = 0;     // entries of lengths before position_
 };

@@ -190,7 +190,7 @@ class WindowParser {
     if (ga + 1 < kCountClassCount) {
       const Cost c = base + kCountClasses[ga].extraBits * kCostScale;
       for (uint32_t count = first; count <= last; ++count) {
-        if (c < cost_[i + count]) {
+        if (__builtin_expect(c < cost_[i + count], 0)) {   // few offers win
           cost_[i + count] = c;
           step.count = count;
           step_[i + count] = step;
@@ -237,7 +237,7 @@ class WindowParser {
          count <= last; ++count) {
       const uint32_t ga = count - kMinCopyCount;
       const Cost c = base + classCost[ga];
-      if (c < cost_[i + count]) {
+      if (__builtin_expect(c < cost_[i + count], 0)) {   // few offers win
         cost_[i + count] = c;
         ParseStep step = stepOf(ga);
         step.count = count;
@@ -280,16 +280,18 @@ class WindowParser {
     // Repeats of recent copies: the longest match at each entry's offset.
     uint32_t repeatLength[kHistorySize] = {};
     uint32_t longestRepeat = 0, longestRepeatEntry = 0;
+    const uint8_t here = data_[p];
+    goMask_ = 0;
     for (uint32_t m = 0; m < path.ownEntries; ++m) {
       const uint32_t entry = path.entry[m], offset = EntryOffset(entry);
-      if (offset > p) continue;
+      goMask_ |= 1u << EntryGo(entry);
+      if (offset > p || data_[p - offset] != here) continue;   // most entries fail at once
       const uint32_t ga = EntryGa(entry);
       // A class without count bits repeats its one count or nothing; a match shorter
       // than a class's counts is no repeat, even where niceLength counts it as long.
       const uint32_t want = ga < kFirstCountClassWithExtraBits ? kCountClasses[ga].base
                                                                : LastCountOfClass(ga, nice);
       if (ga < kFirstCountClassWithExtraBits && want > room) continue;
-      if (data_[p - offset] != data_[p]) continue;   // most entries fail at once
       uint32_t len = MatchLength(data_, p - offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
         len += MatchLength(data_, p - offset + len, p + len, room - len);
@@ -301,8 +303,6 @@ class WindowParser {
       }
     }
 
-    goMask_ = 0;
-    for (uint32_t m = 0; m < path.ownEntries; ++m) goMask_ |= 1u << EntryGo(path.entry[m]);
     const MatchPair* pairs = pairs_;
     const uint32_t pairCount = cursor_.At(p, pairs_);
 
