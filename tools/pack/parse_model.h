@@ -21,7 +21,7 @@ struct ParseStep {
   uint64_t index : 3;     // history symbols: m, 0 = the latest copy
   uint64_t ga : 4;        // count class of the copy (for history symbols: the entry's)
   uint64_t go : 4;        // offset class of the copy
-  uint64_t count : 25;    // bytes of the run or the copy
+  uint64_t count : 26;    // bytes of the run or the copy (one bit to spare: no padding)
   uint64_t offset : 19;   // copies only
 };
 static_assert(sizeof(ParseStep) == 8, "a step is one 64-bit word");
