@@ -13,14 +13,14 @@ struct CompressSettings {
   uint32_t fractionalPasses = 4;  // passes whose successors get fractional costs
   uint32_t patience = 2;          // passes without a real gain before stopping
   uint32_t convergedBelow = 10000;   // a gain below 1/this of the stream is no real gain
-  // Restarts from shaken statistics after the passes have converged: each is a short
-  // run of at most restartPasses passes, and they are run while the bytes parsed by
-  // them stay within restartBytes (so small blocks get several, large ones none).
   // On a block of at least sampleFromWindows parse windows, the first sampledPasses
   // passes parse only every sampleStride-th window: their counts price the next pass.
   uint32_t sampledPasses = 3;
   uint32_t sampleStride = 4;
   uint32_t sampleFromWindows = 16;
+  // Restarts from shaken statistics after the passes have converged: each is a short
+  // run of at most restartPasses passes, and they are run while the bytes parsed by
+  // them stay within restartBytes (so small blocks get several, large ones none).
   uint32_t restartBytes = 1000000;
   uint32_t restartPasses = 4;
   uint32_t maxRestarts = 8;

@@ -117,7 +117,6 @@ class TreeFinder {
   std::vector<uint32_t> links_;   // per ring slot: the upper (0) and lower (1) subtree
 };
 
-constexpr uint32_t kOffsetMask = (1u << kPairOffsetBits) - 1;
 constexpr uint32_t kLargestGrowth = (1u << kPairGrowthBits) - 1;
 constexpr uint32_t kMaxPositionBytes = (kMaxFinderDepth + 1) * kPairBytes;
 static_assert(kMaxPositionBytes <= kPairChunkBytes, "a position's pairs fit one chunk");
@@ -145,10 +144,6 @@ void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
     ++kept;
   }
   table.count[p] = static_cast<uint8_t>(kept);
-}
-
-uint32_t ReadWord(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
 }
 
 }  // namespace
@@ -196,6 +191,6 @@ void MatchCursor::SkipTo(uint32_t p) {
     if (n == 0) continue;
     if (byte_ + n * kPairBytes > chunkSize_) NextChunk();
     for (uint32_t k = 0; k < n; ++k, byte_ += kPairBytes)
-      if (ReadWord(chunkData_ + byte_) >> kPairOffsetBits == 0) ++lengthIndex_;
+      if (ReadPairWord(chunkData_ + byte_) >> kPairOffsetBits == 0) ++lengthIndex_;
   }
 }

@@ -40,6 +40,12 @@ constexpr uint32_t kPairBytes = 3;
 constexpr uint32_t kPairOffsetBits = 19;   // offsets up to 524287
 constexpr uint32_t kPairGrowthBits = 8 * kPairBytes - kPairOffsetBits;
 constexpr uint32_t kPairChunkBytes = 1u << 20;
+constexpr uint32_t kPairOffsetMask = (1u << kPairOffsetBits) - 1;
+
+// The pair record at bytes, as one word (least significant byte first).
+inline uint32_t ReadPairWord(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
+}
 
 struct MatchTable {
   std::vector<uint8_t> count;                      // pairs at each position, size n
@@ -67,11 +73,11 @@ class MatchCursor {
     const uint32_t* aside = table_.lengths.data() + lengthIndex_;
     uint32_t length = 1, escapes = 0;
     for (uint32_t k = 0; k < n; ++k, bytes += kPairBytes) {
-      const uint32_t word = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16;
+      const uint32_t word = ReadPairWord(bytes);
       const uint32_t growth = word >> kPairOffsetBits;
       escapes += growth == 0;
       length = growth != 0 ? length + growth : aside[escapes - 1];
-      out[k] = {length, word & ((1u << kPairOffsetBits) - 1)};
+      out[k] = {length, word & kPairOffsetMask};
     }
     byte_ += n * kPairBytes;
     lengthIndex_ += escapes;

@@ -28,7 +28,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace {
 
 // Costs within one window stay far below 2^32: a window holds at most
@@ -49,8 +48,7 @@ struct RunRow {
 
 constexpr uint32_t kEntryGaShift = kPairOffsetBits;
 constexpr uint32_t kEntryGoShift = kPairOffsetBits + 4;
-constexpr uint32_t kEntryOffsetMask = (1u << kPairOffsetBits) - 1;
-inline uint32_t EntryOffset(uint32_t entry) { return entry & kEntryOffsetMask; }
+inline uint32_t EntryOffset(uint32_t entry) { return entry & kPairOffsetMask; }
 inline uint32_t EntryGa(uint32_t entry) { return entry >> kEntryGaShift & 0xF; }
 inline uint32_t EntryGo(uint32_t entry) { return entry >> kEntryGoShift; }
 
@@ -259,15 +257,7 @@ class WindowParser {
   void RelaxRepeats(uint32_t i, uint32_t m, uint32_t entry, uint32_t first, uint32_t last) {
     const uint32_t ga = EntryGa(entry);
     const ParseStep step{StepKind::HistoryRepeat, m, ga, EntryGo(entry), 0, EntryOffset(entry)};
-    const Cost base = cost_[i] + repeatCost_[m];
-    if (ga < kFirstCountClassWithExtraBits) {
-      // The count is the class's one count, and carries no bits.
-      ParseStep one = step;
-      one.count = first;
-      Offer(i + first, base, one);
-      return;
-    }
-    OfferCounts(i, base, step, first, last);
+    OfferCounts(i, cost_[i] + repeatCost_[m], step, first, last);
   }
 
   // Tries every step from window position i (room bytes to the window's end). Returns
@@ -291,7 +281,6 @@ class WindowParser {
       // than a class's counts is no repeat, even where niceLength counts it as long.
       const uint32_t want = ga < kFirstCountClassWithExtraBits ? kCountClasses[ga].base
                                                                : LastCountOfClass(ga, nice);
-      if (ga < kFirstCountClassWithExtraBits && want > room) continue;
       uint32_t len = MatchLength(data_, p - offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
         len += MatchLength(data_, p - offset + len, p + len, room - len);
@@ -363,8 +352,8 @@ class WindowParser {
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
-  uint32_t goMask_ = 0;
-  size_t activeRows_ = 0;   // the offset classes of the recent copies at this position
+  uint32_t goMask_ = 0;       // the offset classes of the recent copies at this position
+  size_t activeRows_ = 0;     // the rows of long runs that fit the window
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;
@@ -386,12 +375,10 @@ std::vector<ParseStep> OptimalParse(const uint8_t* data, uint32_t length,
   const uint32_t window = std::clamp(settings.windowPositions, 1u, kMaxWindowPositions);
   const uint32_t stride = std::max(settings.windowStride, 1u);
   for (uint32_t begin = 0, index = 0; begin < length; ++index) {
-    uint32_t end = length - begin > window ? begin + window : length;
-    if (stride == 1) {
+    const uint32_t end = length - begin > window ? begin + window : length;
+    if (index % stride == 0) {
+      if (stride > 1) path = PathHistory{};   // a sampled window starts afresh
       parser.Parse(begin, end, path, steps);
-    } else if (index % stride == 0) {
-      PathHistory fresh{};
-      parser.Parse(begin, end, fresh, steps);
     }
     begin = end;
   }
