@@ -15,10 +15,16 @@
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 
+// Each backslash that is a character of its own becomes '/'; the second byte of a
+// two-byte character stays as it is, as Windows reads it (RtlIsLeadByte).
 static std::string HostPath(const char* path) {
   std::string p = path ? path : "";
-  for (char& c : p)
-    if (c == '\\') c = '/';
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (RtlIsLeadByte(static_cast<uint8_t>(p[i])) && i + 1 < p.size())
+      ++i;
+    else if (p[i] == '\\')
+      p[i] = '/';
+  }
   return p;
 }
 
