@@ -251,4 +251,30 @@ TEST(RtlWin32Environment, ReadsTheProcessEnvironment) {
   EXPECT_TRUE(RtlPathExists(temp)) << temp;
 }
 
+// A folder whose name the ANSI code page may not hold (a Cyrillic profile on an English
+// Windows): the variable is read as Windows holds it, and a text that does not convert
+// without loss comes as the folder's short form. Never a text with '?' in it, and always
+// one that names the folder; a folder without a short form (it does not exist) gives none.
+TEST_F(RtlWin32, EnvironmentFolderOutsideTheCodePage) {
+  wchar_t wideScratch[MAX_PATH];
+  ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, scratch_.c_str(), -1, wideScratch, MAX_PATH), 0);
+  const std::wstring folder =
+      std::wstring(wideScratch) + L"\\\u041F\u043E\u043B\u044C\u0437\u043E\u0432\u0430\u0442\u0435\u043B\u044C";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(SetEnvironmentVariableW(L"VQ3K_RTL_PROBE", folder.c_str()));
+  const char* read = RtlGetEnv("VQ3K_RTL_PROBE");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(read).find('?'), std::string::npos) << read;
+  EXPECT_TRUE(RtlPathExists(read)) << read;
+  EXPECT_TRUE(RtlCreateFolder((std::string(read) + "\\Temp").c_str()) == 0) << read;
+  EXPECT_NE(GetFileAttributesW((folder + L"\\Temp").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_TRUE(SetEnvironmentVariableW(L"VQ3K_RTL_PROBE", (folder + L"\\\u0416").c_str()));
+  const char* missing = RtlGetEnv("VQ3K_RTL_PROBE");
+  if (missing) {
+    EXPECT_EQ(std::string(missing).find('?'), std::string::npos) << missing;
+  }
+  SetEnvironmentVariableW(L"VQ3K_RTL_PROBE", nullptr);
+}
+
 }  // namespace
