@@ -12,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/rtl/rtl.h"
@@ -45,28 +44,31 @@ bool EndsInSeparator(const std::string& text) {
   return separator;
 }
 
-// A wide text in the ANSI code page; false when a character has no exact counterpart
-// there (no best-fit letters, no '?').
-bool ToAnsiWithoutLoss(const wchar_t* wide, std::string* ansi) {
+// An environment variable holds at most this many characters, its zero included.
+constexpr DWORD kEnvironmentChars = 32767;
+
+// A wide text in the ANSI code page, as a new text that lives as long as the process
+// (as the environment's own texts do); nullptr when a character has no exact
+// counterpart there (no best-fit letters, no '?').
+const char* ToAnsiWithoutLoss(const wchar_t* wide) {
   BOOL lossy = FALSE;
   const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0,
                                         nullptr, &lossy);
-  if (bytes <= 0 || lossy) return false;
-  ansi->assign(static_cast<size_t>(bytes), '\0');
+  if (bytes <= 0 || lossy) return nullptr;
+  char* ansi = static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
+  if (!ansi) return nullptr;
   lossy = FALSE;
-  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, &(*ansi)[0], bytes, nullptr,
-                          &lossy) != bytes || lossy)
-    return false;
-  ansi->resize(static_cast<size_t>(bytes - 1));
-  return true;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, bytes, nullptr,
+                          &lossy) != bytes || lossy) {
+    std::free(ansi);
+    return nullptr;
+  }
+  return ansi;
 }
 
-// A copy that lives as long as the process, as the environment's own texts do.
-const char* KeepText(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
+// The working buffers of RtlGetEnv: the value, and its short form.
+wchar_t environmentValue[kEnvironmentChars];
+wchar_t environmentShortForm[kEnvironmentChars];
 
 }  // namespace
 
@@ -174,27 +176,23 @@ void RtlLocalClock(int* seconds, int* hundredths) {
 }
 
 const char* RtlGetEnv(const char* name) {
-  std::wstring wideName;
-  for (const char* p = name; p && *p; ++p) wideName += static_cast<wchar_t>(*p);   // ASCII names
+  wchar_t wideName[64];
+  size_t n = 0;
+  for (; name && name[n] && n + 1 < sizeof wideName / sizeof *wideName; ++n)
+    wideName[n] = static_cast<wchar_t>(name[n]);   // ASCII names
+  wideName[n] = L'\0';
   SetLastError(ERROR_SUCCESS);
-  const DWORD needed = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-  if (needed == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? nullptr : "";
-  std::wstring value(needed, L'\0');
-  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), &value[0], needed);
-  if (length == 0 || length >= needed) return nullptr;
-  value.resize(length);
+  const DWORD length = GetEnvironmentVariableW(wideName, environmentValue, kEnvironmentChars);
+  if (length == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? nullptr : "";
+  if (length >= kEnvironmentChars) return nullptr;
 
-  std::string ansi;
-  if (ToAnsiWithoutLoss(value.c_str(), &ansi)) return KeepText(ansi);
+  if (const char* ansi = ToAnsiWithoutLoss(environmentValue)) return ansi;
   // Outside the code page (a Cyrillic profile on an English Windows): the short form of
   // the folder, which every ANSI call accepts.
-  const DWORD shortNeeded = GetShortPathNameW(value.c_str(), nullptr, 0);
-  if (shortNeeded == 0) return nullptr;
-  std::wstring shortForm(shortNeeded, L'\0');
-  const DWORD shortLength = GetShortPathNameW(value.c_str(), &shortForm[0], shortNeeded);
-  if (shortLength == 0 || shortLength >= shortNeeded) return nullptr;
-  shortForm.resize(shortLength);
-  return ToAnsiWithoutLoss(shortForm.c_str(), &ansi) ? KeepText(ansi) : nullptr;
+  const DWORD shortLength =
+      GetShortPathNameW(environmentValue, environmentShortForm, kEnvironmentChars);
+  if (shortLength == 0 || shortLength >= kEnvironmentChars) return nullptr;
+  return ToAnsiWithoutLoss(environmentShortForm);
 }
 
 bool RtlIsLeadByte(uint8_t c) { return IsDBCSLeadByte(c) != 0; }
