@@ -260,6 +260,14 @@ TEST_F(RtlWin32, EnvironmentFolderOutsideTheCodePage) {
   ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, scratch_.c_str(), -1, wideScratch, MAX_PATH), 0);
   const std::wstring folder =
       std::wstring(wideScratch) + L"\\\u041F\u043E\u043B\u044C\u0437\u043E\u0432\u0430\u0442\u0435\u043B\u044C";
+  // The scratch folder's removal goes by ANSI names, which this folder does not have.
+  struct RemovedAfterwards {
+    std::wstring folder;
+    ~RemovedAfterwards() {
+      RemoveDirectoryW((folder + L"\\Temp").c_str());
+      RemoveDirectoryW(folder.c_str());
+    }
+  } removed{folder};
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   ASSERT_TRUE(SetEnvironmentVariableW(L"VQ3K_RTL_PROBE", folder.c_str()));
   const char* read = RtlGetEnv("VQ3K_RTL_PROBE");
