@@ -57,3 +57,10 @@ void RtlLocalClock(int* seconds, int* hundredths);
 
 // The environment's own text of a variable, or nullptr when it is not set.
 const char* RtlGetEnv(const char* name);
+
+// The last writes of a program that ends at once. A layer that gathers output in a
+// buffer of its own (the decoder's trace) registers its flush here; an end that skips
+// the runtime's exit handlers (the toolkit's fatal error) runs it first. One flush, the
+// last registered; nullptr for none.
+void RtlSetFlushBeforeExit(void (*flush)());
+void RtlFlushBeforeExit();
