@@ -24,8 +24,9 @@ const char kUsage[] =
     "  unpack    decode blocks as the installer does, with its diagnostic files on request\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help; 'vq3kpack COMMAND --help' shows a command's\n"
+    "  -h, --help     show this help\n"
     "      --version  show the version\n"
+    "'vq3kpack COMMAND --help' shows the options of one command.\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
