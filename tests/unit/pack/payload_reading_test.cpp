@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "codec/codec_test_support.h"
 #include "pack/pack_tool.h"
 #include "payload/payload_blocks.h"
 #include "payload_image.h"
@@ -135,6 +136,47 @@ TEST_F(PayloadReading, ExtractWritesOnlyTheFilesNamed) {
   EXPECT_EQ(run.err, "vq3kpack extract: no file NOTES.TXT, X.H in SETUP.EXE (names are listed by 'vq3kpack list'); "
                      "nothing was written\n");
   EXPECT_FALSE(Exists("none"));
+}
+
+// An installer image around three streams, as the build links them.
+std::string InstallerOf(const std::vector<std::vector<uint8_t>>& streams) {
+  std::string section = Str(PayloadDirectory(streams));
+  for (const std::vector<uint8_t>& stream : streams) section += Str(PayloadBlockOf(stream));
+  return PeImage({{".text", "code"}, {kPayloadSectionName, section}});
+}
+
+// Each installer given is read as its own run reads it, from an empty history: a block
+// that refers to a history entry it has not written finds it zero, whatever an earlier
+// installer in the same command left there.
+TEST_F(PayloadReading, EachInstallerDecodesFromANewRunsHistory) {
+  constexpr uint32_t kRunLong = 0x2007, kCopy10 = 0x1010, kHistory5 = 0x4005;
+  const std::vector<uint8_t> empty = LiteralStream(BuildBlockArchive({}));
+  // A: "A 33 4 <x", then a copy of class (1, 0), count 3 at offset 1; it lands in slot 1.
+  TestStream a;
+  a.Length(kRunLong, 2).Length(kCopy10, 2);
+  a.HeaderFor("A 33 4 <xxxx");
+  a.Table();
+  a.Symbol(kRunLong);
+  a.w.Number(1);
+  a.Literals("A 33 4 <x");
+  a.Symbol(kCopy10);
+  a.w.Bits(0, 4);   // offset 1
+  // B: "B 33 4 <yy", then the class of the entry in slot 1: in a new run zero, class
+  // (0, 0), count 2 (after A's block it would be (1, 0), count 3: past the end).
+  TestStream b;
+  b.Length(kRunLong, 2).Length(kHistory5, 2);
+  b.HeaderFor("B 33 4 <yyyy");
+  b.Table();
+  b.Symbol(kRunLong);
+  b.w.Number(2);
+  b.Literals("B 33 4 <yy");
+  b.Symbol(kHistory5);
+  b.w.Bits(0, 4);   // offset 1
+  Write("A.EXE", InstallerOf({a.w.bytes, empty, empty}));
+  Write("B.EXE", InstallerOf({b.w.bytes, empty, empty}));
+  ToolRun run = Run({"list", "A.EXE", "B.EXE"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "A.EXE:\n0  A  1980-01-01           4\n\nB.EXE:\n0  B  1980-01-01           4\n");
 }
 
 TEST_F(PayloadReading, UnpackWritesDiagnosticFilesOnlyWhenAsked) {
