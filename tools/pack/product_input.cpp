@@ -214,7 +214,9 @@ bool ReadManifest(const std::string& manifestPath, const std::vector<std::string
   std::vector<Listed> listed;
   const size_t errorsBefore = errors->size();
   std::string line;
+  bool anyLine = false;
   for (int lineNumber = 1; std::getline(manifest, line); ++lineNumber) {
+    anyLine = true;
     if (lineNumber == 1 && line.compare(0, 3, kUtf8ByteOrderMark) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> fields = Fields(line);
@@ -245,7 +247,8 @@ bool ReadManifest(const std::string& manifestPath, const std::vector<std::string
   }
   if (errors->size() != errorsBefore) return false;
   if (listed.empty()) {
-    errors->push_back(manifestPath + ": the manifest lists no file (it holds only comments and blank lines)");
+    errors->push_back(manifestPath + (anyLine ? ": the manifest lists no file, only comments and blank lines"
+                                              : ": the manifest is empty: it lists no file"));
     return false;
   }
   return true;

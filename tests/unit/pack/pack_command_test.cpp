@@ -126,9 +126,8 @@ TEST_F(PackRefusals, EveryErrorOfAManifestAtOnce) {
        "vq3kpack pack: m.txt:3: b.TXT and B.TXT (line 1) differ only in case: on Windows they are one file\n"
        "vq3kpack pack: m.txt:4: B.TXT is listed twice (first on line 1)\n"
        "vq3kpack pack: 2 errors in m.txt; nothing was packed\n"},
-      {"", "vq3kpack pack: m.txt: the manifest lists no file (it holds only comments and blank lines)\n"},
-      {"# nothing yet\n\n  \n",
-       "vq3kpack pack: m.txt: the manifest lists no file (it holds only comments and blank lines)\n"},
+      {"", "vq3kpack pack: m.txt: the manifest is empty: it lists no file\n"},
+      {"# nothing yet\n\n  \n", "vq3kpack pack: m.txt: the manifest lists no file, only comments and blank lines\n"},
   };
   for (const Case& c : cases) {
     ToolRun run = PackManifest(c.manifest);
