@@ -34,7 +34,7 @@ add_custom_command(
   COMMAND vq3kpack pack --manifest ${VQ3K_PRODUCT_DIR}/manifest.txt
           --from ${VQ3K_PRODUCT_BUILD_DIR} --from ${VQ3K_PRODUCT_DIR}/files --out ${VQ3K_PAYLOAD_DIR}
   DEPENDS vq3kpack ${VQ3K_PRODUCT_DIR}/manifest.txt ${VQ3K_PRODUCT_FILES} ${VQ3K_STANDIN_EXE}
-  COMMENT "Packing the default payload"
+  COMMENT "Packing the payload that product/manifest.txt lists"
   VERBATIM)
 add_custom_target(vq3k_payload DEPENDS ${VQ3K_GENERATED_PAYLOAD})
 

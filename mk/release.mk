@@ -1,6 +1,10 @@
-# The release: `make release` builds dist/vq3k-setup.exe and dist/SHA256SUMS
+# The release: `make release` builds dist/vq3k-setup.exe, dist/SHA256SUMS and dist/SOURCE
 # (scripts/release.sh), signed with Authenticode when SIGN_CERT and SIGN_KEY, or
-# SIGN_PKCS12 (and SIGN_PASS), are set; SIGN_TIMESTAMP=URL adds a time stamp.
+# SIGN_PKCS12 (with SIGN_PASS_FILE, or SIGN_PASS in the environment), are set;
+# SIGN_TIMESTAMP=URL adds a time stamp. A tree with uncommitted changes is refused
+# before anything is built (RELEASE_DIRTY=1 builds it anyway, with a warning).
+# The PKCS#12 password is refused on make's command line, where ps and the shell's
+# history keep it (the check reads only where SIGN_PASS came from, never its value).
 # Test steps: release-signing (tests/release/signing-test.sh: a throw-away certificate,
 # verification, a tampered byte, an e2e install of the signed exe) and reproducible (a
 # second Windows build tree gives the same exe).
@@ -9,7 +13,15 @@ DIST ?= dist
 .PHONY: release release-signing reproducible
 TEST_STEPS += release-signing reproducible
 
-release: cross
+ifneq ($(filter release,$(MAKECMDGOALS)),)
+ifeq ($(origin SIGN_PASS),command line)
+$(error SIGN_PASS on make's command line stays in ps and the shell's history: put the password in a file only you can read and give SIGN_PASS_FILE=FILE, or export SIGN_PASS in the environment; nothing was built)
+endif
+endif
+
+release:
+	@bash scripts/release.sh --check-source
+	@$(MAKE) cross
 	bash scripts/release.sh $(WIN)/vq3k-setup.exe $(DIST)
 
 release-signing: cross

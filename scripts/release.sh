@@ -1,26 +1,73 @@
 #!/usr/bin/env bash
 # Puts the release together: DIST/vq3k-setup.exe, signed with Authenticode when a
-# certificate is given, and DIST/SHA256SUMS over it.
+# certificate is given, DIST/SHA256SUMS over it and DIST/SOURCE, the commit it was
+# built from.
 #
 #   scripts/release.sh SETUP_EXE DIST
+#   scripts/release.sh --check-source      only the check of the source tree (below)
+#
+# The source tree (the git work tree this script lies in, or RELEASE_SOURCE): a tree
+# with uncommitted changes, untracked files included, is refused, since the exe would
+# be built from what no commit holds; RELEASE_DIRTY=1 builds it anyway, with a warning,
+# and DIST/SOURCE says so. So is a folder that is no git work tree.
 #
 # Signing (osslsigncode, SHA-256), from the environment:
-#   SIGN_CERT=FILE SIGN_KEY=FILE     the certificate (chain) and its private key, PEM
-#   SIGN_PKCS12=FILE [SIGN_PASS=...] or a PKCS#12 file and its password
+#   SIGN_CERT=FILE SIGN_KEY=FILE     the certificate (its chain: the signer's certificate
+#                                    first, then the intermediate ones) and its private
+#                                    key, PEM
+#   SIGN_PKCS12=FILE                 or a PKCS#12 file, with its password in
+#     SIGN_PASS_FILE=FILE            a file (its first line), or
+#     SIGN_PASS                      the environment (never on make's command line)
 #   SIGN_TIMESTAMP=URL               optional: an RFC 3161 time-stamp server, so that
 #                                    the signature stays valid after the certificate expires
 # Without a certificate the exe is copied as it is, and the script says it is unsigned.
-# The password is handed to osslsigncode in a file only this user can read, never on
-# its command line (which every user of the machine can list).
+# The password is never printed; it is handed to osslsigncode in a file only this user
+# can read, never on its command line (which every user of the machine can list).
 set -euo pipefail
+SOURCE="${RELEASE_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}"
+
+# Prints "COMMIT" or "COMMIT with uncommitted changes" for DIST/SOURCE; refuses (exit
+# status 1) a tree with changes, or no git work tree, unless RELEASE_DIRTY=1.
+source_state() {
+  local commit changes
+  if ! commit=$(git -C "$SOURCE" rev-parse --verify -q HEAD 2>/dev/null); then
+    if [ "${RELEASE_DIRTY:-}" != 1 ]; then
+      echo "release: $SOURCE is no git work tree with a commit: the release could not name its source" >&2
+      echo "release: build from a clone, or set RELEASE_DIRTY=1 to build it anyway" >&2
+      return 1
+    fi
+    echo "release: WARNING: $SOURCE is no git work tree; the release names no commit (RELEASE_DIRTY=1)" >&2
+    echo "unknown (not a git work tree)"
+    return 0
+  fi
+  changes=$(git -C "$SOURCE" status --porcelain --untracked-files=normal)
+  if [ -z "$changes" ]; then
+    echo "$commit"
+    return 0
+  fi
+  if [ "${RELEASE_DIRTY:-}" != 1 ]; then
+    echo "release: the tree has uncommitted changes; a release is built from a commit:" >&2
+    printf '%s\n' "$changes" | head -n 10 | sed 's/^/release:   /' >&2
+    [ "$(printf '%s\n' "$changes" | wc -l)" -le 10 ] || echo "release:   ..." >&2
+    echo "release: commit them (or stash them), or set RELEASE_DIRTY=1 to build anyway" >&2
+    return 1
+  fi
+  echo "release: WARNING: built from $commit WITH UNCOMMITTED CHANGES (RELEASE_DIRTY=1)" >&2
+  echo "$commit with uncommitted changes"
+}
+
+if [ "${1:-}" = --check-source ]; then
+  source_state >/dev/null
+  exit 0
+fi
+
 EXE="${1:?usage: $0 SETUP_EXE DIST}"
 DIST="${2:?usage: $0 SETUP_EXE DIST}"
 NAME=vq3k-setup.exe
 DESCRIPTION="VQ3K LITE 1.6B Installation"
 
 [ -f "$EXE" ] || { echo "release: $EXE is missing (make cross)" >&2; exit 1; }
-mkdir -p "$DIST"
-rm -f "$DIST/$NAME" "$DIST/SHA256SUMS"
+state=$(source_state)
 
 sign=()
 if [ -n "${SIGN_PKCS12:-}" ]; then
@@ -33,15 +80,27 @@ elif [ -n "${SIGN_CERT:-}" ] || [ -n "${SIGN_KEY:-}" ]; then
     { echo "release: SIGN_CERT and SIGN_KEY must both name PEM files" >&2; exit 1; }
   sign=(-certs "$SIGN_CERT" -key "$SIGN_KEY")
 fi
+if [ -n "${SIGN_PASS_FILE:-}" ]; then
+  if [ -n "${SIGN_PASS:-}" ]; then echo "release: give SIGN_PASS_FILE or SIGN_PASS, not both" >&2; exit 1; fi
+  [ -f "$SIGN_PASS_FILE" ] && [ -r "$SIGN_PASS_FILE" ] ||
+    { echo "release: SIGN_PASS_FILE=$SIGN_PASS_FILE is no readable file" >&2; exit 1; }
+  [ -z "$(find "$SIGN_PASS_FILE" -perm /044)" ] ||
+    echo "release: warning: $SIGN_PASS_FILE can be read by other users (chmod 600 it)" >&2
+fi
 
+mkdir -p "$DIST"
+rm -f "$DIST/$NAME" "$DIST/SHA256SUMS" "$DIST/SOURCE"
 if [ ${#sign[@]} -eq 0 ]; then
   cp "$EXE" "$DIST/$NAME"
-  echo "release: $DIST/$NAME is UNSIGNED (set SIGN_CERT and SIGN_KEY, or SIGN_PKCS12 and SIGN_PASS, to sign it)"
+  echo "release: $DIST/$NAME is UNSIGNED (set SIGN_CERT and SIGN_KEY, or SIGN_PKCS12 and SIGN_PASS_FILE, to sign it)"
 else
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
-  if [ -n "${SIGN_PASS:-}" ]; then
-    (umask 077 && printf '%s' "$SIGN_PASS" >"$work/pass")
+  if [ -n "${SIGN_PASS_FILE:-}" ] || [ -n "${SIGN_PASS:-}" ]; then
+    pass="${SIGN_PASS:-}"
+    if [ -n "${SIGN_PASS_FILE:-}" ]; then IFS= read -r pass <"$SIGN_PASS_FILE" || true; fi
+    (umask 077 && printf '%s' "$pass" >"$work/pass")
+    unset pass
     sign+=(-readpass "$work/pass")
   fi
   [ -z "${SIGN_TIMESTAMP:-}" ] || sign+=(-ts "$SIGN_TIMESTAMP")
@@ -54,5 +113,6 @@ else
   mv "$work/$NAME" "$DIST/$NAME"
   echo "release: $DIST/$NAME is signed (Authenticode, SHA-256$([ -z "${SIGN_TIMESTAMP:-}" ] || echo ", time-stamped"))"
 fi
+printf 'vq3k-setup.exe built from commit %s\n' "$state" >"$DIST/SOURCE"
 (cd "$DIST" && sha256sum "$NAME" >SHA256SUMS)
-cat "$DIST/SHA256SUMS"
+cat "$DIST/SHA256SUMS" "$DIST/SOURCE"

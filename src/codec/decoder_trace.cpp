@@ -3,13 +3,17 @@
 #include "codec/decoder_trace.h"
 
 #include "codec/codec.h"
+#include "platform/rtl/rtl.h"
 
 DecoderTrace decoderTrace{0, nullptr};
 TraceBuffer traceBuffer;
 
+// Whoever opens a trace also has its texts written on a fatal end that skips the exit
+// handlers (FatalStop flushes them itself).
 void SetDecoderTraceSink(FILE* sink) {
   DiscardDecoderTrace();
   decoderTrace.sink = sink;
+  RtlSetFlushBeforeExit(FlushDecoderTrace);
 }
 
 void FlushDecoderTrace() {

@@ -6,6 +6,8 @@
 // The texts are formatted by hand into one large buffer and reach the sink in big
 // chunks: DecodeBlock flushes the buffer before it returns and FatalStop before the
 // process ends, so the file holds every text as soon as the decoder is done with it.
+// Any other fatal end (the toolkit's, vq3kpack's) flushes it too: SetDecoderTraceSink
+// registers the flush with the runtime layer (RtlSetFlushBeforeExit).
 // A text is put together at its call site:
 //
 //   if (CountTraceWrite()) {

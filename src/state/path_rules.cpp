@@ -1,5 +1,6 @@
 // The path rules: scans of path texts that know two-byte characters, the folder
-// comparison, and NameStaysInFolder in one pass over the name's components.
+// comparison, NameStaysInFolder in one pass over the name's components, and
+// FileNameFaultOf: the bytes, then the whole name's form, then Windows' device names.
 #include "state/path_rules.h"
 
 #include <cstring>
@@ -51,5 +52,54 @@ bool NameStaysInFolder(const char* name) {
     if (end - p >= 2 && dots == static_cast<size_t>(end - p)) return false;
     p = *end ? end + 1 : end;
   }
+  return true;
+}
+
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Windows opens a device for these names, alone or before any extension ("NUL.TXT",
+// "con.tar.gz"), whatever their case.
+bool IsDeviceName(const char* name, size_t length) {
+  const char* dot = static_cast<const char*>(std::memchr(name, '.', length));
+  const size_t base = dot ? size_t(dot - name) : length;
+  char upper[5] = {};
+  if (base < 3 || base > 4) return false;
+  for (size_t k = 0; k < base; ++k) upper[k] = UpperAscii(name[k]);
+  if (base == 3)
+    return !std::strcmp(upper, "CON") || !std::strcmp(upper, "PRN") || !std::strcmp(upper, "AUX") ||
+           !std::strcmp(upper, "NUL");
+  return (!std::strncmp(upper, "COM", 3) || !std::strncmp(upper, "LPT", 3)) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
+}  // namespace
+
+FileNameFault FileNameFaultOf(const char* name, size_t length) {
+  if (length == 0) return FileNameEmpty;
+  for (size_t k = 0; k < length; ++k) {
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    if (c < 0x20 || c >= 0x7F) return FileNameNotPrintable;
+  }
+  for (size_t k = 0; k < length; ++k)
+    if (IsPathSeparator(name[k])) return FileNameSeparator;
+  if (std::memchr(name, ':', length)) return FileNameColon;
+  for (size_t k = 0; k + 1 < length; ++k)
+    if (name[k] == '.' && name[k + 1] == '.') return FileNameDotDot;
+  if (name[length - 1] == '.' || name[length - 1] == ' ') return FileNameTrailingDotOrSpace;
+  if (std::memchr(name, ' ', length)) return FileNameSpace;
+  if (std::memchr(name, '<', length)) return FileNameEndMark;
+  for (size_t k = 0; k < length; ++k)
+    if (std::strchr(">\"|?*", name[k])) return FileNameWindowsCharacter;
+  if (IsDeviceName(name, length)) return FileNameDevice;
+  if (length > kMaxFileNameLength) return FileNameTooLong;
+  return FileNameFits;
+}
+
+bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength) {
+  if (aLength != bLength) return false;
+  for (size_t k = 0; k < aLength; ++k)
+    if (UpperAscii(a[k]) != UpperAscii(b[k])) return false;
   return true;
 }

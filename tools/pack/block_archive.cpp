@@ -8,6 +8,7 @@
 #include "payload/compiler_executable.h"
 #include "payload/dos_date.h"
 #include "payload/folder_marker.h"
+#include "state/path_rules.h"
 
 std::string PrintableName(const std::string& name) {
   std::string shown;
@@ -24,26 +25,49 @@ std::string PrintableName(const std::string& name) {
 }
 
 std::string FileNameProblem(const std::string& name) {
-  if (name.empty()) return "empty file name";
   // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about "\"" + string.
   std::string quoted = "\"";
   quoted += PrintableName(name);
   quoted += '"';
-  for (unsigned char c : name) {
-    if (c < 0x20 || c >= 0x7F) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", c);
-      return "file name with the byte " + std::string(byte) +
-             ", which is not printable ASCII (the installer writes names byte for byte): " + quoted;
-    }
-    if (c == ' ') return "file name with a space: " + quoted;
-    if (c == '\\' || c == '/') return "file name with a path separator: " + quoted;
-    if (c == ':') return "file name with a drive colon: " + quoted;
-    if (c == '<') return "file name with the archive end mark '<': " + quoted;
-    if (std::strchr(">\"|?*", c)) return "file name with a character Windows does not allow: " + quoted;
+  switch (FileNameFaultOf(name.data(), name.size())) {
+    case FileNameFits:
+      return "";
+    case FileNameEmpty:
+      return "empty file name";
+    case FileNameNotPrintable:
+      for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F) continue;
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", c);
+        return "file name with the byte " + std::string(byte) +
+               ", which is not printable ASCII (the installer writes names byte for byte): " + quoted;
+      }
+      break;
+    case FileNameSeparator:
+      return "file name with a path separator: " + quoted;
+    case FileNameColon:
+      return "file name with a drive colon: " + quoted;
+    case FileNameDotDot:
+      return "file name with \"..\": " + quoted;
+    case FileNameTrailingDotOrSpace:
+      return quoted + " ends in a " + (name.back() == '.' ? "dot" : "space") +
+             ", which Windows drops: the file would be installed as another name";
+    case FileNameSpace:
+      return "file name with a space: " + quoted;
+    case FileNameEndMark:
+      return "file name with the archive end mark '<': " + quoted;
+    case FileNameWindowsCharacter:
+      return "file name with a character Windows does not allow: " + quoted;
+    case FileNameDevice:
+      return quoted + " is a device name on Windows (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, " +
+             "with any extension): no file can be created under it";
+    case FileNameTooLong:
+      return "file name of " + std::to_string(name.size()) + " characters: at most " +
+             std::to_string(kMaxFileNameLength) + " fit Windows' path limit of " +
+             std::to_string(kWindowsPathLimit) + " characters beside the suggested folder " +
+             "C:\\Program Files\\qolm\\VQ3K";
   }
-  if (name.find("..") != std::string::npos) return "file name with \"..\": " + quoted;
-  return "";
+  return "file name the installer cannot create: " + quoted;
 }
 
 std::string CompilerExecutableProblem(const PackFile& file) {

@@ -14,11 +14,8 @@ struct PackFile {
 
 constexpr uint32_t kMaxHeaderBytes = 32767;     // header text before the end mark
 
-// Empty when the name can be installed as it stands, else why not: it must be
-// non-empty, printable ASCII only (the installer creates names byte for byte, so any
-// other byte, 0xFF and UTF-8 included, would come out as another name or not at all),
-// and hold no space, path separator, drive colon or "..", no '<' (the end mark of the
-// header would be found inside it) and nothing else Windows refuses (> " | ? *).
+// Empty when the name can be installed as it stands, else why not, in words: the rule
+// is FileNameFaultOf's (state/path_rules.h), which the packer and the installer share.
 std::string FileNameProblem(const std::string& name);
 
 // name with every byte outside printable ASCII written as \xHH, for messages.

@@ -48,34 +48,56 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<OptionRule>& rule
       line->help = true;
       continue;
     }
-    const size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
+    const bool isShort = arg[1] != '-';
     const OptionRule* rule = nullptr;
-    for (const OptionRule& candidate : rules)
-      if (name == candidate.name) rule = &candidate;
-    if (!rule) {
-      *error = "unknown option " + name;
-      return false;
-    }
     std::string value;
-    if (equals != std::string::npos) {
-      if (!rule->takesValue) {
-        *error = "option " + name + " takes no value";
+    bool valueGiven = false;
+    if (isShort) {
+      for (const OptionRule& candidate : rules)
+        if (candidate.shortName == arg[1]) rule = &candidate;
+      if (!rule) {
+        *error = "unknown option " + arg.substr(0, 2);
         return false;
       }
-      value = arg.substr(equals + 1);
-    } else if (rule->takesValue) {
+      if (arg.size() > 2) {
+        if (!rule->takesValue) {
+          *error = "option " + arg.substr(0, 2) + " takes no value (give each short option on its own)";
+          return false;
+        }
+        value = arg.substr(2);
+        valueGiven = true;
+      }
+    } else {
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      for (const OptionRule& candidate : rules)
+        if (name == candidate.name) rule = &candidate;
+      if (!rule) {
+        *error = "unknown option " + name;
+        return false;
+      }
+      if (equals != std::string::npos) {
+        if (!rule->takesValue) {
+          *error = "option " + name + " takes no value";
+          return false;
+        }
+        value = arg.substr(equals + 1);
+        valueGiven = true;
+      }
+    }
+    const std::string shown = isShort ? arg.substr(0, 2) : std::string(rule->name);
+    if (rule->takesValue && !valueGiven) {
       if (i + 1 >= argc) {
-        *error = "option " + name + " needs a value";
+        *error = "option " + shown + " needs a value";
         return false;
       }
       value = argv[++i];
     }
     if (rule->takesValue && value.empty()) {
-      *error = "option " + name + " needs a value";
+      *error = "option " + shown + " needs a value";
       return false;
     }
-    line->options.emplace_back(name, value);
+    line->options.emplace_back(rule->name, value);
   }
   return true;
 }

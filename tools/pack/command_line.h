@@ -1,5 +1,6 @@
 // The command-line conventions every vq3kpack command follows: options "--name VALUE"
-// or "--name=VALUE" anywhere among the operands, "--" ends the options, "--help" prints
+// or "--name=VALUE" anywhere among the operands, the short form "-n VALUE" or "-nVALUE"
+// of those that have one, "--" ends the options, "--help" (or "-h") prints
 // the command's full usage to stdout; results go to stdout, errors and progress to
 // stderr as "vq3kpack COMMAND: message". Exit status 0 on success, 1 when the work is
 // refused or fails, 2 for a command line that is wrong.
@@ -16,10 +17,11 @@ extern const char kPackVersion[];
 struct OptionRule {
   const char* name;   // with its dashes: "--out"
   bool takesValue;
+  char shortName;     // 'o' for "-o", or 0 for none
 };
 
 struct CommandLine {
-  std::vector<std::pair<std::string, std::string>> options;   // in order given
+  std::vector<std::pair<std::string, std::string>> options;   // long names, in order given
   std::vector<std::string> operands;
   bool help = false;
 

@@ -18,9 +18,21 @@ const char kListUsage[] =
     "Lists the files a built installer carries, one line each: block, name, date\n"
     "(YYYY-MM-DD; the installer gives every file the time 03:21) and size in bytes.\n"
     "Every block is verified and decoded as the installer does. BLOCK is a block file\n"
-    "as 'vq3kpack pack' writes it; several are taken in extraction order.\n"
+    "as 'vq3kpack pack' writes it; several are taken in extraction order. With more\n"
+    "than one installer or block file, each one's files follow a line with its name.\n"
     "\n"
     "  -h, --help       show this help\n";
+
+// The lines of the files of one input, names padded to the longest.
+void PrintFiles(const PayloadListing& listing, int input) {
+  size_t width = 0;
+  for (const PayloadFile& file : listing.files)
+    if (file.input == input) width = std::max(width, file.entry.name.size());
+  for (const PayloadFile& file : listing.files)
+    if (file.input == input)
+      std::printf("%d  %-*s  %s  %10u\n", file.block, static_cast<int>(width), file.entry.name.c_str(),
+                  DosDateText(file.entry.date).c_str(), file.entry.size);
+}
 
 }  // namespace
 
@@ -35,10 +47,10 @@ int RunList(int argc, char** argv) {
   if (line.operands.empty()) return UsageError(kCommand, "no SETUP.EXE or BLOCK file given");
   PayloadListing listing;
   if (!ReadPayloadListing(line.operands, &listing, &error)) return Failure(kCommand, error);
-  size_t width = 0;
-  for (const PayloadFile& file : listing.files) width = std::max(width, file.entry.name.size());
-  for (const PayloadFile& file : listing.files)
-    std::printf("%d  %-*s  %s  %10u\n", file.block, static_cast<int>(width), file.entry.name.c_str(),
-                DosDateText(file.entry.date).c_str(), file.entry.size);
+  const int inputs = static_cast<int>(line.operands.size());
+  for (int input = 0; input < inputs; ++input) {
+    if (inputs > 1) std::printf("%s%s:\n", input == 0 ? "" : "\n", line.operands[input].c_str());
+    PrintFiles(listing, input);
+  }
   return kExitSuccess;
 }

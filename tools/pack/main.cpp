@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "command_line.h"
 #include "commands.h"
@@ -23,8 +24,9 @@ const char kUsage[] =
     "  unpack    decode blocks as the installer does, with its diagnostic files on request\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help; 'vq3kpack COMMAND --help' shows a command's\n"
+    "  -h, --help     show this help\n"
     "      --version  show the version\n"
+    "'vq3kpack COMMAND --help' shows the options of one command.\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
@@ -39,8 +41,13 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 // The decoder ends the process on a corrupt stream; vq3kpack names the block it was in.
-// (This replaces the codec's silent FatalStop in the tool, not in the installer.)
-void FatalStop() { StopOnCorruptStream(); }
+// (This replaces the codec's silent FatalStop in the tool, not in the installer.) As
+// the codec's own, it first writes the trace texts gathered so far, so that unpack
+// --diagnostics leaves the trace up to the stop as the installer does.
+void FatalStop() {
+  FlushDecoderTrace();
+  StopOnCorruptStream();
+}
 
 int main(int argc, char** argv) {
   if (argc < 2) {

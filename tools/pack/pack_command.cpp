@@ -11,7 +11,7 @@
 // and the four files replace an earlier output together or not at all.
 #include <chrono>
 #include <cstdio>
-#include <set>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,39 +22,50 @@
 #include "pack_progress.h"
 #include "payload_output.h"
 #include "product_input.h"
+#include "state/path_rules.h"
 #include "stream_check.h"
 
 namespace {
 
 constexpr char kCommand[] = "pack";
 
+// The usage; %u: kMaxFileNameLength, then kWindowsPathLimit.
 const char kPackUsage[] =
     "Usage: vq3kpack pack --manifest FILE [--from DIR]... --out DIR [--quiet]\n"
     "  or:  vq3kpack pack [--date DATE] --out DIR DIR0 DIR1 DIR2 [--quiet]\n"
     "Packs a product's files into the installer's three payload blocks: writes\n"
     "DIR/block0.bin, DIR/block1.bin, DIR/block2.bin and DIR/payload_data.cpp, the source\n"
     "the installer is built with. Every name, date and size and the compiler's marker\n"
-    "area are checked before packing starts; every block is decoded again with the\n"
-    "installer's own decoder before anything is written.\n"
+    "area are checked before packing starts, and every error is reported, each with\n"
+    "its manifest line; every block is decoded again with the installer's own decoder\n"
+    "before anything is written.\n"
     "\n"
-    "  --manifest FILE  one line \"BLOCK NAME DATE\" per file: BLOCK 0, 1 or 2 (the order\n"
-    "                   of extraction), NAME the file's name in the installation folder,\n"
-    "                   DATE its date, YYYY-MM-DD (1980-01-01 to 2107-12-31) or a DOS\n"
-    "                   date number; lines starting with '#' are comments\n"
-    "  --from DIR       a folder holding the manifest's files; repeat it to search\n"
-    "                   several, in order (default: the manifest's own folder); files\n"
-    "                   in it that the manifest does not name are reported\n"
-    "  --out DIR        the output folder, created when missing\n"
-    "  --date DATE      with three folders: the date of every file (default: each\n"
-    "                   file's modification time, as a local date)\n"
-    "  --quiet          no progress on stderr\n"
-    "  -h, --help       show this help\n"
+    "  -m, --manifest FILE  one line \"BLOCK NAME DATE\" per file: BLOCK 0, 1 or 2 (the\n"
+    "                       order of extraction), NAME the file's name in the\n"
+    "                       installation folder, DATE its date, YYYY-MM-DD (1980-01-01\n"
+    "                       to 2107-12-31) or a DOS date number; lines starting with\n"
+    "                       '#' are comments\n"
+    "  -f, --from DIR       a folder holding the manifest's files; repeat it to search\n"
+    "                       several, in order (default: the manifest's own folder);\n"
+    "                       files in it that the manifest does not name are reported\n"
+    "  -o, --out DIR        the output folder, created when missing\n"
+    "      --date DATE      with three folders: the date of every file (default: each\n"
+    "                       file's modification time, as a local date)\n"
+    "  -q, --quiet          no progress on stderr\n"
+    "  -h, --help           show this help\n"
     "\n"
     "DIR0, DIR1, DIR2: folders whose files (no subfolders) go into blocks 0, 1 and 2.\n"
-    "A name must be printable ASCII without spaces, path separators, ':', '<', '>', '\"',\n"
-    "'|', '?', '*' or \"..\". A block holds at most 30,000,000 bytes (its header of\n"
-    "\"NAME DATE SIZE \" entries and the end mark included), its header at most 32,767\n"
-    "bytes. The installer gives every file its stored date and the time 03:21.\n";
+    "\n"
+    "Names, as Windows creates them in the installation folder: printable ASCII, at\n"
+    "most %u characters (with the suggested folder C:\\Program Files\\qolm\\VQ3K within\n"
+    "Windows' path limit of %u), without spaces, \\ / : < > \" | ? * or \"..\", not\n"
+    "ending in a dot, not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in\n"
+    "any case, with any extension), and no two that differ only in case. A payload\n"
+    "without README.TXT or INSTALL.TXT, which the completion text names, gets a warning.\n"
+    "\n"
+    "A block holds at most 30,000,000 bytes (its header of \"NAME DATE SIZE \" entries\n"
+    "and the end mark included), its header at most 32,767 bytes. The installer gives\n"
+    "every file its stored date and the time 03:21.\n";
 
 struct PackArguments {
   std::string manifest;
@@ -70,7 +81,8 @@ int ParseArguments(int argc, char** argv, PackArguments* args, bool* help) {
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(argc, argv,
-                        {{"--manifest", true}, {"--from", true}, {"--out", true}, {"--date", true}, {"--quiet", false}},
+                        {{"--manifest", true, 'm'}, {"--from", true, 'f'}, {"--out", true, 'o'}, {"--date", true, 0},
+                         {"--quiet", false, 'q'}},
                         &line, &error))
     return UsageError(kCommand, error);
   *help = line.help;
@@ -93,29 +105,81 @@ int ParseArguments(int argc, char** argv, PackArguments* args, bool* help) {
   return kExitSuccess;
 }
 
-// Reads and checks every file: kExitSuccess, or kExitFailure with the message printed.
+// Every error of the input at once, then how many there were when more than one.
+int RefuseInput(const std::vector<std::string>& errors, const std::string& input) {
+  for (const std::string& error : errors) Failure(kCommand, error);
+  if (errors.size() > 1)
+    Failure(kCommand, std::to_string(errors.size()) + " errors in " + input + "; nothing was packed");
+  return kExitFailure;
+}
+
+// The files of the three folders, each name checked; names that are one file on Windows
+// (the same but for case, in any of the blocks) are refused, naming both folders.
+void ReadFolders(const PackArguments& args, PayloadFiles& files, std::vector<std::string>* errors) {
+  struct Seen {
+    std::string name;
+    int block;
+  };
+  std::vector<Seen> seen;
+  for (int k = 0; k < kPayloadBlockCount; ++k) {
+    std::string error;
+    if (!ReadFolder(args.folders[k], args.date, files[k], &error)) {
+      errors->push_back(error);
+      continue;
+    }
+    for (const PackFile& file : files[k]) {
+      const std::string path = args.folders[k] + "/" + PrintableName(file.name);
+      std::string problem = FileNameProblem(file.name);
+      for (const Seen& earlier : seen) {
+        if (!problem.empty()) break;
+        if (SameFileName(earlier.name.data(), earlier.name.size(), file.name.data(), file.name.size()))
+          problem = (earlier.name == file.name ? "the same name as " : "differs only in case from ") +
+                    args.folders[earlier.block] + "/" + earlier.name + ": on Windows they are one file";
+      }
+      if (problem.empty()) problem = CompilerExecutableProblem(file);
+      if (!problem.empty()) errors->push_back(path + ": " + problem);
+      seen.push_back({file.name, k});
+    }
+  }
+}
+
+// The installer's completion text names README.TXT and INSTALL.TXT as found in the
+// folder; a payload without them gets a warning (a name in another case counts: Windows
+// finds it).
+void WarnOfMissingDocuments(const PayloadFiles& files) {
+  std::string missing;
+  for (const char* document : {"README.TXT", "INSTALL.TXT"}) {
+    bool found = false;
+    for (const std::vector<PackFile>& block : files)
+      for (const PackFile& file : block)
+        found = found || SameFileName(file.name.data(), file.name.size(), document, std::strlen(document));
+    if (!found) missing += missing.empty() ? document : std::string(" and ") + document;
+  }
+  if (!missing.empty())
+    Warning(kCommand, "the payload has no " + missing +
+                          ", which the installer's completion text names (\"Files README.TXT and "
+                          "INSTALL.TXT are found in folder ...\")");
+}
+
+// Reads and checks every file: kExitSuccess, or kExitFailure with every error printed.
 int ReadProduct(const PackArguments& args, PayloadFiles& files, std::vector<std::vector<uint8_t>>* archives) {
-  std::string error;
+  std::vector<std::string> errors;
   if (!args.manifest.empty()) {
     for (const std::string& folder : args.from) {
       if (!IsFolder(folder)) return Failure(kCommand, "--from " + folder + ": no such folder");
     }
-    if (!ReadManifest(args.manifest, args.from, files, &error)) return Failure(kCommand, error);
+    if (!ReadManifest(args.manifest, args.from, files, &errors)) return RefuseInput(errors, args.manifest);
     for (const std::string& path : UnlistedFiles(args.from, files))
       Warning(kCommand, path + " is not in the manifest; it is not packed");
   } else {
-    for (int k = 0; k < kPayloadBlockCount; ++k)
-      if (!ReadFolder(args.folders[k], args.date, files[k], &error)) return Failure(kCommand, error);
+    ReadFolders(args, files, &errors);
+    if (!errors.empty()) return RefuseInput(errors, "the three folders");
   }
-  std::set<std::string> seen;
   size_t fileCount = 0;
-  for (const std::vector<PackFile>& block : files) {
-    fileCount += block.size();
-    for (const PackFile& file : block)
-      if (!seen.insert(file.name).second)
-        return Failure(kCommand, file.name + " is in the payload twice");
-  }
+  for (const std::vector<PackFile>& block : files) fileCount += block.size();
   if (fileCount == 0) return Failure(kCommand, "the payload holds no file: an installer would install nothing");
+  WarnOfMissingDocuments(files);
+  std::string error;
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     archives->push_back(BuildArchive(files[k], &error));
     if (archives->back().empty()) return Failure(kCommand, "block " + std::to_string(k) + ": " + error);
@@ -136,7 +200,7 @@ int RunPack(int argc, char** argv) {
   bool help = false;
   if (int status = ParseArguments(argc, argv, &args, &help); status != kExitSuccess) return status;
   if (help) {
-    std::fputs(kPackUsage, stdout);
+    std::printf(kPackUsage, kMaxFileNameLength, kWindowsPathLimit);
     return kExitSuccess;
   }
 

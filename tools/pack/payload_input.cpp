@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codec/code_tables.h"
 #include "codec/codec.h"
+#include "codec/decode_block.h"
+#include "codec/decoder_trace.h"
 #include "payload_image.h"
 #include "pe_sections.h"
 #include "product_input.h"
@@ -16,6 +19,14 @@
 namespace {
 
 const InputBlock* blockBeingDecoded = nullptr;
+
+// The codec's state as a new run of the installer finds it: no copies in the history,
+// no code assigned, no trace write counted (the trace sink is the caller's).
+void StartDecoderRun() {
+  matchHistory = MatchHistory{};
+  codeTable = CodeTable{};
+  decoderTrace.writes = 0;
+}
 
 uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
@@ -44,7 +55,7 @@ bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
       return false;
     }
     blocks->push_back({path + " block " + std::to_string(k), static_cast<int>(k),
-                       std::vector<uint8_t>(section.begin() + at, section.begin() + at + size)});
+                       std::vector<uint8_t>(section.begin() + at, section.begin() + at + size), 0, k == 0});
     at += size;
   }
   return true;
@@ -54,23 +65,28 @@ bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
 
 bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
                        std::string* error) {
-  int position = 0;
+  int position = 0, input = 0;
   for (const std::string& path : paths) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) {
       *error = "cannot read " + path + ": " + std::strerror(errno);
       return false;
     }
+    const size_t blocksBefore = blocks->size();
     if (LooksLikePeImage(bytes)) {
       if (!BlocksOfImage(path, bytes, blocks, error)) return false;
     } else {
-      if (bytes.size() < kPayloadHeaderBytes || bytes.size() - kPayloadHeaderBytes > UINT32_MAX) {
-        *error = path + ": " + std::to_string(bytes.size()) + " bytes is neither a PayloadBlock nor an installer";
+      // A block file opens with the guard byte 0 and its BlockChecksum.
+      if (bytes.size() < kPayloadHeaderBytes || bytes.size() - kPayloadHeaderBytes > UINT32_MAX ||
+          bytes[0] != 0) {
+        *error = path + ": not an installer or a block file";
         return false;
       }
-      blocks->push_back({path, position, std::move(bytes)});
+      blocks->push_back({path, position, std::move(bytes), 0, false});
     }
+    for (size_t k = blocksBefore; k < blocks->size(); ++k) (*blocks)[k].input = input;
     ++position;
+    ++input;
   }
   return true;
 }
@@ -85,6 +101,7 @@ bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uin
   const uint8_t* stream = block.bytes.data() + kPayloadHeaderBytes;
   uint32_t length = 0;
   uint8_t* bytes = nullptr;
+  if (block.startsRun) StartDecoderRun();
   blockBeingDecoded = &block;
   if (diagnostics) {
     bytes = DecodeWithTrace(stream, streamLength, &length);

@@ -1,7 +1,8 @@
 // Reading PayloadBlocks back for list, extract and unpack: from a built installer (its
 // payload section, payload_image.h) or from block files as vq3kpack pack writes them,
 // and decoding them one after another in one process as the installer does, so that
-// the decoder's MatchHistory carries from block to block.
+// the decoder's MatchHistory carries from block to block. Each installer's blocks are
+// decoded as its own run decodes them: from the codec state of a new process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,10 +12,13 @@ struct InputBlock {
   std::string label;           // "SETUP.EXE block 1", or the block file's path
   int number;                  // block number: within an exe, else the position given
   std::vector<uint8_t> bytes;  // the PayloadBlock: guard, BlockChecksum, stream
+  int input;                   // which of the paths given it came from
+  bool startsRun;              // an installer's block 0: decoded as a new run decodes it
 };
 
 // The blocks of every path in order: the three blocks of a built installer (a PE image)
-// or one PayloadBlock per block file. False with *error naming the path and why.
+// or one PayloadBlock per block file (its guard byte 0 first). False with *error naming
+// the path and why; a file that is neither is "not an installer or a block file".
 bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
                        std::string* error);
 

@@ -17,7 +17,7 @@ bool ReadPayloadListing(const std::vector<std::string>& paths, PayloadListing* l
       *error = blocks[k].label + ": " + *error;
       return false;
     }
-    for (ArchiveMember& entry : entries) listing->files.push_back({blocks[k].number, std::move(entry), &archive});
+    for (ArchiveMember& entry : entries) listing->files.push_back({blocks[k].input, blocks[k].number, std::move(entry), &archive});
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "payload_input.h"
 
 struct PayloadFile {
+  int input;                              // which of the paths given it came from
   int block;
   ArchiveMember entry;
   const std::vector<uint8_t>* archive;   // the decoded block the body lies in

@@ -34,7 +34,7 @@ bool PeSectionBytes(const std::vector<uint8_t>& image, const std::string& name,
   if (!LooksLikePeImage(image) || !Read32(image, kNewHeaderOffsetField, &peOffset) ||
       peOffset + 4 + kCoffHeaderBytes > image.size() ||
       std::memcmp(image.data() + peOffset, "PE\0\0", 4) != 0) {
-    *error = "not a Windows program (no PE header)";
+    *error = "not an installer or a block file (no PE header)";
     return false;
   }
   const uint64_t coff = peOffset + 4;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "payload/dos_date.h"
+#include "state/path_rules.h"
 
 namespace {
 
@@ -138,23 +139,84 @@ bool ParseDosDate(const std::string& text, uint32_t* date, std::string* problem)
   return true;
 }
 
+namespace {
+
+// The manifest's search folders and what each holds, listed once when a name must be
+// looked up in another case.
+struct SearchFolders {
+  std::vector<std::string> paths;
+  bool defaulted;   // the manifest's own folder, none having been given
+  std::vector<std::vector<std::string>> entries;   // per folder, listed on first need
+
+  const std::vector<std::string>& Entries(size_t k) {
+    if (entries.empty()) entries.resize(paths.size());
+    if (entries[k].empty()) {
+      if (DIR* dir = opendir(paths[k].c_str())) {
+        while (struct dirent* entry = readdir(dir)) entries[k].push_back(entry->d_name);
+        closedir(dir);
+      }
+    }
+    return entries[k];
+  }
+};
+
+// Reads the file of a manifest line from the first folder that holds it as a file.
+// Empty, or why it could not: a folder of that name, a file only in another case, a
+// file that cannot be read, or nothing at all.
+std::string FindFile(SearchFolders& folders, PackFile* file) {
+  std::string folderOfName, otherCase, unreadable;
+  for (size_t k = 0; k < folders.paths.size(); ++k) {
+    const std::string path = folders.paths[k] + "/" + file->name;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        if (folderOfName.empty()) folderOfName = path;
+        continue;
+      }
+      if (ReadWholeFile(path, &file->body)) return "";
+      if (unreadable.empty()) unreadable = "cannot read " + path + ": " + std::strerror(errno);
+      continue;
+    }
+    if (otherCase.empty()) {
+      for (const std::string& entry : folders.Entries(k))
+        if (SameFileName(entry.data(), entry.size(), file->name.data(), file->name.size()))
+          otherCase = folders.paths[k] + "/" + entry;
+    }
+  }
+  if (!unreadable.empty()) return unreadable;
+  if (!folderOfName.empty()) return file->name + " is a folder (" + folderOfName + "), not a file";
+  if (!otherCase.empty())
+    return "no file " + file->name + ", but " + otherCase +
+           " differs only in case: write the name as the file has it";
+  return "cannot read " + file->name + " (looked in " + FolderList(folders.paths) +
+         (folders.defaulted ? "; name the folders that hold the files with --from DIR" : "") + ")";
+}
+
+}  // namespace
+
 bool ReadManifest(const std::string& manifestPath, const std::vector<std::string>& searchFolders,
-                  PayloadFiles& files, std::string* error) {
+                  PayloadFiles& files, std::vector<std::string>* errors) {
   std::ifstream manifest(manifestPath, std::ios::binary);
   if (!manifest || IsFolder(manifestPath)) {
-    *error = "cannot read the manifest " + manifestPath + ": " +
-             std::strerror(IsFolder(manifestPath) ? EISDIR : errno);
+    errors->push_back("cannot read the manifest " + manifestPath + ": " +
+                      std::strerror(IsFolder(manifestPath) ? EISDIR : errno));
     return false;
   }
-  std::vector<std::string> folders = searchFolders;
-  const bool defaultFolder = folders.empty();
-  if (defaultFolder) {
+  SearchFolders folders{searchFolders, searchFolders.empty(), {}};
+  if (folders.defaulted) {
     size_t slash = manifestPath.rfind('/');
-    folders.push_back(slash == std::string::npos ? "." : manifestPath.substr(0, slash));
+    folders.paths.push_back(slash == std::string::npos ? "." : manifestPath.substr(0, slash));
   }
-  std::set<std::string> seen;
+  struct Listed {
+    std::string name;
+    int line;
+  };
+  std::vector<Listed> listed;
+  const size_t errorsBefore = errors->size();
   std::string line;
+  bool anyLine = false;
   for (int lineNumber = 1; std::getline(manifest, line); ++lineNumber) {
+    anyLine = true;
     if (lineNumber == 1 && line.compare(0, 3, kUtf8ByteOrderMark) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> fields = Fields(line);
@@ -163,24 +225,31 @@ bool ReadManifest(const std::string& manifestPath, const std::vector<std::string
     PackFile file{};
     int block = 0;
     std::string problem = ManifestLineProblem(fields, &file, &block);
-    if (problem.empty() && !seen.insert(file.name).second) problem = file.name + " is listed twice";
-    if (!problem.empty()) {
-      *error = where + problem;
-      return false;
-    }
-    bool found = false;
-    for (const std::string& folder : folders) {
-      if (ReadWholeFile(folder + "/" + file.name, &file.body)) {
-        found = true;
+    if (problem.empty()) {
+      for (const Listed& earlier : listed) {
+        if (!SameFileName(earlier.name.data(), earlier.name.size(), file.name.data(), file.name.size()))
+          continue;
+        problem = earlier.name == file.name
+                      ? file.name + " is listed twice (first on line " + std::to_string(earlier.line) + ")"
+                      : file.name + " and " + earlier.name + " (line " + std::to_string(earlier.line) +
+                            ") differ only in case: on Windows they are one file";
         break;
       }
+      listed.push_back({file.name, lineNumber});
     }
-    if (!found) {
-      *error = where + "cannot read " + file.name + " (looked in " + FolderList(folders) +
-               (defaultFolder ? "; name the folders that hold the files with --from DIR" : "") + ")";
-      return false;
+    if (problem.empty()) problem = FindFile(folders, &file);
+    if (problem.empty()) problem = CompilerExecutableProblem(file);
+    if (!problem.empty()) {
+      errors->push_back(where + problem);
+      continue;
     }
     files[block].push_back(std::move(file));
+  }
+  if (errors->size() != errorsBefore) return false;
+  if (listed.empty()) {
+    errors->push_back(manifestPath + (anyLine ? ": the manifest lists no file, only comments and blank lines"
+                                              : ": the manifest is empty: it lists no file"));
+    return false;
   }
   return true;
 }

@@ -17,11 +17,14 @@ using PayloadFiles = std::vector<PackFile>[kPayloadBlockCount];
 // field starts with '#' are skipped; a UTF-8 byte order mark at the start and CR line
 // ends are accepted. Each file is read from the first of searchFolders that holds it
 // (the manifest's own folder when none is given). Files keep the manifest's order.
-// Returns false with *error ("MANIFEST:LINE: message") on the first bad line: a wrong
-// number of fields, a bad block, a name the installer cannot create, a bad date, a
-// name listed twice, or a file not found in any of the folders (which are named).
+// Returns false with every problem in *errors, one "MANIFEST:LINE: message" per bad
+// line: a wrong number of fields, a bad block, a name the installer cannot create
+// (FileNameProblem), a bad date, a name listed before (in any case), a file not found
+// in any of the folders (a folder of that name, or a file whose name differs only in
+// case, is named), a compiler executable without its marker area. A manifest that
+// lists no file is refused with one "MANIFEST: message".
 bool ReadManifest(const std::string& manifestPath, const std::vector<std::string>& searchFolders,
-                  PayloadFiles& files, std::string* error);
+                  PayloadFiles& files, std::vector<std::string>* errors);
 
 // The files (FOLDER/NAME) in the folders that no entry of files names.
 std::vector<std::string> UnlistedFiles(const std::vector<std::string>& folders,

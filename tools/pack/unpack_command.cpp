@@ -33,10 +33,10 @@ const char kUnpackUsage[] =
     "SETUP.EXE is a built installer (its three blocks); BLOCK a block file as\n"
     "'vq3kpack pack' writes it.\n"
     "\n"
-    "  --out DIR        the output folder, created when missing\n"
-    "  --diagnostics    write the decoder's diagnostic files dekom.tmp, kodetre.tmp and\n"
-    "                   kodetx.tmp into the current folder, as the installer does\n"
-    "  -h, --help       show this help\n";
+    "  -o, --out DIR      the output folder, created when missing\n"
+    "  -d, --diagnostics  write the decoder's diagnostic files dekom.tmp, kodetre.tmp\n"
+    "                     and kodetx.tmp into the current folder, as the installer does\n"
+    "  -h, --help         show this help\n";
 
 // One block: decode and write. Returns whether all went well; prints its line.
 bool UnpackBlock(int k, const InputBlock& block, bool diagnostics, const std::string& outDir) {
@@ -62,7 +62,7 @@ bool UnpackBlock(int k, const InputBlock& block, bool diagnostics, const std::st
 int RunUnpack(int argc, char** argv) {
   CommandLine line;
   std::string error;
-  if (!ParseCommandLine(argc, argv, {{"--out", true}, {"--diagnostics", false}}, &line, &error))
+  if (!ParseCommandLine(argc, argv, {{"--out", true, 'o'}, {"--diagnostics", false, 'd'}}, &line, &error))
     return UsageError(kCommand, error);
   if (line.help) {
     std::fputs(kUnpackUsage, stdout);

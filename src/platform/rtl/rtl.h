@@ -66,3 +66,10 @@ const char* RtlGetEnv(const char* name);
 // so every scan of a path for a separator steps over it. Single-byte code pages and the
 // host build have no lead bytes.
 bool RtlIsLeadByte(uint8_t c);
+
+// The last writes of a program that ends at once. A layer that gathers output in a
+// buffer of its own (the decoder's trace) registers its flush here; an end that skips
+// the runtime's exit handlers (the toolkit's fatal error) runs it first. One flush, the
+// last registered; nullptr for none.
+void RtlSetFlushBeforeExit(void (*flush)());
+void RtlFlushBeforeExit();

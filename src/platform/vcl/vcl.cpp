@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/rtl/rtl.h"
 #include "platform/vcl/vcl_backend.h"
 
 // ---- controls ----
@@ -235,9 +236,12 @@ void TApplication::ShowException(const Exception& exception) {
 }
 
 // _Exit, not exit: static destructors and exit handlers may meet the half-done state
-// that made the program stop; the stdio buffers (the diagnostic files) are flushed first.
+// that made the program stop. What the program gathered for its files is written first:
+// the buffer registered with the runtime layer (the decoder's trace), then the stdio
+// buffers (the diagnostic files).
 void VclFatalError(const char* message) {
   VclBackendShowException(message);
+  RtlFlushBeforeExit();
   std::fflush(nullptr);
   std::_Exit(0);
 }

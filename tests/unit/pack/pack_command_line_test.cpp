@@ -16,6 +16,7 @@ TEST_F(PackCommandLine, ConventionsOfEveryCommand) {
   const Case cases[] = {
       {{"--help"}, 0, "Usage: vq3kpack COMMAND", ""},
       {{"-h"}, 0, "--version", ""},
+      {{"--help"}, 0, "\n'vq3kpack COMMAND --help' shows the options of one command.\n", ""},
       {{"--version"}, 0, "vq3kpack 1.", ""},
       {{}, 2, "", "vq3kpack: no command given\nTry 'vq3kpack --help'"},
       {{"frob"}, 2, "", "vq3kpack: unknown command frob\n"},
@@ -29,6 +30,13 @@ TEST_F(PackCommandLine, ConventionsOfEveryCommand) {
       {{"pack", "--manifest", "m.txt", "--out"}, 2, "", "vq3kpack pack: option --out needs a value\n"},
       {{"pack", "--manifest=", "--out=o"}, 2, "", "vq3kpack pack: option --manifest needs a value\n"},
       {{"pack", "--quiet=yes", "--out=o", "a", "b", "c"}, 2, "", "option --quiet takes no value"},
+      // Short options: "-o DIR" or "-oDIR"; each one on its own.
+      {{"pack", "-x", "-o", "o"}, 2, "", "vq3kpack pack: unknown option -x\n"},
+      {{"pack", "-m", "m.txt"}, 2, "", "vq3kpack pack: --out DIR is required\n"},
+      {{"pack", "-mm.txt", "-o"}, 2, "", "vq3kpack pack: option -o needs a value\n"},
+      {{"pack", "-qv", "-o", "o", "a", "b", "c"}, 2, "", "vq3kpack pack: option -q takes no value"},
+      {{"unpack", "-d"}, 2, "", "vq3kpack unpack: --out DIR is required\n"},
+      {{"extract", "-d", "-o", "o", "b0"}, 2, "", "vq3kpack extract: unknown option -d\n"},
       {{"pack", "--out", "o", "a", "b"}, 2, "", "give either --manifest FILE"},
       {{"pack", "--manifest", "m.txt", "--date", "1996-03-14", "--out", "o"}, 2, "", "give either"},
       {{"pack", "--out", "o", "--from", "f", "a", "b", "c"}, 2, "", "give either"},
@@ -59,9 +67,10 @@ TEST_F(PackCommandLine, HelpNamesEveryOption) {
     std::vector<std::string> options;
   };
   const Case cases[] = {
-      {"pack", {"--manifest", "--from", "--out", "--date", "--quiet", "--help", "30,000,000", "03:21"}},
-      {"unpack", {"--out", "--diagnostics", "--help"}},
-      {"extract", {"--out", "--help", "03:21"}},
+      {"pack", {"-m, --manifest", "-f, --from", "-o, --out", "--date", "-q, --quiet", "--help", "30,000,000", "03:21",
+                "most 232 characters", "CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9", "differ only in case"}},
+      {"unpack", {"-o, --out", "-d, --diagnostics", "--help"}},
+      {"extract", {"-o, --out", "--help", "03:21", "[NAME...]"}},
       {"list", {"--help"}},
   };
   const std::string overview = Run({"--help"}).out;

@@ -22,6 +22,8 @@ class PackRefusals : public PackToolTest {
 };
 
 TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
+  Write("files/a.txt", "another alpha\n");   // beside A.TXT: one file on Windows
+  const std::string longName = std::string(229, 'L') + ".TXT";
   struct Case {
     const char* manifest;
     const char* message;   // follows "vq3kpack pack: m.txt:"
@@ -46,6 +48,20 @@ TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
       {"0 A\x7F.TXT 1996-03-14\n", "1: file name with the byte 0x7F"},
       {"0 SUB/A.TXT 1996-03-14\n", "1: file name with a path separator"},
       {"0 A<B 1996-03-14\n", "1: file name with the archive end mark '<'"},
+      // Names that Windows takes for another file, or for none.
+      {"0 A.TXT 1996-03-14\n1 a.txt 1996-03-14\n",
+       "2: a.txt and A.TXT (line 1) differ only in case: on Windows they are one file\n"},
+      {"0 CON 1996-03-14\n", "1: \"CON\" is a device name on Windows (CON, PRN, AUX, NUL, COM1-COM9, "
+                             "LPT1-LPT9, with any extension): no file can be created under it\n"},
+      {"0 nul.txt 1996-03-14\n", "1: \"nul.txt\" is a device name on Windows"},
+      {"0 Aux.Tar.Gz 1996-03-14\n", "1: \"Aux.Tar.Gz\" is a device name on Windows"},
+      {"0 PRN 1996-03-14\n", "1: \"PRN\" is a device name on Windows"},
+      {"0 com1.h 1996-03-14\n", "1: \"com1.h\" is a device name on Windows"},
+      {"0 LPT9 1996-03-14\n", "1: \"LPT9\" is a device name on Windows"},
+      {"0 NOTES. 1996-03-14\n",
+       "1: \"NOTES.\" ends in a dot, which Windows drops: the file would be installed as another name\n"},
+      {"0 A.. 1996-03-14\n", "1: file name with \"..\""},
+      {nullptr, nullptr},   // the long name, below
       // Fields.
       {"# blocks\n3 A.TXT 1996-03-14\n", "2: block \"3\" is not 0, 1 or 2"},
       {"00 A.TXT 1996-03-14\n", "1: block \"00\" is not 0, 1 or 2"},
@@ -55,10 +71,68 @@ TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
       {"0 A.TXT 1996-03-14\n1 A.TXT 1996-03-14\n", "2: A.TXT is listed twice"},
       {"0 C.TXT 1996-03-14\n", "1: cannot read C.TXT (looked in files)"},
   };
-  for (const Case& c : cases) {
+  const std::string longLine = "0 " + longName + "L 1996-03-14\n";
+  const std::string longMessage = "1: file name of 234 characters: at most 232 fit Windows' path limit of 259 "
+                                  "characters beside the suggested folder C:\\Program Files\\qolm\\VQ3K\n";
+  for (Case c : cases) {
+    if (!c.manifest) c = {longLine.c_str(), longMessage.c_str()};
     ToolRun run = PackManifest(c.manifest);
     EXPECT_EQ(run.status, 1) << c.manifest << run;
     EXPECT_EQ(run.err.find(std::string("vq3kpack pack: m.txt:") + c.message), 0u) << c.manifest << run;
+    EXPECT_EQ(run.out, "") << c.manifest;
+    EXPECT_FALSE(Exists("out")) << c.manifest << ": something was written";
+  }
+}
+
+// Names beside the rules: not a device name, a dot inside, the longest name that fits.
+TEST_F(PackRefusals, NamesBesideTheRulesAreAccepted) {
+  const std::vector<std::string> names = {"README.TXT", "INSTALL.TXT", "COM0", "LPT10.TXT", "CONSOLE.H", "NULL",
+                                          "AUXX.C", "CON_.TXT", ".PROFILE", "A.B.C",
+                                          std::string(228, 'L') + ".TXT"};
+  std::string manifest;
+  for (const std::string& name : names) {
+    Write("files/" + name, name);
+    manifest += "0 " + name + " 1996-03-14\n";
+  }
+  ToolRun run = PackManifest(manifest, {"--from", "files", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.err.find("error"), std::string::npos) << run;
+  EXPECT_EQ(run.err.find("the payload has no"), std::string::npos) << run;
+  EXPECT_NE(run.out.find("block 0: 11 files"), std::string::npos) << run;
+}
+
+// Every bad line of a manifest is reported, each with its line, then how many there
+// were; nothing is packed. A manifest without a file line says so and names itself.
+TEST_F(PackRefusals, EveryErrorOfAManifestAtOnce) {
+  Write("files/DOCS/INDEX.TXT", "index");
+  struct Case {
+    const char* manifest;
+    const char* err;   // all of stderr
+  };
+  const Case cases[] = {
+      {"0 A.TXT 1996-03-14\n0 NOTES. 1996-03-14\n# fine\n1 CON.TXT 1996-03-14\n2 B.TXT 1996-02-30\n"
+       "2 B.TXT 1996-03-14\n",
+       "vq3kpack pack: m.txt:2: \"NOTES.\" ends in a dot, which Windows drops: the file would be installed as "
+       "another name\n"
+       "vq3kpack pack: m.txt:4: \"CON.TXT\" is a device name on Windows (CON, PRN, AUX, NUL, COM1-COM9, "
+       "LPT1-LPT9, with any extension): no file can be created under it\n"
+       "vq3kpack pack: m.txt:5: date \"1996-02-30\" is no day of the calendar: February 1996 has 29 days\n"
+       "vq3kpack pack: 3 errors in m.txt; nothing was packed\n"},
+      {"0 DOCS 1996-03-14\n", "vq3kpack pack: m.txt:1: DOCS is a folder (files/DOCS), not a file\n"},
+      {"0 b.txt 1996-03-14\n",
+       "vq3kpack pack: m.txt:1: no file b.txt, but files/B.TXT differs only in case: write the name as the "
+       "file has it\n"},
+      {"0 B.TXT 1996-03-14\n1 A.TXT 1996-03-14\n2 b.TXT 1996-03-14\n2 B.TXT 1996-03-14\n",
+       "vq3kpack pack: m.txt:3: b.TXT and B.TXT (line 1) differ only in case: on Windows they are one file\n"
+       "vq3kpack pack: m.txt:4: B.TXT is listed twice (first on line 1)\n"
+       "vq3kpack pack: 2 errors in m.txt; nothing was packed\n"},
+      {"", "vq3kpack pack: m.txt: the manifest is empty: it lists no file\n"},
+      {"# nothing yet\n\n  \n", "vq3kpack pack: m.txt: the manifest lists no file, only comments and blank lines\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = PackManifest(c.manifest);
+    EXPECT_EQ(run.status, 1) << c.manifest << run;
+    EXPECT_EQ(run.err, c.err) << c.manifest;
     EXPECT_EQ(run.out, "") << c.manifest;
     EXPECT_FALSE(Exists("out")) << c.manifest << ": something was written";
   }
@@ -72,19 +146,27 @@ TEST_F(PackRefusals, InputsThatWouldInstallWrongly) {
   std::filesystem::create_directories(dir_ / "e1");
   std::filesystem::create_directories(dir_ / "e2");
   Write("u/R\xC3\x89SUM\xC3\x89.TXT", "r");
+  Write("v/a.txt", "v");
+  Write("w/NUL", "w");
   Write("comments.txt", "# nothing yet\n\n");
   struct Case {
     std::vector<std::string> args;
     const char* message;   // follows "vq3kpack pack: "
   };
   const Case cases[] = {
-      {{"--manifest", "comments.txt"}, "the payload holds no file"},
+      {{"--manifest", "comments.txt"}, "comments.txt: the manifest lists no file"},
       {{"e0", "e1", "e2"}, "the payload holds no file"},
       {{"--manifest", "comments.txt", "--from", "files", "--from", "nowhere"}, "--from nowhere: no such folder"},
       {{"--manifest", "none.txt"}, "cannot read the manifest none.txt: No such file or directory"},
       {{"d0", "d1", "d2"}, "d1/SUB is a folder: a block folder may hold only files"},
       {{"d0", "missing", "d2"}, "cannot list the folder missing: No such file or directory"},
-      {{"d0", "u", "d2"}, "block 1: file name with the byte 0xC3"},
+      {{"d0", "u", "d2"}, "u/R\\xC3\\x89SUM\\xC3\\x89.TXT: file name with the byte 0xC3"},
+      {{"d0", "e1", "v"}, "v/a.txt: differs only in case from d0/A.TXT: on Windows they are one file\n"},
+      {{"d0", "w", "v"},
+       "w/NUL: \"NUL\" is a device name on Windows (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any "
+       "extension): no file can be created under it\n"
+       "vq3kpack pack: v/a.txt: differs only in case from d0/A.TXT: on Windows they are one file\n"
+       "vq3kpack pack: 2 errors in the three folders; nothing was packed\n"},
       {{"--date", "1996-02-30", "d0", "e1", "d2"}, "--date: date \"1996-02-30\" is no day of the calendar"},
       {{"--date", "0", "d0", "e1", "d2"}, "--date: date \"0\" is no day of the calendar"},
   };
@@ -123,6 +205,11 @@ TEST_F(PackRefusals, AcceptedManifestWarnsOfFilesItLeavesOut) {
   EXPECT_NE(run.err.find("vq3kpack pack: warning: files/EXTRA.TXT is not in the manifest; it is not packed\n"),
             std::string::npos) << run;
   EXPECT_EQ(run.err.find("files/A.TXT is not"), std::string::npos) << run;
+  EXPECT_NE(run.err.find("vq3kpack pack: warning: the payload has no README.TXT and INSTALL.TXT, which the "
+                         "installer's completion text names (\"Files README.TXT and INSTALL.TXT are found in "
+                         "folder ...\")\n"),
+            std::string::npos)
+      << run;
   EXPECT_NE(run.out.find("block 0: 1 files"), std::string::npos) << run;
   EXPECT_NE(run.out.find("block 2: 1 files"), std::string::npos) << run;
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{"block0.bin", "block1.bin", "block2.bin", "payload_data.cpp"}));
@@ -132,13 +219,13 @@ TEST_F(PackRefusals, OutputFolderIsMadeAndCheckedBeforePacking) {
   Write("m.txt", "0 A.TXT 1996-03-14\n1 B.TXT 1996-03-14\n");
   ToolRun run = Run({"pack", "--manifest=m.txt", "--from=files", "--out=deep/er/out", "--quiet"});
   ASSERT_EQ(run.status, 0) << run;
-  EXPECT_EQ(run.err, "") << "--quiet shows no progress";
+  EXPECT_EQ(run.err.find("packing"), std::string::npos) << "--quiet shows no progress\n" << run;
   EXPECT_TRUE(Exists("deep/er/out/payload_data.cpp"));
 
   Write("plain", "a file where the folder should be");
   run = Run({"pack", "--manifest", "m.txt", "--from", "files", "--out", "plain/out"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.find("vq3kpack pack: cannot create the output folder plain/out: "), 0u) << run;
+  EXPECT_NE(run.err.find("vq3kpack pack: cannot create the output folder plain/out: "), std::string::npos) << run;
   EXPECT_EQ(run.out, "") << "nothing was packed";
 
   // A write that fails names the file and the system's reason, and leaves the earlier

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "codec/codec_test_support.h"
 #include "pack/pack_tool.h"
 #include "payload/payload_blocks.h"
 #include "payload_image.h"
@@ -74,10 +75,22 @@ TEST_F(PayloadReading, ListShowsEachFileOfAnInstallerOrOfBlockFiles) {
   ToolRun fromExe = Run({"list", "SETUP.EXE"});
   EXPECT_EQ(fromExe.status, 0) << fromExe;
   EXPECT_EQ(fromExe.out, kListing);
+  // Several inputs: each one's files under its name.
   ToolRun fromBlocks = Run({"list", "out/block0.bin", "out/block1.bin", "out/block2.bin"});
   EXPECT_EQ(fromBlocks.status, 0) << fromBlocks;
-  EXPECT_EQ(fromBlocks.out, kListing);
+  EXPECT_EQ(fromBlocks.out,
+            "out/block0.bin:\n"
+            "0  README.TXT  1996-03-14           8\n"
+            "0  EMPTY.TXT   1980-01-01           0\n"
+            "\n"
+            "out/block1.bin:\n"
+            "\n"
+            "out/block2.bin:\n"
+            "2  LIB.H  2107-12-31        3000\n");
   EXPECT_EQ(fromBlocks.err, "");
+  ToolRun twice = Run({"list", "SETUP.EXE", "SETUP.EXE"});
+  EXPECT_EQ(twice.status, 0) << twice;
+  EXPECT_EQ(twice.out, std::string("SETUP.EXE:\n") + kListing + "\nSETUP.EXE:\n" + kListing);
   // Reading a payload leaves no diagnostic file behind.
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.EXE", "files", "m.txt", "out"}));
 }
@@ -102,6 +115,68 @@ TEST_F(PayloadReading, ExtractWritesTheFilesWithTheirDatesAt0321) {
     EXPECT_EQ(local.tm_hour, 3) << c.name;
     EXPECT_EQ(local.tm_min, 21) << c.name;
   }
+}
+
+// Names after the inputs pick the files (in any case); -o is --out. A name the payload
+// does not hold refuses the extraction before anything is written.
+TEST_F(PayloadReading, ExtractWritesOnlyTheFilesNamed) {
+  Write("README.TXT", "a file of the same name in the current folder");
+  ToolRun run = Run({"extract", "-o", "sel", "SETUP.EXE", "README.TXT", "lib.h"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "2 files, 3008 bytes -> sel\n");
+  EXPECT_EQ(Entries("sel"), (std::vector<std::string>{"LIB.H", "README.TXT"}));
+  EXPECT_EQ(Read("sel/README.TXT"), "read me\n");
+
+  run = Run({"extract", "-osel2", "out/block0.bin", "out/block1.bin", "out/block2.bin", "EMPTY.TXT"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(Entries("sel2"), std::vector<std::string>{"EMPTY.TXT"});
+
+  run = Run({"extract", "--out", "none", "SETUP.EXE", "README.TXT", "NOTES.TXT", "X.H"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(run.err, "vq3kpack extract: no file NOTES.TXT, X.H in SETUP.EXE (names are listed by 'vq3kpack list'); "
+                     "nothing was written\n");
+  EXPECT_FALSE(Exists("none"));
+}
+
+// An installer image around three streams, as the build links them.
+std::string InstallerOf(const std::vector<std::vector<uint8_t>>& streams) {
+  std::string section = Str(PayloadDirectory(streams));
+  for (const std::vector<uint8_t>& stream : streams) section += Str(PayloadBlockOf(stream));
+  return PeImage({{".text", "code"}, {kPayloadSectionName, section}});
+}
+
+// Each installer given is read as its own run reads it, from an empty history: a block
+// that refers to a history entry it has not written finds it zero, whatever an earlier
+// installer in the same command left there.
+TEST_F(PayloadReading, EachInstallerDecodesFromANewRunsHistory) {
+  constexpr uint32_t kRunLong = 0x2007, kCopy10 = 0x1010, kHistory5 = 0x4005;
+  const std::vector<uint8_t> empty = LiteralStream(BuildBlockArchive({}));
+  // A: "A 33 4 <x", then a copy of class (1, 0), count 3 at offset 1; it lands in slot 1.
+  TestStream a;
+  a.Length(kRunLong, 2).Length(kCopy10, 2);
+  a.HeaderFor("A 33 4 <xxxx");
+  a.Table();
+  a.Symbol(kRunLong);
+  a.w.Number(1);
+  a.Literals("A 33 4 <x");
+  a.Symbol(kCopy10);
+  a.w.Bits(0, 4);   // offset 1
+  // B: "B 33 4 <yy", then the class of the entry in slot 1: in a new run zero, class
+  // (0, 0), count 2 (after A's block it would be (1, 0), count 3: past the end).
+  TestStream b;
+  b.Length(kRunLong, 2).Length(kHistory5, 2);
+  b.HeaderFor("B 33 4 <yyyy");
+  b.Table();
+  b.Symbol(kRunLong);
+  b.w.Number(2);
+  b.Literals("B 33 4 <yy");
+  b.Symbol(kHistory5);
+  b.w.Bits(0, 4);   // offset 1
+  Write("A.EXE", InstallerOf({a.w.bytes, empty, empty}));
+  Write("B.EXE", InstallerOf({b.w.bytes, empty, empty}));
+  ToolRun run = Run({"list", "A.EXE", "B.EXE"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "A.EXE:\n0  A  1980-01-01           4\n\nB.EXE:\n0  B  1980-01-01           4\n");
 }
 
 TEST_F(PayloadReading, UnpackWritesDiagnosticFilesOnlyWhenAsked) {
@@ -146,7 +221,11 @@ TEST_F(PayloadReading, DamagedInputsAreNamedWithExitStatus1) {
       {{"list", "NOPAY.EXE"}, "vq3kpack list: NOPAY.EXE: it has no section .vq3kpay"},
       {{"list", "BADDIR.EXE"}, "vq3kpack list: BADDIR.EXE: its section .vq3kpay holds no payload directory\n"},
       {{"list", "TRUNC.EXE"}, "vq3kpack list: TRUNC.EXE: its section table runs past the end of the file\n"},
-      {{"list", "tiny.bin"}, "vq3kpack list: tiny.bin: 3 bytes is neither a PayloadBlock nor an installer\n"},
+      {{"list", "tiny.bin"}, "vq3kpack list: tiny.bin: not an installer or a block file\n"},
+      {{"list", "SETUP.EXE", "m.txt"}, "vq3kpack list: m.txt: not an installer or a block file\n"},
+      {{"list", "/bin/ls"}, "vq3kpack list: /bin/ls: not an installer or a block file\n"},
+      {{"extract", "-o", "x", "/bin/ls"}, "vq3kpack extract: /bin/ls: not an installer or a block file\n"},
+      {{"unpack", "-o", "u", "/bin/ls"}, "vq3kpack unpack: block 0: /bin/ls: not an installer or a block file\n"},
   };
   for (const Case& c : cases) {
     ToolRun run = Run(c.args);

@@ -68,9 +68,9 @@ TEST_F(ProductInputTest, ManifestListsFilesByBlockInItsOrder) {
       "0  A.TXT\t10785\n"
       "2 C.H 33\n");
   PayloadFiles files;
-  std::string error;
-  ASSERT_TRUE(ReadManifest(manifest, {(dir_ / "build").string(), (dir_ / "files").string()}, files, &error))
-      << error;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ReadManifest(manifest, {(dir_ / "build").string(), (dir_ / "files").string()}, files, &errors))
+      << errors[0];
   ASSERT_EQ(files[0].size(), 1u);
   EXPECT_EQ(files[0][0].name, "A.TXT");
   EXPECT_EQ(std::string(files[0][0].body.begin(), files[0][0].body.end()), "built a");
@@ -98,13 +98,15 @@ TEST_F(ProductInputTest, ManifestErrorsNameTheLine) {
   };
   for (const Case& c : cases) {
     PayloadFiles files;
-    std::string error;
-    EXPECT_FALSE(ReadManifest(Manifest(c.text), {}, files, &error)) << c.text;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ReadManifest(Manifest(c.text), {}, files, &errors)) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
   }
   PayloadFiles files;
-  std::string error;
-  EXPECT_FALSE(ReadManifest((dir_ / "none.txt").string(), {}, files, &error));
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ReadManifest((dir_ / "none.txt").string(), {}, files, &errors));
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(ProductInputTest, FolderGivesItsRegularFilesInNameOrder) {

@@ -97,9 +97,10 @@ TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
   std::string c = BlockFile("short.blk", {0, 0, 0, 0});
   std::filesystem::create_directory("folder.blk");
   EXPECT_EQ(Unpack({"--diagnostics", "--out", "out", a, b, c, "missing.blk", good, "folder.blk"}), 1);
-  EXPECT_NE(errors_.find("vq3kpack unpack: block 0: guard.blk: fails verification"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("vq3kpack unpack: block 0: guard.blk: not an installer or a block file\n"), std::string::npos)
+      << errors_;
   EXPECT_NE(errors_.find("block 1: sum.blk: fails verification"), std::string::npos) << errors_;
-  EXPECT_NE(errors_.find("block 2: short.blk: 4 bytes is neither a PayloadBlock"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("block 2: short.blk: not an installer or a block file\n"), std::string::npos) << errors_;
   EXPECT_NE(errors_.find("block 3: cannot read missing.blk: No such file or directory"), std::string::npos);
   EXPECT_NE(errors_.find("block 5: cannot read folder.blk: Is a directory"), std::string::npos) << errors_;
   EXPECT_NE(output_.find("block 4 (good.blk): decoded to 2 bytes"), std::string::npos) << output_;

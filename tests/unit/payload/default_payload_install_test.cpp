@@ -28,10 +28,10 @@ std::vector<uint8_t> Stamped(std::vector<uint8_t> body, const std::string& folde
 
 TEST_F(ExtractTest, DefaultPayloadInstallsEveryManifestFileWithItsDate) {
   PayloadFiles files;
-  std::string error;
+  std::vector<std::string> errors;
   ASSERT_TRUE(ReadManifest(VQ3K_SOURCE_DIR "/product/manifest.txt",
-                           {VQ3K_STANDIN_DIR, VQ3K_SOURCE_DIR "/product/files"}, files, &error))
-      << error;
+                           {VQ3K_STANDIN_DIR, VQ3K_SOURCE_DIR "/product/files"}, files, &errors))
+      << errors[0];
 
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     const PayloadBlockRef& block = payloadBlocks[k];

@@ -1,6 +1,7 @@
 // The toolkit layer on the headless backend: refused clicks and typing, the edit box's
 // length limit, one OnClose per window, the open dialog's answers and its can-close
-// event, form creation, the fatal error, and the JPEG picture decoded with libjpeg.
+// event, form creation, the fatal error (the decoder's trace written before it ends the
+// program), and the JPEG picture decoded with libjpeg.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/codec.h"
+#include "codec/decoder_trace.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/vcl_headless.h"
 #include "ui/banner.h"
@@ -140,6 +143,30 @@ TEST_F(ToolkitTest, FatalErrorShowsItsMessageFlushesFilesAndExitsWithZero) {
   std::fclose(written);
   std::remove(path.c_str());
   EXPECT_EQ(std::string(text, length), "buffered line");
+}
+
+// A fatal error in the middle of a decode (an allocation that fails while the trace
+// file is open) leaves the trace texts gathered so far in the file, as a FatalStop does.
+TEST_F(ToolkitTest, FatalErrorDuringADecodeWritesTheTraceGatheredSoFar) {
+  const std::string path = ::testing::TempDir() + "vq3k_fatal_error_trace.txt";
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        FILE* trace = std::fopen(path.c_str(), "ab");
+        if (!trace) std::abort();
+        decoderTrace.writes = 0;
+        SetDecoderTraceSink(trace);
+        if (CountTraceWrite()) EndTraceText(PutText(BeginTraceText(), " * START DEKODING\n"));
+        VclFatalError("Out of memory");
+      },
+      ::testing::ExitedWithCode(0), "Out of memory");
+  FILE* written = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(written, nullptr) << path << " was not created";
+  char text[64] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, written);
+  std::fclose(written);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(text, length), " * START DEKODING\n");
 }
 
 TEST_F(ToolkitTest, BannerDecodesToAColourPictureOfItsDesignSize) {
