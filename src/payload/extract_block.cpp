@@ -5,13 +5,8 @@
 // file. The outcome accumulates in extractStatus so that the three blocks run one after
 // another and the install procedure tests the result once.
 //
-// BlockArchive, the decoded bytes of one block:
-//   offset 0      H bytes   header text: entries "name date size " (each field followed by
-//                           exactly one space; name holds no space; date is a DOS date in
-//                           its low 16 bits; size is the body length, 0 allowed)
-//   offset H      1 byte    the end mark '<'; H <= 32767, no 0xFF byte before it
-//   offset H+1    ...       the bodies, in entry order, back to back, filling the rest
-// After extraction the end mark is replaced by a zero, so decodedBlocks[k] is the header
+// The BlockArchive's layout and the reading of its header entries are block_archive.h's.
+// After reading, the end mark is replaced by a zero, so decodedBlocks[k] is the header
 // text as a zero-terminated text (the installation record copies it).
 //
 // extractStatus: +10 per block written; once it is 100 or more later calls do nothing.
@@ -24,6 +19,7 @@
 #include <string>
 
 #include "codec/codec.h"
+#include "payload/block_archive.h"
 #include "payload/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
@@ -33,10 +29,6 @@
 #include "state/path_rules.h"
 
 namespace {
-
-constexpr uint32_t kEndMarkSearchLimit = 32768;
-constexpr uint8_t kEndMark = '<';
-constexpr uint8_t kForbiddenHeaderByte = 0xFF;
 
 constexpr int32_t kNotDecoded = 101;
 constexpr int32_t kNoEndMark = 103;
@@ -67,17 +59,17 @@ int32_t DeleteIfExists(const char* path) {
 
 namespace {
 
-// One entry of a block's header: its name, date and size, and its body.
+// One entry of a block's header, as extraction uses it.
 struct ArchiveEntry {
   std::string name;
-  unsigned date;
-  unsigned size;
+  uint32_t date;
+  uint32_t size;
 };
 
 // A walk over the entries of decoded block k. NextEntry gives the entries in header
-// order until the header ends or an entry cannot be read; the caller checks each size
-// against what is left (blockRemaining) and takes the body at blockCursor (Take).
-// WalkEnd tells how the walk ended.
+// order (ReadArchiveEntry) until the header ends or an entry cannot be read; the caller
+// checks each size against what is left (blockRemaining) and takes the body at
+// blockCursor (Take). WalkEnd tells how the walk ended.
 struct ArchiveWalk {
   const char* header;
   uint32_t headerLength;
@@ -94,22 +86,11 @@ ArchiveWalk StartWalk(int k) {
 }
 
 bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
-  if (w.pos >= w.headerLength) return false;
-  uint32_t end = w.pos;
-  while (end < w.headerLength && w.header[end] != ' ') ++end;
-  if (end == w.pos) return false;   // an empty name: two spaces in a row
-
-  // The numbers follow the name's space; a name that runs up to the end mark has no
-  // text after it (the zero at H ends the header, the bodies are not text).
-  const char* numbers = w.header + (end < w.headerLength ? end + 1 : w.headerLength);
-  if (RtlScanTwoUnsigned(numbers, &entry->date, &entry->size) < 2) return false;
-  entry->name.assign(w.header + w.pos, end - w.pos);
-
-  uint32_t k = end + 1;
-  while (k < w.headerLength && w.header[k] != ' ') ++k;   // the date field
-  k = k + 1;
-  while (k < w.headerLength && w.header[k] != ' ') ++k;   // the size field
-  w.pos = k + 1;
+  ArchiveEntryText text;
+  if (!ReadArchiveEntry(w.header, w.headerLength, &w.pos, &text)) return false;
+  entry->name.assign(w.header + text.nameStart, text.nameEnd - text.nameStart);
+  entry->date = text.date;
+  entry->size = text.size;
   return true;
 }
 
@@ -142,17 +123,10 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
     return;
   }
 
-  // The end mark, within the first 32768 bytes and with no 0xFF before it.
   uint32_t headerLength = 0;
-  for (uint32_t i = 0;; ++i) {
-    if (i >= kEndMarkSearchLimit || i >= decodedLength || block[i] == kForbiddenHeaderByte) {
-      s.extractStatus += kNoEndMark;
-      return;
-    }
-    if (block[i] == kEndMark) {
-      headerLength = i;
-      break;
-    }
+  if (!FindArchiveEndMark(block, decodedLength, &headerLength)) {
+    s.extractStatus += kNoEndMark;
+    return;
   }
   block[headerLength] = 0;
   s.decodedLengths[blockNumber] = decodedLength;

@@ -104,9 +104,9 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
               std::to_string(file.body.size()) + " ";
     total += file.body.size();
   }
-  if (header.size() > kMaxHeaderBytes) {
+  if (header.size() > kMaxArchiveHeaderBytes) {
     *error = "archive header of " + std::to_string(header.size()) + " bytes (at most " +
-             std::to_string(kMaxHeaderBytes) + ")";
+             std::to_string(kMaxArchiveHeaderBytes) + ")";
     return {};
   }
   total += header.size() + 1;
@@ -116,7 +116,7 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
     return {};
   }
   std::vector<uint8_t> archive(header.begin(), header.end());
-  archive.push_back('<');
+  archive.push_back(kArchiveEndMark);
   for (const PackFile& file : files) archive.insert(archive.end(), file.body.begin(), file.body.end());
   return archive;
 }
@@ -147,29 +147,34 @@ size_t NextSpace(const std::vector<uint8_t>& text, size_t from, size_t end) {
 bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
                   std::string* error) {
   entries->clear();
-  size_t header = 0;
-  while (header < archive.size() && header <= kMaxHeaderBytes && archive[header] != '<' &&
-         archive[header] != 0xFF)
-    ++header;
-  if (header == archive.size() || header > kMaxHeaderBytes || archive[header] != '<') {
-    *error = "no archive end mark '<' in the first " + std::to_string(kMaxHeaderBytes + 1) +
-             " bytes, or a 0xFF byte before it";
+  uint32_t header = 0;
+  const uint32_t length =
+      archive.size() > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(archive.size());
+  if (!FindArchiveEndMark(archive.data(), length, &header)) {
+    *error = "no archive end mark '<' in the first " +
+             std::to_string(kMaxArchiveHeaderBytes + 1) + " bytes, or a 0xFF byte before it";
     return false;
   }
+  // The installer's reader, on the header as a zero-terminated text; then the strict
+  // checks: each field digits alone, each followed by exactly one space, the header
+  // used up exactly.
+  const std::string text(archive.begin(), archive.begin() + header);
   uint64_t offset = header + 1;
-  for (size_t pos = 0; pos < header;) {
-    const size_t nameEnd = NextSpace(archive, pos, header);
-    const size_t dateEnd = NextSpace(archive, nameEnd + 1, header);
+  for (uint32_t pos = 0; pos < header;) {
+    const uint32_t start = pos;
+    ArchiveEntryText read{};
+    const bool readable = ReadArchiveEntry(text.c_str(), header, &pos, &read);
+    const size_t dateEnd = NextSpace(archive, read.nameEnd + 1, header);
     const size_t sizeEnd = NextSpace(archive, dateEnd + 1, header);
     ArchiveMember entry;
-    entry.name.assign(archive.begin() + pos, archive.begin() + nameEnd);
-    if (nameEnd == pos || sizeEnd >= header ||
-        !DecimalField(archive, nameEnd + 1, dateEnd, UINT32_MAX, &entry.date) ||
+    if (!readable || sizeEnd >= header || pos != sizeEnd + 1 ||
+        !DecimalField(archive, read.nameEnd + 1, dateEnd, UINT32_MAX, &entry.date) ||
         !DecimalField(archive, dateEnd + 1, sizeEnd, UINT32_MAX, &entry.size)) {
       *error = "archive entry " + std::to_string(entries->size() + 1) + " at header byte " +
-               std::to_string(pos) + " is not \"NAME DATE SIZE \"";
+               std::to_string(start) + " is not \"NAME DATE SIZE \"";
       return false;
     }
+    entry.name.assign(text, read.nameStart, read.nameEnd - read.nameStart);
     entry.offset = offset;
     offset += entry.size;
     if (offset > archive.size()) {
@@ -178,7 +183,6 @@ bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember
       return false;
     }
     entries->push_back(std::move(entry));
-    pos = sizeEnd + 1;
   }
   if (offset != archive.size()) {
     *error = std::to_string(archive.size() - offset) + " bytes after the last file body";

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "payload/block_archive.h"   // the layout, its limits and the entry reader
+
 struct PackFile {
   std::string name;
   uint32_t date;                // DOS date
   std::vector<uint8_t> body;
 };
 
-constexpr uint32_t kMaxHeaderBytes = 32767;     // header text before the end mark
 
 // Empty when the name can be installed as it stands, else why not, in words: the rule
 // is FileNameFaultOf's (state/path_rules.h), which the packer and the installer share.
@@ -39,9 +40,10 @@ struct ArchiveMember {
   uint64_t offset;
 };
 
-// The entries of a decoded BlockArchive, read strictly: the end mark within the first
-// 32768 bytes with no 0xFF byte before it, entries "NAME DATE SIZE " that use the
-// header up exactly, and bodies that fill the rest exactly. False with *error for
+// The entries of a decoded BlockArchive, read by the installer's own reader and then
+// strictly: the end mark found as the installer finds it, entries "NAME DATE SIZE " of
+// digits and single spaces that use the header up exactly, and bodies that fill the
+// rest exactly. False with *error for
 // anything the installer would not extract completely.
 bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember>* entries,
                   std::string* error);
