@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "disk.h"
+#include "process_start.h"
 #include "wait.h"
 
 namespace {
@@ -42,19 +44,20 @@ bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* h
   }
   SetHandleInformation(hold->release, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hold->said, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inputRead;
-  startup.hStdOutput = outputWrite;
-  startup.hStdError = outputWrite;
-  std::string commandLine = "\"" + driverExe + "\" --hold \"" + path + "\"";
-  const BOOL started = CreateProcessA(driverExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &hold->process);
+  ProcessStart start;
+  start.exePath = Widen(driverExe);
+  start.commandLine = L"\"" + start.exePath + L"\" --hold \"" + Widen(path) + L"\"";
+  start.inheritHandles = true;
+  start.startup.dwFlags = STARTF_USESTDHANDLES;
+  start.startup.hStdInput = inputRead;
+  start.startup.hStdOutput = outputWrite;
+  start.startup.hStdError = outputWrite;
+  std::string why;
+  const bool started = StartProcess(start, &hold->process, &why);
   CloseHandle(inputRead);
   CloseHandle(outputWrite);
   if (!started) {
-    *problem = "cannot start the holder, error " + std::to_string(GetLastError());
+    *problem = "cannot start the holder: " + why;
     ReleaseFile(hold);
     return false;
   }
@@ -63,13 +66,20 @@ bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* h
       kHolderTimeoutMs,
       [&](std::string* now) {
         said += ReadAvailable(hold->said);
-        *now = said.empty() ? "nothing said" : "\"" + said + "\"";
-        return said.find('\n') != std::string::npos ||
-               WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        const bool ended = WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        *now = (said.empty() ? std::string("nothing said") : "\"" + said + "\"") +
+               (ended ? ", the holder ended" : ", the holder running");
+        return said.find('\n') != std::string::npos || ended;
       },
       &seen);
   if (answered && said.rfind("held", 0) == 0) return true;
-  *problem = "the holder did not hold " + path + ": it said " + seen;
+  DWORD status = STILL_ACTIVE;
+  GetExitCodeProcess(hold->process.hProcess, &status);
+  char ended[64] = "";
+  if (status != STILL_ACTIVE) snprintf(ended, sizeof ended, " with status 0x%lx", static_cast<unsigned long>(status));
+  *problem = "the holder did not hold " + path + (answered ? "" : " within " + std::to_string(kHolderTimeoutMs / 1000) +
+                                                              " s") +
+             ": last saw " + seen + ended;
   ReleaseFile(hold);
   return false;
 }

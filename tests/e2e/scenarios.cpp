@@ -28,14 +28,6 @@ std::string SuggestedFolder() {
   return Join(Join(programFiles ? programFiles : "C:\\Program Files", "qolm"), "VQ3K");
 }
 
-void ExpectCompilerRuns(Suite& suite, const std::string& folder) {
-  std::string output;
-  const int status = RunAndCapture(Join(folder, "VQ3K.EXE"), folder, &output);
-  Expect(suite, status == 0, "installed VQ3K.EXE runs");
-  Expect(suite, output.find(folder) != std::string::npos, "VQ3K.EXE prints its folder; it printed: " + output);
-  Expect(suite, output.find(kProduct) != std::string::npos, "VQ3K.EXE prints the product text");
-}
-
 // A place of the scenario's own with an installation recorded in its list file.
 bool RecordedInstallation(Suite& suite, const std::string& name, Place* place, std::string* folder) {
   *place = MakePlace(suite, name);
