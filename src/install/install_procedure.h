@@ -1,6 +1,6 @@
 // The install procedure: PrepareInstallation checks the payload blocks of the run
-// (installerState.payload) and readies chosenFolder, RunInstallation extracts the three
-// blocks and appends the installation record.
+// (installerState.payload) and chosenFolder, RunInstallation records the installation,
+// creates the folder and extracts the three blocks.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,9 @@ enum : int32_t {
   FolderListFailed = 4,
   FolderListShort = 5,
   PayloadDamaged = 7,
+  RecordNotSaved = 8,   // the record could not be added to the list file: nothing written
 };
 
 int32_t PrepareInstallation();
-int32_t RunInstallation();   // 0, or an extractStatus of 100 or more
+// 0, FolderNameError, RecordNotSaved, or an extractStatus of 100 or more.
+int32_t RunInstallation();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
@@ -61,16 +62,6 @@ int32_t InspectFile(const FileEntry& entry) {
                                                                                : Modified;
 }
 
-// Deletes one entry's file: an Unchanged one (looked at again first, so that a file
-// changed since the inspection counts as Modified), and a Modified one when
-// removeModified is 1. Returns false when a deletion that was due failed.
-bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
-  if (!NameStaysInFolder(entry.name)) return false;
-  if (entry.status == Unchanged) entry.status = InspectFile(entry);
-  const bool due = entry.status == Unchanged || (removeModified == 1 && entry.status == Modified);
-  if (!due) return true;
-  return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
-}
 
 // An entry that could not be opened when it was inspected, while something still stands
 // at its name: a file of the installation that another program holds open without
@@ -78,6 +69,22 @@ bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
 bool PresentThoughMissing(const FileEntry& entry) {
   return entry.status == Missing && NameStaysInFolder(entry.name) &&
          RtlPathExists(JoinPath(installerState.currentFolder, entry.name).c_str());
+}
+
+// Deletes one entry's file: an Unchanged one (looked at again first, so that a file
+// changed since the inspection counts as Modified), and a Modified one when
+// removeModified is 1. Returns false when a deletion that was due failed. A file due
+// for deletion that can no longer be opened while it still stands (another program
+// holds it) was not removed: that is a failed deletion, not a missing file.
+bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
+  if (!NameStaysInFolder(entry.name)) return false;
+  if (entry.status == Unchanged) {
+    entry.status = InspectFile(entry);
+    if (entry.status == Missing && PresentThoughMissing(entry)) return false;
+  }
+  const bool due = entry.status == Unchanged || (removeModified == 1 && entry.status == Modified);
+  if (!due) return true;
+  return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
 }
 
 // Reads and inspects the entries of record r from offset p of listText, counting the
@@ -153,9 +160,8 @@ void LoadRecordEntries(int32_t recordIndex) {
   s.currentDescription = r.description;
   s.statusLetter = static_cast<int8_t>(s.listText[r.lineStart]);
   if (s.statusLetter > kHighestManagedLetter || r.lineEnd == 0) return;
-  // The record appended in this run has no entry offset of its own, and a record marked
-  // as failed shows the failure, not an inspection, for the rest of the run: neither
-  // loads entries here.
+  // A record marked as failed shows the failure, not an inspection, for the rest of the
+  // run: it loads no entries here.
   if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
   ReadRecordEntries(r, r.entriesStart);
 }
@@ -184,10 +190,14 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
     if (NameStaysInFolder(s.entries[i].name)) fileLeft = true;
   }
 
-  // The record is dropped unless a deletion failed: while a file of the installation
-  // is left on disk, its record stays in the list, so that a later run can inspect what
-  // remains and finish the removal.
-  if (!fileLeft) r.lineEnd = 0;
+  // The record is dropped unless a file of the installation is left on disk: its
+  // record then stays in the list, so that a later run can inspect what remains and
+  // finish the removal, and it carries the failure mark, so that the inspect screen
+  // says something is left rather than that the installation has been removed.
+  if (fileLeft)
+    r.entriesStart = kRemovalFailedMark;
+  else
+    r.lineEnd = 0;
   s.entryCount = 0;
   s.listChanged = 1;
   s.versionNotice = NoNotice;
@@ -204,4 +214,7 @@ void RemoveInstallation(int32_t removeModified) {
     if (!s.currentFolder || RtlRemoveFolder(s.currentFolder) != 0)
       r.entriesStart = kRemovalFailedMark;
   }
+  // The list on disk follows at once: a run that ends without closing its window (a
+  // crash, a power cut) leaves no record of files that are gone.
+  SaveInstallationList();
 }

@@ -1,16 +1,20 @@
 // The installation list file and the list text in memory: loading it once at start-up,
-// appending record text during the run, writing it back once at close.
+// appending record text during the run, writing it back whenever the run changed it.
 //
 // File "_VQ3KFLI.TMP" in tempFolder (the current directory when tempFolder is empty):
 //   offset 0   N bytes   the list text, scrambled with ListScrambler (N = 1 to 1638396)
 //   offset N   4 bytes   BlockChecksum of the N plain text bytes, little-endian, plain
 // No header, no magic number. An empty list is never stored: the file is deleted.
 //
-// The save writes the new list to "_VQ3KFLI.NEW" beside it and only then replaces the
+// A save writes the new list to "_VQ3KFLI.NEW" beside it and only then replaces the
 // list file with it, so a full disk or a failed write leaves the previous list intact.
 // Before that it reads the file again: when another installer running at the same time
-// saved since this run loaded it, its records are merged in (list_merge.cpp); a file
-// that cannot be read then, or is damaged, is overwritten as if it had not changed.
+// saved since this run last loaded or saved it, its records are merged in
+// (list_merge.cpp); a file that is gone then, cannot be read or is damaged is
+// overwritten as if it had not changed: none of these proves that another run dropped
+// the records this run knows. listText itself is never moved, so a run can save many
+// times: before an installation writes anything (its record goes first), after a failed
+// installation took back what it wrote, after an uninstall, and at close.
 #include "installlist/list_file.h"
 
 #include <cstdio>
@@ -64,44 +68,39 @@ bool ReadListFile(FILE* file, uint8_t* buffer, uint32_t capacity, uint32_t* leng
   return true;
 }
 
-// The list file as it is at close, in a buffer of its own. A file that is not there is
-// the empty list (another run dropped its last record); false when the file is there
-// but cannot be read or is not a list of ours.
-bool ReadListAtClose(const std::string& path, ListBytes* disk) {
+// The list file as it is now, in buffer (kListTextBytes); false when it is not there,
+// cannot be read or is not a list of ours. A file that vanished is no proof that another
+// run dropped every record: a temp cleaner or the user may have deleted it, and merging
+// with nothing would drop every record this run loaded while their files stay on disk.
+// A record whose folder is really gone is dropped by the next run's start-up instead.
+bool ReadListNow(const std::string& path, uint8_t* buffer, ListBytes* disk) {
   *disk = ListBytes{nullptr, 0};
   FILE* file = RtlOpenFile(path.c_str(), "rb");
-  if (!file) return !RtlPathExists(path.c_str());
-  const int32_t size = RtlFileLength(file);
-  uint8_t* buffer = size >= 0 && static_cast<uint32_t>(size) <= kListTextBytes
-                        ? static_cast<uint8_t*>(AllocateZeroed(static_cast<uint32_t>(size)))
-                        : nullptr;
+  if (!file) return false;
   uint32_t length = 0;
-  if (!buffer) {
-    std::fclose(file);
-    return false;
-  }
-  if (!ReadListFile(file, buffer, static_cast<uint32_t>(size), &length)) return false;
+  if (!ReadListFile(file, buffer, kListTextBytes, &length)) return false;
   *disk = ListBytes{buffer, length};
   return true;
 }
 
-// Moves the text of every live record to the front of listText, in table order, and
-// counts the records kept. Records lie in ascending order without overlap, so the output
-// never overtakes the input. With disk, a record this run loaded whose line the file no
-// longer holds was dropped by another run and is left out. Returns the text's length.
-uint32_t GatherKeptText(const ListBytes* disk, uint32_t* keptRecords) {
+// Copies the text of every live record into out, in table order, and counts the
+// records kept. With disk, a record whose line the list held when this run last loaded
+// or saved it, but the file no longer holds, was dropped by another run and is left
+// out; a record appended since is always kept. Returns the text's length.
+uint32_t GatherKeptText(const ListBytes* disk, ListBytes baseline, uint8_t* out,
+                        uint32_t* keptRecords) {
   InstallerState& s = installerState;
   uint32_t kept = 0;
   *keptRecords = 0;
   for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
     const InstallationRecord& r = s.records[k];
-    if (r.lineEnd == 0 || r.lineEnd < r.lineStart || r.lineStart < kept ||
-        r.lineEnd > kListTextBytes)
+    if (r.lineEnd == 0 || r.lineEnd < r.lineStart || r.lineEnd > kListTextBytes) continue;
+    const uint8_t* line = s.listText + r.lineStart;
+    const uint32_t length = r.lineEnd - r.lineStart;
+    if (length > kListTextBytes - kept) continue;
+    if (disk && HoldsRecordLine(baseline, line, length) && !HoldsRecordLine(*disk, line, length))
       continue;
-    uint32_t length = r.lineEnd - r.lineStart;
-    if (disk && !AppendedInThisRun(r) && !HoldsRecordLine(*disk, s.listText + r.lineStart, length))
-      continue;
-    std::memmove(s.listText + kept, s.listText + r.lineStart, length);
+    std::memcpy(out + kept, line, length);
     kept += length;
     *keptRecords += 1;
   }
@@ -109,15 +108,27 @@ uint32_t GatherKeptText(const ListBytes* disk, uint32_t* keptRecords) {
 }
 
 // Writes bytes to a new file at tempPath and replaces target with it. Any failure
-// leaves target as it was and removes the partial file.
-void WriteReplacing(const std::string& tempPath, const std::string& target, const uint8_t* bytes,
-                    uint32_t length) {
+// leaves target as it was and removes the partial file. 0 when target now holds bytes.
+int32_t WriteReplacing(const std::string& tempPath, const std::string& target,
+                       const uint8_t* bytes, uint32_t length) {
   FILE* file = RtlOpenFile(tempPath.c_str(), "wb");
-  if (!file) return;
+  if (!file) return kListNotSaved;
   bool written = std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
-  if (!written || RtlReplaceFile(tempPath.c_str(), target.c_str()) != 0)
-    RtlDeleteFile(tempPath.c_str());
+  if (written && RtlReplaceFile(tempPath.c_str(), target.c_str()) == 0) return 0;
+  RtlDeleteFile(tempPath.c_str());
+  return kListNotSaved;
+}
+
+// The save's buffers: what is written, the file as it is found, and the own text of the
+// last save (the next save's baseline). Taken once, at the first save.
+constexpr uint32_t kListSaveBuffers = 3;
+
+uint8_t* SaveBuffer(uint32_t which) {
+  InstallerState& s = installerState;
+  if (!s.listSaveBuffers)
+    s.listSaveBuffers = static_cast<uint8_t*>(AllocateZeroed(kListSaveBuffers * kListTextBytes));
+  return s.listSaveBuffers ? s.listSaveBuffers + which * kListTextBytes : nullptr;
 }
 
 }  // namespace
@@ -159,25 +170,40 @@ void AppendListText(const char* text) {
   s.listLength += static_cast<uint32_t>(length);
 }
 
-void SaveInstallationList() {
+int32_t SaveInstallationList() {
   InstallerState& s = installerState;
-  if (!s.listChanged || !s.listText) return;
-  if (!s.tempFolder || !*s.tempFolder) return;
+  if (!s.listChanged || !s.listText) return 0;
+  if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
+  uint8_t* out = SaveBuffer(0);
+  uint8_t* found = SaveBuffer(1);
+  uint8_t* ownSaved = SaveBuffer(2);
+  if (!out) return kListNotSaved;
   const std::string path = ListPath(kListFileName);
 
-  const ListBytes loaded{s.loadedList, s.loadedListLength};
+  const ListBytes baseline{s.loadedList, s.loadedListLength};
   ListBytes disk{nullptr, 0};
-  const bool merge = ReadListAtClose(path, &disk) && !SameListBytes(disk, loaded);
+  const bool merge = ReadListNow(path, found, &disk) && !SameListBytes(disk, baseline);
   uint32_t records = 0;
-  uint32_t n = GatherKeptText(merge ? &disk : nullptr, &records);
+  uint32_t n = GatherKeptText(merge ? &disk : nullptr, baseline, out, &records);
   if (n > kMaxStoredText) n = kMaxStoredText;
+  const uint32_t own = n;
   if (merge)
-    AddOtherRunsLines(disk, loaded, s.listText, &n, &records, kMaxParsedRecords, kMaxStoredText);
+    AddOtherRunsLines(disk, baseline, out, &n, &records, kMaxParsedRecords, kMaxStoredText);
+
   if (n == 0) {
+    // An empty list is never stored. A file that stays for a failed deletion holds
+    // records whose folders the next start-up finds gone or empty.
     RtlDeleteFile(path.c_str());
-    return;
+  } else {
+    WriteLittleEndian(out + n, BlockChecksum(out, n));
+    ListScrambler(out, n, kListScramblerSeed);
+    if (WriteReplacing(ListPath(kListTempFileName), path, out, n + kChecksumBytes) != 0)
+      return kListNotSaved;
+    ListScrambler(out, n, kListScramblerSeed);
   }
-  WriteLittleEndian(s.listText + n, BlockChecksum(s.listText, n));
-  ListScrambler(s.listText, n, kListScramblerSeed);
-  WriteReplacing(ListPath(kListTempFileName), path, s.listText, n + kChecksumBytes);
+  // What this run saved of its own is what the next save compares the file with.
+  std::memcpy(ownSaved, out, own);
+  s.loadedList = ownSaved;
+  s.loadedListLength = own;
+  return 0;
 }

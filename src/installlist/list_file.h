@@ -1,6 +1,6 @@
 // The installation list file "_VQ3KFLI.TMP" in tempFolder: scrambled text followed by
-// the little-endian BlockChecksum of the plain text. Loaded once at start-up, saved
-// once at close when listChanged is set.
+// the little-endian BlockChecksum of the plain text. Loaded once at start-up; saved
+// whenever the run changed it and the change must be on disk.
 #pragma once
 #include <cstdint>
 
@@ -12,4 +12,12 @@ void ListScrambler(uint8_t* bytes, uint32_t length, uint32_t seed);
 
 void LoadInstallationList();
 void AppendListText(const char* text);
-void SaveInstallationList();
+
+// Writes the list of this run's live records to the file when listChanged is set,
+// merged with what other runs saved meanwhile; the file is replaced in one step or left
+// as it was. Called whenever the list must be on disk: before an installation writes
+// its first file, after a failed one took its files back, after an uninstall, and when
+// the window closes. 0 when the file holds the list (or nothing needed saving),
+// kListNotSaved when it could not be written.
+constexpr int32_t kListNotSaved = 1;
+int32_t SaveInstallationList();

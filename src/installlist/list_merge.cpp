@@ -1,9 +1,11 @@
-// The save's merge with other runs. At close the list file on disk is compared with the
-// text this run loaded at start; when another run saved in between, the kept text is
-//   this run's own live records, in table order, less those it loaded that the file no
-//   longer holds (another run dropped them; a record appended in this run always stays),
-//   then each line of the file that this run did not load (another run appended it) and
-//   that is not kept already, in the file's order, while capacity lasts.
+// The save's merge with other runs. At each save the list file on disk is compared with
+// the baseline, the text this run loaded at start or, once it saved, its own text of
+// the last save; when another run saved in between, the kept text is
+//   this run's own live records, in table order, less those the baseline holds that the
+//   file no longer holds (another run dropped them; a record appended since the last
+//   save always stays),
+//   then each line of the file that the baseline does not hold (another run appended
+//   it) and that is not kept already, in the file's order, while capacity lasts.
 // Lines are split by the parse's own rule, so a line means the same record here as there.
 #include "installlist/list_merge.h"
 

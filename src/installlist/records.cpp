@@ -19,6 +19,7 @@
 #include "state/arena.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
+#include "state/path_rules.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ void SuggestDefaultFolder() {
     installerState.chosenFolder[0] = '\0';
 }
 
-char UpperAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c & ~0x20) : c; }
-
-bool SameFolder(const char* a, const char* b) {
-  for (uint32_t i = 0; i < kMatchPositions; ++i) {
-    if (UpperAsciiLetter(a[i]) != UpperAsciiLetter(b[i])) return false;
-    if (a[i] == '\0') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start) {
@@ -83,8 +74,6 @@ uint32_t RecordEntriesOffset(const InstallationRecord& r) {
   const uint32_t q2 = q1 < r.lineEnd ? FindQuote(q1 + 1, r.lineEnd) : r.lineEnd;
   return q2 + 2 < r.lineEnd ? q2 + 2 : 0;
 }
-
-bool AppendedInThisRun(const InstallationRecord& r) { return r.folder == nullptr; }
 
 void ParseInstallationList() {
   InstallerState& s = installerState;
@@ -147,7 +136,7 @@ int32_t MatchChosenFolder() {
   for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
     const InstallationRecord& r = s.records[k];
     if (r.lineEnd == 0 || !r.folder) continue;
-    if (SameFolder(s.chosenFolder, r.folder)) {
+    if (SameFolderText(s.chosenFolder, r.folder, kMatchPositions)) {
       s.removalRecord = static_cast<int32_t>(k);
       LoadRecordEntries(s.removalRecord);
       return 1;
@@ -156,21 +145,50 @@ int32_t MatchChosenFolder() {
   return 0;
 }
 
-void AppendInstallationRecord() {
+int32_t AppendInstallationRecord() {
   InstallerState& s = installerState;
-  if (s.recordCount >= kMaxRecords) return;
+  if (s.recordCount >= kMaxRecords) return kRecordNotAppended;
   InstallationRecord& r = s.records[s.recordCount];
   r = InstallationRecord{};
   r.lineStart = s.listLength;
-  AppendListText("A ");
-  AppendListText(productText);
-  AppendListText(" \"");
-  AppendListText(s.chosenFolder);
-  AppendListText("\" ");
+  uint32_t expected = 0;
+  const auto append = [&expected](const char* text) {
+    expected += static_cast<uint32_t>(std::strlen(text));
+    AppendListText(text);
+  };
+  append("A ");
+  append(productText);
+  append(" \"");
+  append(s.chosenFolder);
+  append("\" ");
   for (const uint8_t* header : s.decodedBlocks)
-    if (header) AppendListText(reinterpret_cast<const char*>(header));
-  AppendListText("*\r\n");
+    if (header) append(reinterpret_cast<const char*>(header));
+  append("*\r\n");
   r.lineEnd = s.listLength;
   s.recordCount += 1;
   s.listChanged = 1;
+  // A line that lost a piece for want of room does not describe the installation.
+  if (r.lineEnd - r.lineStart != expected) {
+    WithdrawInstallationRecord();
+    return kRecordNotAppended;
+  }
+  // The new record is a record like the parsed ones, so that a failed installation
+  // whose files could not all be taken back can be inspected and removed in this run.
+  const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
+  const uint32_t q2 = FindQuote(q1 + 1, r.lineEnd);
+  r.folder = CutText(q1 + 1, q2);
+  r.description = CutText(r.lineStart + 2, q2 + 1);
+  r.entriesStart = q2 + 2;
+  return 0;
+}
+
+void WithdrawInstallationRecord() {
+  InstallerState& s = installerState;
+  if (s.recordCount == 0) return;
+  InstallationRecord& r = s.records[s.recordCount - 1];
+  s.listLength = r.lineStart;
+  if (s.listText) s.listText[s.listLength] = '\0';
+  r = InstallationRecord{};
+  s.recordCount -= 1;
+  if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
 }

@@ -7,7 +7,16 @@ struct InstallationRecord;
 
 void ParseInstallationList();
 int32_t MatchChosenFolder();        // 1 on a match (removalRecord set, entries loaded)
-void AppendInstallationRecord();
+
+// Appends the record line of an installation in chosenFolder with the header texts of
+// the decoded blocks, and adds the record to the table as a live one (folder,
+// description and entry offset set as a parse would set them). kRecordNotAppended, and
+// nothing added, when the table is full or the line does not fit the list whole.
+constexpr int32_t kRecordNotAppended = 1;
+int32_t AppendInstallationRecord();
+// Takes the record that AppendInstallationRecord added last back out of the table and
+// the list text (its installation wrote nothing that stays).
+void WithdrawInstallationRecord();
 
 // One past the line feed that ends the record line starting at start in text[0, length),
 // or 0 when no line feed there ends one (a line ends only at a line feed more than 30
@@ -18,6 +27,3 @@ uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start);
 // mark has taken the place of entriesStart: the offset is then found again in its line.
 uint32_t RecordEntriesOffset(const InstallationRecord& record);
 
-// Whether the record is the one appended by an installation in this run (it has no
-// folder, description or entry offset of its own).
-bool AppendedInThisRun(const InstallationRecord& record);

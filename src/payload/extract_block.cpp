@@ -1,7 +1,9 @@
 // ExtractBlock: decodes one PayloadBlock's stream and writes the files of the
-// BlockArchive it holds into chosenFolder, each dated with its stored date. The outcome
-// accumulates in extractStatus so that the three blocks run one after another and the
-// install procedure tests the result once.
+// BlockArchive it holds into chosenFolder, each dated with its stored date. It runs in
+// two halves, reading (decode and check every entry) and writing, so that the install
+// procedure can read all three blocks and record the installation before its first
+// file. The outcome accumulates in extractStatus so that the three blocks run one after
+// another and the install procedure tests the result once.
 //
 // BlockArchive, the decoded bytes of one block:
 //   offset 0      H bytes   header text: entries "name date size " (each field followed by
@@ -12,7 +14,7 @@
 // After extraction the end mark is replaced by a zero, so decodedBlocks[k] is the header
 // text as a zero-terminated text (the installation record copies it).
 //
-// extractStatus: +10 per block extracted; once it is 100 or more later calls do nothing.
+// extractStatus: +10 per block written; once it is 100 or more later calls do nothing.
 // Failures add 101 (not decoded), 103 (no end mark), 104 (size larger than what is
 // left), 105 (bytes left over), 106 (file cannot be created or written), 107 (header not
 // used up), or set 210 (compiler executable without marker) / 212 (folder length refused).
@@ -24,6 +26,7 @@
 #include "codec/codec.h"
 #include "payload/compiler_executable.h"
 #include "payload/file_date_stamp.h"
+#include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
@@ -35,7 +38,6 @@ constexpr uint32_t kEndMarkSearchLimit = 32768;
 constexpr uint8_t kEndMark = '<';
 constexpr uint8_t kForbiddenHeaderByte = 0xFF;
 
-constexpr int32_t kBlockDone = 10;
 constexpr int32_t kNotDecoded = 101;
 constexpr int32_t kNoEndMark = 103;
 constexpr int32_t kSizeTooLarge = 104;
@@ -63,7 +65,72 @@ int32_t DeleteIfExists(const char* path) {
   return RtlDeleteFile(path);
 }
 
-void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
+namespace {
+
+// One entry of a block's header: its name, date and size, and its body.
+struct ArchiveEntry {
+  std::string name;
+  unsigned date;
+  unsigned size;
+};
+
+// A walk over the entries of decoded block k. NextEntry gives the entries in header
+// order until the header ends or an entry cannot be read; the caller checks each size
+// against what is left (blockRemaining) and takes the body at blockCursor (Take).
+// WalkEnd tells how the walk ended.
+struct ArchiveWalk {
+  const char* header;
+  uint32_t headerLength;
+  uint32_t pos;
+};
+
+ArchiveWalk StartWalk(int k) {
+  InstallerState& s = installerState;
+  uint8_t* block = s.decodedBlocks[k];
+  const uint32_t h = s.headerLengths[k];
+  s.blockCursor = block + h + 1;
+  s.blockRemaining = s.decodedLengths[k] - h - 1;
+  return ArchiveWalk{reinterpret_cast<const char*>(block), h, 0};
+}
+
+bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
+  if (w.pos >= w.headerLength) return false;
+  uint32_t end = w.pos;
+  while (end < w.headerLength && w.header[end] != ' ') ++end;
+  if (end == w.pos) return false;   // an empty name: two spaces in a row
+
+  // The numbers follow the name's space; a name that runs up to the end mark has no
+  // text after it (the zero at H ends the header, the bodies are not text).
+  const char* numbers = w.header + (end < w.headerLength ? end + 1 : w.headerLength);
+  if (RtlScanTwoUnsigned(numbers, &entry->date, &entry->size) < 2) return false;
+  entry->name.assign(w.header + w.pos, end - w.pos);
+
+  uint32_t k = end + 1;
+  while (k < w.headerLength && w.header[k] != ' ') ++k;   // the date field
+  k = k + 1;
+  while (k < w.headerLength && w.header[k] != ' ') ++k;   // the size field
+  w.pos = k + 1;
+  return true;
+}
+
+uint8_t* Take(uint32_t size) {
+  InstallerState& s = installerState;
+  uint8_t* body = s.blockCursor;
+  s.blockCursor += size;
+  s.blockRemaining -= size;
+  return body;
+}
+
+// 0, or how the header walk ended wrongly: bytes left over, or header text not used up.
+int32_t WalkEnd(const ArchiveWalk& w) {
+  if (installerState.blockRemaining != 0) return kBytesLeftOver;
+  if (w.pos != w.headerLength) return kHeaderNotUsedUp;
+  return 0;
+}
+
+}  // namespace
+
+void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
   InstallerState& s = installerState;
   if (s.extractStatus >= kExtractFailed) return;
 
@@ -74,7 +141,6 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
     s.extractStatus += kNotDecoded;
     return;
   }
-  s.blockRemaining = decodedLength;
 
   // The end mark, within the first 32768 bytes and with no 0xFF before it.
   uint32_t headerLength = 0;
@@ -88,63 +154,73 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
       break;
     }
   }
-  const char* header = reinterpret_cast<const char*>(block);
   block[headerLength] = 0;
-  s.blockCursor = block + headerLength + 1;
-  s.blockRemaining -= headerLength + 1;
+  s.decodedLengths[blockNumber] = decodedLength;
+  s.headerLengths[blockNumber] = headerLength;
 
-  uint32_t pos = 0;
-  while (pos < headerLength) {
-    uint32_t end = pos;
-    while (end < headerLength && header[end] != ' ') ++end;
-    if (end == pos) break;   // an empty name: two spaces in a row
-    std::string name(header + pos, end - pos);
-    std::string path = JoinPath(s.chosenFolder, name.c_str());
-
-    // The numbers follow the name's space; a name that runs up to the end mark has no
-    // text after it (the zero at H ends the header, the bodies are not text).
-    unsigned date = 0;
-    unsigned size = 0;
-    const char* numbers = header + (end < headerLength ? end + 1 : headerLength);
-    if (RtlScanTwoUnsigned(numbers, &date, &size) < 2) break;
-
-    uint32_t k = end + 1;
-    while (k < headerLength && header[k] != ' ') ++k;   // the date field
-    k = k + 1;
-    while (k < headerLength && header[k] != ' ') ++k;   // the size field
-    pos = k + 1;
-
-    if (size > s.blockRemaining) {
+  // Every entry is checked, and the folder stamped into the compiler executable, before
+  // a single file is written.
+  ArchiveWalk w = StartWalk(blockNumber);
+  ArchiveEntry entry;
+  while (NextEntry(w, &entry)) {
+    if (entry.size > s.blockRemaining) {
       s.extractStatus += kSizeTooLarge;
       return;
     }
-    if (IsCompilerExecutable(path.c_str())) {
-      int32_t r = StampFolderMarker(s.blockCursor, size, s.chosenFolder);
+    uint8_t* body = Take(entry.size);
+    if (IsCompilerExecutable(JoinPath(s.chosenFolder, entry.name.c_str()).c_str())) {
+      int32_t r = StampFolderMarker(body, entry.size, s.chosenFolder);
       if (r != 1) {
         s.extractStatus = kMarkerStatusBase + r;
         return;
       }
     }
-    if (!NameStaysInFolder(name.c_str())) {
+    if (!NameStaysInFolder(entry.name.c_str())) {
       s.extractStatus += kCannotCreate;
       return;
     }
-    DeleteIfExists(path.c_str());
-    if (!WriteDatedFile(path.c_str(), s.blockCursor, size, date)) {
-      s.extractStatus += kCannotCreate;
-      return;
-    }
-    s.filesWritten += 1;
-    s.bytesWritten += size;
-    s.blockCursor += size;
-    s.blockRemaining -= size;
   }
+  s.extractStatus += WalkEnd(w);
+}
 
-  if (s.blockRemaining != 0) {
-    s.extractStatus += kBytesLeftOver;
-  } else if (pos != headerLength) {
-    s.extractStatus += kHeaderNotUsedUp;
-  } else {
-    s.extractStatus += kBlockDone;
+void WriteBlockArchive(int blockNumber) {
+  InstallerState& s = installerState;
+  if (s.extractStatus >= kExtractFailed) return;
+  ArchiveWalk w = StartWalk(blockNumber);
+  ArchiveEntry entry;
+  while (NextEntry(w, &entry)) {
+    const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
+    DeleteIfExists(path.c_str());
+    if (!WriteDatedFile(path.c_str(), s.blockCursor, entry.size, entry.date)) {
+      s.extractStatus += kCannotCreate;
+      return;
+    }
+    Take(entry.size);
+    s.filesWritten += 1;
+    s.bytesWritten += entry.size;
   }
+  s.extractStatus += kBlockDone;
+}
+
+void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
+  ReadBlockArchive(stream, streamLength, blockNumber);
+  WriteBlockArchive(blockNumber);
+}
+
+int32_t RemoveWrittenFiles() {
+  const InstallerState& s = installerState;
+  // The files written, and the one that was being written when the writing stopped.
+  uint32_t left = s.filesWritten + 1;
+  int32_t result = 0;
+  for (int k = 0; k < kPayloadBlockCount && left > 0; ++k) {
+    if (!s.decodedBlocks[k]) break;
+    ArchiveWalk w = StartWalk(k);
+    ArchiveEntry entry;
+    while (left > 0 && NextEntry(w, &entry)) {
+      --left;
+      const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
+      if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) result = -1;
+    }
+  }
+  return result;
 }

@@ -7,7 +7,25 @@
 // is not recorded.
 constexpr int32_t kExtractFailed = 100;
 
+// Added to extractStatus for each block whose files were all written.
+constexpr int32_t kBlockDone = 10;
+
+// The two halves of an extraction, so that an installation can check all three blocks
+// and record itself before it writes anything. ReadBlockArchive decodes the stream into
+// decodedBlocks[blockNumber], finds the end mark, and walks the header: sizes, names and
+// the compiler executable's folder marker (stamped in place) are checked, and a failure
+// is added to extractStatus; nothing is written. WriteBlockArchive then writes the files
+// of a block so read, dated, and adds kBlockDone, or kCannotCreate at the first file
+// that cannot be created or written whole. Both do nothing once extractStatus is 100 or
+// more. ExtractBlock is the one after the other.
+void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNumber);
+void WriteBlockArchive(int blockNumber);
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber);
+
+// Deletes the files that the WriteBlockArchive calls since the counters were reset
+// wrote into chosenFolder (filesWritten of them, in order), and the one being written
+// when they stopped. 0 when none of them is left, -1 when a deletion failed.
+int32_t RemoveWrittenFiles();
 
 // 0 no marker in the body, 1 marker overwritten, 2 folder length refused.
 int32_t StampFolderMarker(uint8_t* body, uint32_t size, const char* folder);

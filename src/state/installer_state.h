@@ -73,8 +73,10 @@ struct InstallerState {
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
   uint32_t listLength;
   int32_t listChanged;
-  const uint8_t* loadedList;       // the list text as loaded at start-up, for the save's
-  uint32_t loadedListLength;       //   merge with what other runs wrote since
+  const uint8_t* loadedList;       // the list text as this run last loaded or saved it,
+  uint32_t loadedListLength;       //   for the save's merge with what other runs wrote since
+  uint8_t* listSaveBuffers;        // the save's kListSaveBuffers buffers of kListTextBytes,
+                                   //   from AllocateZeroed at the first save
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
   uint32_t currentRecord;
@@ -92,6 +94,8 @@ struct InstallerState {
   // Install
   const PayloadBlockRef* payload;  // the kPayloadBlockCount blocks this run installs
   uint8_t* decodedBlocks[3];
+  uint32_t decodedLengths[3];      // bytes of each decoded block
+  uint32_t headerLengths[3];       // bytes of its header text, before the end mark
   uint32_t blockRemaining;
   uint8_t* blockCursor;
   int32_t extractStatus;

@@ -1,9 +1,33 @@
 // The path rules that the installer and the packer share: what separates the levels of
-// a path, and which names stay below the folder they are joined to.
+// a path, how a path text is scanned for its separators, and which names stay below the
+// folder they are joined to.
+//
+// Path texts are 8-bit text in the ANSI code page. In a double-byte code page (932, 936,
+// 949, 950) the second byte of a character can be 0x5C, the backslash: a scan for '\',
+// '/' or ':' steps over the second byte of every two-byte character (RtlIsLeadByte), so
+// that "...\表" (0x95 0x5C in code page 932) is a folder named 表, not one named 0x95
+// with a separator behind it. In a single-byte code page every byte is a character.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 // Windows takes either slash between the levels of a path.
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Bytes taken by the character at text[i] of a text of length bytes: 2 for a lead
+// byte with a second byte behind it, else 1.
+size_t PathCharLength(const char* text, size_t i, size_t length);
+
+// Position of the last separator character in text[0, end), or end when there is none.
+size_t LastPathSeparator(const char* text, size_t end);
+
+// Position of the first character c ('\\', '/' or ':') in text, or its length when
+// there is none.
+size_t FindPathChar(const char* text, char c);
+
+// Whether the two texts are the same folder text: ASCII letters a to z compared without
+// regard to case, every other character (both bytes of a two-byte one) as it is.
+bool SameFolderText(const char* a, const char* b, size_t atMost);
 
 // False for a name that could reach outside the folder it is joined to: an empty or
 // absolute name, one with a colon (drive or stream), or one with a component made only

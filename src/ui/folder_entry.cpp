@@ -23,29 +23,47 @@ bool TakeOverFolderText() {
 bool IsAcceptableFolder() {
   char* folder = installerState.chosenFolder;
   size_t n = strlen(folder);
-  if (n > 0 && IsPathSeparator(folder[n - 1])) folder[--n] = '\0';
+  if (n > 0 && LastPathSeparator(folder, n) == n - 1) folder[--n] = '\0';
   if (n == 0) return false;
-  const char* colon = strchr(folder, ':');
-  if (!colon) return true;
-  return IsPathSeparator(colon[1]);
+  const size_t colon = FindPathChar(folder, ':');
+  if (colon == n) return true;
+  return IsPathSeparator(folder[colon + 1]);
 }
 
-// Equal after setting bit 5 of every byte, so ASCII letters match in either case.
+// Equal after setting bit 5 of every single-byte character, so ASCII letters match in
+// either case; a two-byte character matches only itself.
 static bool SameComponent(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  for (size_t i = 0; i < length;) {
+    const size_t bytes = PathCharLength(a, i, length) == 2 || PathCharLength(b, i, length) == 2 ? 2 : 1;
+    if (bytes == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+    } else if ((a[i] | 0x20) != (b[i] | 0x20)) {
+      return false;
+    }
+    i += bytes;
+  }
   return true;
 }
 
 std::string DeriveFolderFromFileName(const std::string& fileName) {
   const char* p = fileName.c_str();
   const size_t n = fileName.size();
-  size_t s = n;                      // the last separator, or 0 when there is none
-  while (s > 0 && !IsPathSeparator(p[s - 1])) --s;
-  s = s > 0 ? s - 1 : 0;
-  size_t before = s;                 // start of the component before the last one
-  while (before > 0 && !IsPathSeparator(p[before - 1]) && p[before - 1] != ':') --before;
-  const size_t lastStart = s + 1 <= n ? s + 1 : n;
+  // One pass over the characters: the last separator (s), and where the component
+  // before it starts (after the separator or drive colon that precedes it).
+  size_t s = n;
+  size_t before = 0;
+  size_t componentStart = 0;
+  for (size_t i = 0; i < n; i += PathCharLength(p, i, n)) {
+    if (IsPathSeparator(p[i])) {
+      before = componentStart;
+      s = i;
+      componentStart = i + 1;
+    } else if (p[i] == ':') {
+      componentStart = i + 1;
+    }
+  }
+  if (s == n) return fileName;
+  const size_t lastStart = s + 1;
   const size_t lastLength = n - lastStart;
   const size_t beforeLength = s - before;
   if (beforeLength != 0 && beforeLength == lastLength &&

@@ -55,5 +55,14 @@ int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime);
 // Seconds (0-59) and hundredths (0-99) of the local clock.
 void RtlLocalClock(int* seconds, int* hundredths);
 
-// The environment's own text of a variable, or nullptr when it is not set.
+// The environment's text of a variable in the ANSI code page, or nullptr when it is
+// not set. The Windows backend reads the variable as Windows holds it (wide); a text
+// that the code page cannot hold without loss is given as its short (8.3) form, which is
+// ASCII, and as nullptr when it has none: never a text with '?' in place of a character.
 const char* RtlGetEnv(const char* name);
+
+// Whether c is the first byte of a two-byte character in the ANSI code page (932, 936,
+// 949, 950 on Windows). Its second byte can be any value from 0x40 up, '\' among them,
+// so every scan of a path for a separator steps over it. Single-byte code pages and the
+// host build have no lead bytes.
+bool RtlIsLeadByte(uint8_t c);

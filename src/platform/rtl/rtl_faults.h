@@ -65,6 +65,12 @@ void RtlSetPathObserver(RtlPathObserver observer);
 using RtlClockReader = void (*)(int* seconds, int* hundredths);
 void RtlSetLocalClock(RtlClockReader clock);
 
+// The lead-byte test RtlIsLeadByte answers with while set (a test stands in a double-
+// byte code page such as 932); nullptr returns to single-byte text. RtlClearFaults
+// leaves it alone.
+using RtlLeadByteTest = bool (*)(uint8_t c);
+void RtlSetLeadBytes(RtlLeadByteTest test);
+
 // ---- Backend side -------------------------------------------------------------------
 // Whether any fault is armed or an observer set; the backend skips everything else
 // when not.
@@ -79,3 +85,5 @@ void RtlRememberStream(FILE* file, const char* path);
 const char* RtlStreamPath(FILE* file);
 // The clock a test set, or nullptr.
 RtlClockReader RtlScriptedClock();
+// The lead-byte test a test set, or nullptr.
+RtlLeadByteTest RtlScriptedLeadBytes();

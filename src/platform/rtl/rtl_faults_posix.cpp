@@ -111,3 +111,11 @@ RtlClockReader scriptedClock = nullptr;
 void RtlSetLocalClock(RtlClockReader clock) { scriptedClock = clock; }
 
 RtlClockReader RtlScriptedClock() { return scriptedClock; }
+
+namespace {
+RtlLeadByteTest scriptedLeadBytes = nullptr;
+}  // namespace
+
+void RtlSetLeadBytes(RtlLeadByteTest test) { scriptedLeadBytes = test; }
+
+RtlLeadByteTest RtlScriptedLeadBytes() { return scriptedLeadBytes; }

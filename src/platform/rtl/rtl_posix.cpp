@@ -256,3 +256,9 @@ void RtlLocalClock(int* seconds, int* hundredths) {
 }
 
 const char* RtlGetEnv(const char* name) { return std::getenv(name); }
+
+// Single-byte text, unless a test stands in a double-byte code page (rtl_faults.h).
+bool RtlIsLeadByte(uint8_t c) {
+  RtlLeadByteTest test = RtlScriptedLeadBytes();
+  return test && test(c);
+}

@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/rtl/rtl.h"
@@ -32,7 +33,40 @@ HANDLE FileHandle(FILE* file) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+// Whether text ends in '\\' or '/' that is a character of its own, not the second byte
+// of a two-byte character.
+bool EndsInSeparator(const std::string& text) {
+  bool separator = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    separator = c == '\\' || c == '/';
+    if (IsDBCSLeadByte(c) && i + 1 < text.size()) ++i;
+  }
+  return separator;
+}
+
+// A wide text in the ANSI code page; false when a character has no exact counterpart
+// there (no best-fit letters, no '?').
+bool ToAnsiWithoutLoss(const wchar_t* wide, std::string* ansi) {
+  BOOL lossy = FALSE;
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0,
+                                        nullptr, &lossy);
+  if (bytes <= 0 || lossy) return false;
+  ansi->assign(static_cast<size_t>(bytes), '\0');
+  lossy = FALSE;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, &(*ansi)[0], bytes, nullptr,
+                          &lossy) != bytes || lossy)
+    return false;
+  ansi->resize(static_cast<size_t>(bytes - 1));
+  return true;
+}
+
+// A copy that lives as long as the process, as the environment's own texts do.
+const char* KeepText(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
 
 }  // namespace
 
@@ -86,7 +120,7 @@ int RtlCountFolderEntries(const char* path, int atMost) {
   if (!path || !*path || atMost <= 0) return 0;
   // Every entry of the folder: "path\*" (no second separator when path ends in one).
   std::string pattern = path;
-  if (!IsSeparator(pattern.back())) pattern += '\\';
+  if (!EndsInSeparator(pattern)) pattern += '\\';
   pattern += '*';
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
@@ -139,4 +173,28 @@ void RtlLocalClock(int* seconds, int* hundredths) {
   *hundredths = now.wMilliseconds / 10;
 }
 
-const char* RtlGetEnv(const char* name) { return std::getenv(name); }
+const char* RtlGetEnv(const char* name) {
+  std::wstring wideName;
+  for (const char* p = name; p && *p; ++p) wideName += static_cast<wchar_t>(*p);   // ASCII names
+  SetLastError(ERROR_SUCCESS);
+  const DWORD needed = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+  if (needed == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? nullptr : "";
+  std::wstring value(needed, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), &value[0], needed);
+  if (length == 0 || length >= needed) return nullptr;
+  value.resize(length);
+
+  std::string ansi;
+  if (ToAnsiWithoutLoss(value.c_str(), &ansi)) return KeepText(ansi);
+  // Outside the code page (a Cyrillic profile on an English Windows): the short form of
+  // the folder, which every ANSI call accepts.
+  const DWORD shortNeeded = GetShortPathNameW(value.c_str(), nullptr, 0);
+  if (shortNeeded == 0) return nullptr;
+  std::wstring shortForm(shortNeeded, L'\0');
+  const DWORD shortLength = GetShortPathNameW(value.c_str(), &shortForm[0], shortNeeded);
+  if (shortLength == 0 || shortLength >= shortNeeded) return nullptr;
+  shortForm.resize(shortLength);
+  return ToAnsiWithoutLoss(shortForm.c_str(), &ansi) ? KeepText(ansi) : nullptr;
+}
+
+bool RtlIsLeadByte(uint8_t c) { return IsDBCSLeadByte(c) != 0; }

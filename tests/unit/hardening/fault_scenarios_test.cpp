@@ -43,9 +43,10 @@ class FaultScenarioTest : public HardeningTest {
 };
 
 // The fourth of six files cannot be created (EXAMPLE.C, the second of block 1), or the
-// disk fills up while it is written. The block stops there (10 for block 0 + 106), the
-// user sees the system error, the files before it stay and nothing of the failing file
-// is left; no record is added, so the list file stays as it was.
+// disk fills up while it is written. The block stops there (10 for block 0 + 106) and
+// the user sees the system error. The attempt takes back what it wrote: the files
+// before it, the failing file and the folder it created are gone, and its record with
+// them, so the list file is as it was.
 TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
   struct Case {
     const char* what;
@@ -64,7 +65,7 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
     EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 116)");
     EXPECT_EQ(State(), InstallFailed);
     EXPECT_EQ(Buttons(), "Help|Back|-|Exit|-|-");
-    EXPECT_EQ(Names(HostPath(NewFolder())), (NameList{"INSTALL.TXT", "README.TXT", "STDIO.H"}));
+    EXPECT_FALSE(fs::exists(HostPath(NewFolder())));
     Click(Form1->Button4);   // Exit
     EXPECT_EQ(ReadFile(ListPath()), oldList_);
     EXPECT_EQ(Names(HostPath(OldFolder())).size(), PayloadFileCount());
@@ -73,8 +74,8 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedInTheMiddleOfABlock) {
 
 // The same failure while overwriting the earlier installation in its own folder: the
 // earlier files are removed first (nothing of them remains), the new installation
-// fails half-way, and the list saved at close no longer holds the earlier record (its
-// files are gone) and holds none for the half-done installation.
+// fails half-way and takes its files back, and the list no longer holds the earlier
+// record (its files are gone) and holds none for the failed installation.
 TEST_F(FaultScenarioTest, AFileCannotBeCreatedWhileOverwriting) {
   EarlierInstallation();
   FailEvery(RtlOperation::OpenFile, "MATH.H", "w");
@@ -83,8 +84,8 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedWhileOverwriting) {
   Click(Form1->Button3);   // Yes
   Click(Form1->Button3);   // Finish
   EXPECT_EQ(LabelText(), "Installation failed (system error 116)");
-  EXPECT_EQ(Names(HostPath(OldFolder())),
-            (NameList{"EXAMPLE.C", "INSTALL.TXT", "README.TXT", "STDIO.H"}));
+  EXPECT_EQ(Names(HostPath(OldFolder())), NameList{});
+  EXPECT_FALSE(fs::exists(ListPath()));   // no live record left: the file is deleted
   Click(Form1->Button4);   // Exit
   EXPECT_FALSE(fs::exists(ListPath()));   // no live record left: the file is deleted
 }
@@ -92,14 +93,14 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedWhileOverwriting) {
 // A folder level that cannot be created: below a file (a real condition, even for
 // root), and by the fault hook for the second of three levels and for a drive that
 // does not exist. The user sees the folder name error; Back shows the level that
-// failed; the levels created before it stay; the list file is untouched.
+// failed; the levels created before it are taken back; the list file is as it was.
 TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
   struct Case {
     const char* what;
     std::string folder;          // typed, below root_
     void (*arm)();
     std::string shownAfterBack;  // the level that failed, as Back shows it
-    std::string createdLevel;    // a level that exists afterwards ("" for none)
+    std::string takenBack;       // a level created and removed again ("" for none)
   } cases[] = {
       {"a level below a file", "blocker\\a\\b", nullptr, "blocker\\a", ""},
       {"the second of three levels", "x\\y\\z",
@@ -115,9 +116,8 @@ TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
     EXPECT_EQ(State(), InstallFailed);
     Click(Form1->Button2);   // Back
     EXPECT_EQ(EditText(), root_ + "\\" + c.shownAfterBack);
-    if (!c.createdLevel.empty()) {
-      EXPECT_TRUE(fs::is_directory(root_ + "/" + c.createdLevel));
-      EXPECT_TRUE(Names(root_ + "/" + c.createdLevel).empty());
+    if (!c.takenBack.empty()) {
+      EXPECT_FALSE(fs::exists(root_ + "/" + c.takenBack));
     }
     Click(Form1->Button4);   // Exit
     EXPECT_EQ(ReadFile(ListPath()), oldList_);
@@ -190,6 +190,11 @@ class HeldFileTest : public FaultScenarioTest {
     FailEvery(RtlOperation::DeleteFile, "STDIO.H");
     if (overwrite) {
       EXPECT_EQ(Install(OldFolder()), "Installation failed (folder is not empty)");
+      // The record was kept because a file of it is left: the inspect screen says so.
+      Click(Form1->Button2);   // Back to the folder screen
+      Click(Form1->Button2);   // Back to the main screen
+      InspectRecordOf(OldFolder());
+      EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
     } else {
       InspectRecordOf(OldFolder());
       EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 1 missing");
@@ -215,12 +220,33 @@ class HeldFileTest : public FaultScenarioTest {
 TEST_F(HeldFileTest, UninstallKeepsTheRecord) { RemoveWhileHeld(false); }
 TEST_F(HeldFileTest, InstallOverKeepsTheRecord) { RemoveWhileHeld(true); }
 
-// The list file cannot be written when the window closes after a successful install:
-// the new file cannot be created, the disk fills up in it, its close fails, or it
-// cannot replace the old one. The earlier list stays byte for byte, and no partial
-// file is left beside it. (The installation itself is complete and was reported so;
-// only its record could not be kept, and nothing is shown at close.)
-TEST_F(FaultScenarioTest, TheListCannotBeWrittenAtClose) {
+// The file is taken by another program only after the inspection, and the user keeps
+// the modified files: the check just before the deletion cannot open STDIO.H, which
+// still stands. That is a failed deletion: the user sees the removal error, and the
+// record stays for the file that is left.
+TEST_F(HeldFileTest, HeldAfterTheInspectionIsAFailedDeletion) {
+  EarlierInstallation();
+  WriteFile(HostPath(OldFolder()) + "/README.TXT", "changed by the user");
+  InspectRecordOf(OldFolder());
+  EXPECT_EQ(LabelText(), "Installation inspected, 1 file(s) found modified and 0 missing");
+  FailEvery(RtlOperation::OpenFile, "STDIO.H", "r");
+  Click(Form1->Button3);   // Uninstall
+  EXPECT_EQ(State(), AskUninstallModified);
+  Click(Form1->Button2);   // No: keep the modified files
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"README.TXT", "STDIO.H"}));
+  Click(Form1->Button4);
+  EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
+}
+
+// The list file cannot be written: the new file cannot be created, the disk fills up
+// in it, its close fails, or it cannot replace the old one. Before the first file of
+// an installation, that refuses the installation: nothing is written, the earlier list
+// stays byte for byte and no partial file is left beside it. When the window closes
+// after a successful installation, the list saved before its first file (with its
+// record) stays as it is.
+TEST_F(FaultScenarioTest, TheListCannotBeWritten) {
   struct Case {
     const char* what;
     void (*arm)();
@@ -236,12 +262,25 @@ TEST_F(FaultScenarioTest, TheListCannotBeWrittenAtClose) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
+    c.arm();
+    EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 8)");
+    EXPECT_FALSE(fs::exists(HostPath(NewFolder())));
+    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+    EXPECT_EQ(Names(tempFolder_), (NameList{"_VQ3KFLI.TMP"}));
+    Click(Form1->Button4);   // Exit
+    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+    RtlClearFaults();
+
+    ASSERT_NO_FATAL_FAILURE(ResetCase());
+    EarlierInstallation();
     const std::string label = Install(NewFolder());
     EXPECT_EQ(label.rfind("Installation is completed ** 6 files", 0), 0u) << label;
+    const std::string saved = ReadFile(ListPath());
+    EXPECT_EQ(ListFileText(), RecordLine(OldFolder()) + RecordLine(NewFolder()));
     c.arm();
     Click(Form1->Button3);   // OK: the window closes and saves
     EXPECT_TRUE(Form1->Closed());
-    EXPECT_EQ(ReadFile(ListPath()), oldList_);
+    EXPECT_EQ(ReadFile(ListPath()), saved);
     EXPECT_EQ(Names(tempFolder_), (NameList{"_VQ3KFLI.TMP"}));
     EXPECT_EQ(Names(HostPath(NewFolder())).size(), PayloadFileCount());
   }

@@ -1,7 +1,8 @@
 // The install procedure: every PrepareInstallation result, the walk up to the nearest
-// existing level and the creation of the missing ones, the removal of an earlier
-// installation recorded for the folder; RunInstallation with good and failing blocks,
-// the elapsed time across the minute, the appended record, a second attempt.
+// existing level and the creation of the missing ones (by RunInstallation, after the
+// record is saved), the removal of an earlier installation recorded for the folder;
+// RunInstallation with good and failing blocks, the elapsed time across the minute, the
+// appended record, a second attempt.
 #include "install/install_procedure.h"
 
 #include "codec/codec.h"
@@ -51,6 +52,12 @@ class InstallTest : public ListFixture {
 
 
   std::string Chosen() const { return folder_; }
+
+  // One attempt as the wizard's Finish makes it.
+  int32_t Attempt() {
+    const int32_t result = PrepareInstallation();
+    return result == InstallReady ? RunInstallation() : result;
+  }
 
   TestPayload testPayload_;
 };
@@ -114,16 +121,26 @@ TEST_F(InstallTest, FolderResults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetChosenFolder(c.folder);
-    EXPECT_EQ(PrepareInstallation(), c.result);
+    EXPECT_EQ(Attempt(), c.result);
     EXPECT_EQ(Chosen(), c.after);
     for (const std::string& made : c.made) EXPECT_TRUE(fs::is_directory(Dir(made))) << made;
   }
   EXPECT_FALSE(fs::exists(Dir("empty/x")));
+  EXPECT_FALSE(fs::exists(Dir("afile/sub")));
+}
+
+// The first step only checks: a missing folder is created by the second step, once the
+// installation is recorded. The text already reads as the creation will leave it.
+TEST_F(InstallTest, PreparingCreatesNothing) {
+  SetChosenFolder(Dir("C/D"));
+  EXPECT_EQ(PrepareInstallation(), InstallReady);
+  EXPECT_EQ(Chosen(), root_ + "\\C\\D");
+  EXPECT_FALSE(fs::exists(Dir("C")));
 }
 
 TEST_F(InstallTest, RelativeFolderWithoutSeparatorIsCreatedInTheCurrentFolder) {
   SetChosenFolder("VQ3K");
-  EXPECT_EQ(PrepareInstallation(), InstallReady);
+  EXPECT_EQ(Attempt(), InstallReady);
   EXPECT_TRUE(fs::is_directory(Dir("work/VQ3K")));
   EXPECT_EQ(Chosen(), "VQ3K");
 }
@@ -209,7 +226,8 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   SetChosenFolder(Dir("fail"));
   ASSERT_EQ(PrepareInstallation(), InstallReady);
   EXPECT_EQ(RunInstallation(), 114);
-  EXPECT_TRUE(fs::exists(Dir("fail/README.TXT")));   // what was written stays
+  // Every block is checked before anything is written: not even the folder is made.
+  EXPECT_FALSE(fs::exists(Dir("fail")));
   EXPECT_EQ(installerState.listLength, 0u);
   EXPECT_EQ(installerState.recordCount, 0u);
   EXPECT_EQ(installerState.listChanged, 0);

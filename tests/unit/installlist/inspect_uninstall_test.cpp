@@ -217,7 +217,7 @@ TEST_F(InspectTest, RecordWhoseFolderWentDuringTheRunIsMarkedAndLoadsNoEntries) 
 TEST_F(InspectTest, ASecondAttemptLooksAtTheFilesAgain) {
   struct Case {
     const char* what;
-    bool marked;              // the first attempt was an uninstall on the inspect screen
+    bool onInspectScreen;     // the first attempt was an uninstall on the inspect screen
     bool stillFailing;        // STDIO.H still cannot be deleted at the second attempt
     bool dropped;
   } cases[] = {
@@ -235,12 +235,14 @@ TEST_F(InspectTest, ASecondAttemptLooksAtTheFilesAgain) {
     ParseLines(Installed({{"README.TXT", "r"}, {"STDIO.H", "h"}}));
     LoadRecordEntries(0);
     ASSERT_TRUE(RtlArmFault(failing));
-    if (c.marked)
+    if (c.onInspectScreen)
       RemoveInstallation(1);
     else
       EXPECT_EQ(UninstallRecord(0, 1), 1);
+    // Kept because a file of it is left, and marked so: the inspect screen shows the
+    // failure, not "removed".
     ASSERT_NE(installerState.records[0].lineEnd, 0u);
-    ASSERT_EQ(installerState.records[0].entriesStart == kRemovalFailedMark, c.marked);
+    ASSERT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
     ASSERT_TRUE(fs::exists(inst_ + "/STDIO.H"));
 
     if (!c.stillFailing) RtlClearFaults();

@@ -62,7 +62,8 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
       {"nobody else saved", a + b, {1}, Other::Saved, a + b, a + x},
       {"the other run appended", a + b, {}, Other::Saved, a + b + y + z, a + b + x + y + z},
       {"the other run dropped", a + b + c, {}, Other::Saved, a + c, a + c + x},
-      {"the other run dropped its last record", a, {}, Other::Deleted, "", x},
+      // A vanished file proves nothing: a temp cleaner may have deleted it.
+      {"the file vanished meanwhile", a + b, {1}, Other::Deleted, "", a + x},
       {"both dropped and appended, one each", a + b + c, {0}, Other::Saved, a + c + y, c + x + y},
       {"this run's uninstall stays dropped", a + b, {0}, Other::Saved, a + b + y, b + x + y},
       {"the same installation appended by both", a, {}, Other::Saved, a + x, a + x},

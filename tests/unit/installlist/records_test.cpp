@@ -248,7 +248,9 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
             "VQ3K LITE 1.6B \"" + Dir("new") + "\"");
 }
 
-TEST_F(RecordsTest, PiecesThatDoNotFitAreLeftOutOfTheNewLine) {
+// A line that does not fit the list whole would not name every file of the
+// installation: it is not appended at all, and the installation is refused.
+TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
   // Room for 24 more characters and the zero.
   const uint32_t start = kListTextBytes - 1 - 25;
   std::fill(list_.begin(), list_.end(), 'z');
@@ -257,10 +259,17 @@ TEST_F(RecordsTest, PiecesThatDoNotFitAreLeftOutOfTheNewLine) {
   std::string headers[3] = {"X 1 2 ", "", ""};
   for (int k = 0; k < 3; ++k)
     installerState.decodedBlocks[k] = reinterpret_cast<uint8_t*>(headers[k].data());
-  AppendInstallationRecord();
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[start]), installerState.listLength - start),
-            "A VQ3K LITE 1.6B \"\" *\r\n");
-  EXPECT_EQ(installerState.records[0].lineEnd, installerState.listLength);
+  EXPECT_EQ(AppendInstallationRecord(), kRecordNotAppended);
+  EXPECT_EQ(installerState.listLength, start);
+  EXPECT_EQ(installerState.recordCount, 0u);
+
+  // With room, the new record is one like the parsed ones.
+  installerState.listLength = 0;
+  EXPECT_EQ(AppendInstallationRecord(), 0);
+  const InstallationRecord& r = installerState.records[0];
+  EXPECT_EQ(std::string(r.folder), std::string(30, 'F'));
+  EXPECT_EQ(std::string(r.description), "VQ3K LITE 1.6B \"" + std::string(30, 'F') + "\"");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[r.entriesStart]), 7), "X 1 2 *");
 }
 
 }  // namespace

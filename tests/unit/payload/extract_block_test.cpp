@@ -50,27 +50,27 @@ TEST_F(ExtractTest, EndMarkAloneAddsTenAndWritesNothing) {
   EXPECT_STREQ(reinterpret_cast<const char*>(installerState.decodedBlocks[0]), "");
 }
 
-// Header faults: the outcome, and which files were written before it.
+// Header faults: the outcome. Every entry is checked before the first file is
+// written, so none of them writes anything, not even the entries before the fault.
 struct HeaderCase {
   const char* what;
   std::string archive;
   int32_t status;
-  std::vector<std::string> written;
 };
 
 TEST_F(ExtractTest, HeaderFaults) {
   const HeaderCase cases[] = {
-      {"last entry without its trailing space", "A 10785 2 B 10785 3<aabbb", 107, {"A", "B"}},
-      {"two spaces between entries", "A 10785 2  B 10785 3 <aabbb", 105, {"A"}},
-      {"sizes sum to less than the bodies", "A 10785 2 B 10785 3 <aabbbEXTRA", 105, {"A", "B"}},
-      {"size larger than what is left", "A 10785 2 B 10785 9 <aabbb", 104, {"A"}},
-      {"name runs up to the end mark", "A 10785 2 B<aa", 107, {"A"}},
+      {"last entry without its trailing space", "A 10785 2 B 10785 3<aabbb", 107},
+      {"two spaces between entries", "A 10785 2  B 10785 3 <aabbb", 105},
+      {"sizes sum to less than the bodies", "A 10785 2 B 10785 3 <aabbbEXTRA", 105},
+      {"size larger than what is left", "A 10785 2 B 10785 9 <aabbb", 104},
+      {"name runs up to the end mark", "A 10785 2 B<aa", 107},
       // The bodies are no header text, even when they read like one.
-      {"name runs up to the end mark, body of digits", "A 10785 4 B<1 0 ", 107, {"A"}},
-      {"too few numbers", "A 10785 <", 107, {}},
-      {"0xFF in the header", "A 10785 2 \xFF<aa", 103, {}},
-      {"0xFF in a name", "\xFF" "A 10785 2 <aa", 103, {}},
-      {"no end mark", "A 10785 2 aa", 103, {}},
+      {"name runs up to the end mark, body of digits", "A 10785 4 B<1 0 ", 107},
+      {"too few numbers", "A 10785 <", 107},
+      {"0xFF in the header", "A 10785 2 \xFF<aa", 103},
+      {"0xFF in a name", "\xFF" "A 10785 2 <aa", 103},
+      {"no end mark", "A 10785 2 aa", 103},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,9 +80,8 @@ TEST_F(ExtractTest, HeaderFaults) {
     installerState.filesWritten = 0;
     ExtractRaw(Bytes(c.archive));
     EXPECT_EQ(installerState.extractStatus, c.status);
-    EXPECT_EQ(InstalledCount(), c.written.size());
-    EXPECT_EQ(installerState.filesWritten, c.written.size());
-    for (const std::string& name : c.written) EXPECT_TRUE(std::filesystem::exists(Installed(name)));
+    EXPECT_EQ(InstalledCount(), 0u);
+    EXPECT_EQ(installerState.filesWritten, 0u);
   }
 }
 
@@ -182,7 +181,8 @@ TEST_F(ExtractTest, NamesLeavingTheInstallationFolderAreRefused) {
     installerState.filesWritten = 0;
     Extract({{"OK.TXT", 10785, "ok"}, {name, 10785, "evil"}});
     EXPECT_EQ(installerState.extractStatus, 106);
-    EXPECT_EQ(installerState.filesWritten, 1u);
+    // Refused while the block is read: not even the good name before it is written.
+    EXPECT_EQ(installerState.filesWritten, 0u);
     EXPECT_EQ(Contents(scratch_ / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::exists(absolute));
   }

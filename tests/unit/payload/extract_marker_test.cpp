@@ -99,7 +99,9 @@ TEST_F(ExtractTest, MissingMarkerSetsExactly210AfterGoodBlocks) {
            {"LATER.TXT", 10785, "l"}},
           2);
   EXPECT_EQ(installerState.extractStatus, 210);
-  EXPECT_TRUE(std::filesystem::exists(Installed("README.TXT")));
+  // The block is refused while it is read: none of its files is written.
+  EXPECT_TRUE(std::filesystem::exists(Installed("A1")));
+  EXPECT_FALSE(std::filesystem::exists(Installed("README.TXT")));
   EXPECT_FALSE(std::filesystem::exists(Installed("VQ3K.EXE")));
   EXPECT_FALSE(std::filesystem::exists(Installed("LATER.TXT")));
 }

@@ -157,7 +157,8 @@ TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
   EXPECT_FALSE(EditVisible());
 
   EXPECT_EQ(ReadFile(folder + "/README.TXT"), std::string(2500, 'r'));
-  EXPECT_FALSE(fs::exists(ListPath()));
+  // Saved before the first file was written, not only at close.
+  EXPECT_TRUE(fs::exists(ListPath()));
   Click(Form1->Button3);   // OK
   EXPECT_TRUE(Form1->Closed());
   EXPECT_TRUE(fs::exists(ListPath()));
