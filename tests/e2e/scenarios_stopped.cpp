@@ -83,8 +83,11 @@ void DiskFull(Suite& suite) {
 
   const ListView after = ReadList(Widen(place.temp));
   Expect(suite, RecordsFolder(after, earlier), "the earlier installation stays recorded; found " + Describe(after));
-  if (RecordsFolder(after, folder)) {
-    // What the failed installation wrote is recorded: a fresh run removes it.
+  const bool recorded = RecordsFolder(after, folder);
+  printf("  note: [%s] system error %d; %s\n", suite.scenario.c_str(), number,
+         recorded ? "the failed installation is recorded: a fresh run removes it"
+                  : Exists(folder) ? "nothing of it is recorded, its folder is left" : "nothing of it is left");
+  if (recorded) {
     RemoveInFreshRun(suite, place, folder, nullptr);
   } else {
     ExpectNoProductFiles(suite, folder, "with no record of the folder");
