@@ -32,7 +32,13 @@ std::string ReadAvailable(HANDLE pipe) {
 
 }  // namespace
 
-bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+namespace {
+
+// How one start of the holder went.
+enum class HolderAnswer { kHeld, kRefused, kEndedSilent, kNoAnswer };
+
+// Starts the holder on path and waits for its first line: "held", or why not.
+HolderAnswer TryHold(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
   *hold = FileHold{};
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE inputRead = nullptr, outputWrite = nullptr;
@@ -40,7 +46,7 @@ bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* h
     *problem = "no pipe for the holder";
     CloseIf(&inputRead);
     ReleaseFile(hold);
-    return false;
+    return HolderAnswer::kRefused;
   }
   SetHandleInformation(hold->release, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hold->said, HANDLE_FLAG_INHERIT, 0);
@@ -59,29 +65,46 @@ bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* h
   if (!started) {
     *problem = "cannot start the holder: " + why;
     ReleaseFile(hold);
-    return false;
+    return HolderAnswer::kRefused;
   }
   std::string said, seen;
+  bool ended = false;
   const bool answered = WaitUntil(
       kHolderTimeoutMs,
       [&](std::string* now) {
         said += ReadAvailable(hold->said);
-        const bool ended = WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        ended = WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        if (ended) said += ReadAvailable(hold->said);   // what it said before it ended
         *now = (said.empty() ? std::string("nothing said") : "\"" + said + "\"") +
                (ended ? ", the holder ended" : ", the holder running");
         return said.find('\n') != std::string::npos || ended;
       },
       &seen);
-  if (answered && said.rfind("held", 0) == 0) return true;
+  if (answered && said.rfind("held", 0) == 0) return HolderAnswer::kHeld;
   DWORD status = STILL_ACTIVE;
   GetExitCodeProcess(hold->process.hProcess, &status);
-  char ended[64] = "";
-  if (status != STILL_ACTIVE) snprintf(ended, sizeof ended, " with status 0x%lx", static_cast<unsigned long>(status));
-  *problem = "the holder did not hold " + path + (answered ? "" : " within " + std::to_string(kHolderTimeoutMs / 1000) +
-                                                              " s") +
-             ": last saw " + seen + ended;
+  char end[64] = "";
+  if (status != STILL_ACTIVE) snprintf(end, sizeof end, " with status 0x%lx", static_cast<unsigned long>(status));
+  *problem = "the holder did not hold " + path +
+             (answered ? "" : " within " + std::to_string(kHolderTimeoutMs / 1000) + " s") + ": last saw " + seen + end;
   ReleaseFile(hold);
-  return false;
+  if (!answered) return HolderAnswer::kNoAnswer;
+  return said.empty() ? HolderAnswer::kEndedSilent : HolderAnswer::kRefused;
+}
+
+}  // namespace
+
+bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+  // A holder that ended without a word never reached its first line: its start failed
+  // inside Wine (as a start that CreateProcess reports, see process_start.h). Such a
+  // start is tried again, and logged.
+  for (int attempt = 1;; ++attempt) {
+    const HolderAnswer answer = TryHold(driverExe, path, hold, problem);
+    if (answer == HolderAnswer::kHeld) return true;
+    if (answer != HolderAnswer::kEndedSilent || attempt >= kStartTries) return false;
+    printf("  note: the file holder, try %d: %s; trying again\n", attempt, problem->c_str());
+    fflush(stdout);
+  }
 }
 
 bool ReleaseFile(FileHold* hold) {
