@@ -2,7 +2,8 @@
 # Source it from bash (`. scripts/wine-env.sh`); scripts/wine-run.sh is the ready runner.
 #
 #   wine_env_init       exports WINEPREFIX (default build/wine-prefix, or VQ3K_WINEPREFIX),
-#                       WINEARCH=win64, WINEDEBUG=-all and WINEDLLOVERRIDES="mscoree,mshtml="
+#                       WINEARCH=win64, WINEDEBUG=-all (or VQ3K_WINEDEBUG, e.g. +process to see
+#                       why a process did not start) and WINEDLLOVERRIDES="mscoree,mshtml="
 #                       (no Mono or Gecko prompt), creates the prefix once with
 #                       `wineboot -i` (about 10 s; later calls find it ready), and links
 #                       Wine's own fonts into it (wine_link_fonts).
@@ -35,7 +36,7 @@ wine_server() {
 wine_env_init() {
   export WINEPREFIX="${VQ3K_WINEPREFIX:-$VQ3K_ROOT/build/wine-prefix}"
   export WINEARCH=win64
-  export WINEDEBUG=-all
+  export WINEDEBUG="${VQ3K_WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$WINEPREFIX/.vq3k-ready" ] && { wine_link_fonts; return 0; }
   mkdir -p "$(dirname "$WINEPREFIX")"

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "disk.h"
+#include "process_start.h"
 #include "wait.h"
 
 namespace {
@@ -30,7 +32,13 @@ std::string ReadAvailable(HANDLE pipe) {
 
 }  // namespace
 
-bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+namespace {
+
+// How one start of the holder went.
+enum class HolderAnswer { kHeld, kRefused, kEndedSilent, kNoAnswer };
+
+// Starts the holder on path and waits for its first line: "held", or why not.
+HolderAnswer TryHold(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
   *hold = FileHold{};
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE inputRead = nullptr, outputWrite = nullptr;
@@ -38,40 +46,65 @@ bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* h
     *problem = "no pipe for the holder";
     CloseIf(&inputRead);
     ReleaseFile(hold);
-    return false;
+    return HolderAnswer::kRefused;
   }
   SetHandleInformation(hold->release, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hold->said, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inputRead;
-  startup.hStdOutput = outputWrite;
-  startup.hStdError = outputWrite;
-  std::string commandLine = "\"" + driverExe + "\" --hold \"" + path + "\"";
-  const BOOL started = CreateProcessA(driverExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &hold->process);
+  ProcessStart start;
+  start.exePath = Widen(driverExe);
+  start.commandLine = L"\"" + start.exePath + L"\" --hold \"" + Widen(path) + L"\"";
+  start.inheritHandles = true;
+  start.startup.dwFlags = STARTF_USESTDHANDLES;
+  start.startup.hStdInput = inputRead;
+  start.startup.hStdOutput = outputWrite;
+  start.startup.hStdError = outputWrite;
+  std::string why;
+  const bool started = StartProcess(start, &hold->process, &why);
   CloseHandle(inputRead);
   CloseHandle(outputWrite);
   if (!started) {
-    *problem = "cannot start the holder, error " + std::to_string(GetLastError());
+    *problem = "cannot start the holder: " + why;
     ReleaseFile(hold);
-    return false;
+    return HolderAnswer::kRefused;
   }
   std::string said, seen;
+  bool ended = false;
   const bool answered = WaitUntil(
       kHolderTimeoutMs,
       [&](std::string* now) {
         said += ReadAvailable(hold->said);
-        *now = said.empty() ? "nothing said" : "\"" + said + "\"";
-        return said.find('\n') != std::string::npos ||
-               WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        ended = WaitForSingleObject(hold->process.hProcess, 0) == WAIT_OBJECT_0;
+        if (ended) said += ReadAvailable(hold->said);   // what it said before it ended
+        *now = (said.empty() ? std::string("nothing said") : "\"" + said + "\"") +
+               (ended ? ", the holder ended" : ", the holder running");
+        return said.find('\n') != std::string::npos || ended;
       },
       &seen);
-  if (answered && said.rfind("held", 0) == 0) return true;
-  *problem = "the holder did not hold " + path + ": it said " + seen;
+  if (answered && said.rfind("held", 0) == 0) return HolderAnswer::kHeld;
+  DWORD status = STILL_ACTIVE;
+  GetExitCodeProcess(hold->process.hProcess, &status);
+  char end[64] = "";
+  if (status != STILL_ACTIVE) snprintf(end, sizeof end, " with status 0x%lx", static_cast<unsigned long>(status));
+  *problem = "the holder did not hold " + path +
+             (answered ? "" : " within " + std::to_string(kHolderTimeoutMs / 1000) + " s") + ": last saw " + seen + end;
   ReleaseFile(hold);
-  return false;
+  if (!answered) return HolderAnswer::kNoAnswer;
+  return said.empty() ? HolderAnswer::kEndedSilent : HolderAnswer::kRefused;
+}
+
+}  // namespace
+
+bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+  // A holder that ended without a word never reached its first line: its start failed
+  // inside Wine (as a start that CreateProcess reports, see process_start.h). Such a
+  // start is tried again, and logged.
+  for (int attempt = 1;; ++attempt) {
+    const HolderAnswer answer = TryHold(driverExe, path, hold, problem);
+    if (answer == HolderAnswer::kHeld) return true;
+    if (answer != HolderAnswer::kEndedSilent || attempt >= kStartTries) return false;
+    printf("  note: the file holder, try %d: %s; trying again\n", attempt, problem->c_str());
+    fflush(stdout);
+  }
 }
 
 bool ReleaseFile(FileHold* hold) {

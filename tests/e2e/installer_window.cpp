@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 #include <map>
+
+#include "disk.h"
+#include "process_start.h"
 
 namespace {
 
@@ -129,30 +134,31 @@ bool FindControls(InstallerRun& run) {
   return true;
 }
 
-// The driver's environment with the changes applied, as a CreateProcess block: sorted,
-// each entry NAME=value and a zero, the block ended by one more zero.
-std::string EnvironmentBlock(const std::vector<EnvChange>& changes) {
-  auto upper = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+// The driver's environment with the changes applied, as a Unicode CreateProcess block:
+// sorted, each entry NAME=value and a zero, the block ended by one more zero.
+std::wstring EnvironmentBlock(const std::vector<EnvChange>& changes) {
+  auto upper = [](std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(towupper(c));
     return text;
   };
-  std::map<std::string, std::string> entries;   // upper-case name -> "Name=value"
-  char* block = GetEnvironmentStringsA();
-  for (const char* entry = block; *entry; entry += strlen(entry) + 1) {
-    const char* equals = strchr(entry + 1, '=');   // entries like "=C:=C:\" start with '='
+  std::map<std::wstring, std::wstring> entries;   // upper-case name -> "Name=value"
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) {
+    const wchar_t* equals = wcschr(entry + 1, L'=');   // entries like "=C:=C:\" start with '='
     if (!equals) continue;
-    entries[upper(std::string(entry, equals))] = entry;
+    entries[upper(std::wstring(entry, equals))] = entry;
   }
-  FreeEnvironmentStringsA(block);
+  FreeEnvironmentStringsW(block);
   for (const EnvChange& change : changes) {
+    const std::wstring name = Widen(change.name);
     if (change.set)
-      entries[upper(change.name)] = change.name + "=" + change.value;
+      entries[upper(name)] = name + L"=" + (change.wideValue.empty() ? Widen(change.value) : change.wideValue);
     else
-      entries.erase(upper(change.name));
+      entries.erase(upper(name));
   }
-  std::string result;
-  for (const auto& entry : entries) result += entry.second + '\0';
-  result += '\0';
+  std::wstring result;
+  for (const auto& entry : entries) result += entry.second + L'\0';
+  result += L'\0';
   return result;
 }
 
@@ -175,15 +181,12 @@ const char* ControlName(ControlId id) { return id < kControlCount ? kPlaces[id].
 bool StartInstaller(InstallerRun& run, const std::string& exePath, const std::string& currentFolder,
                     const std::vector<EnvChange>& changes) {
   run = InstallerRun{};
-  std::string environment = EnvironmentBlock(changes);
-  std::string commandLine = "\"" + exePath + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  if (!CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, &environment[0],
-                      currentFolder.c_str(), &startup, &run.process)) {
-    run.problem = "CreateProcess failed, error " + std::to_string(GetLastError());
-    return false;
-  }
+  ProcessStart start;
+  start.exePath = Widen(exePath);
+  start.commandLine = L"\"" + start.exePath + L"\"";
+  start.currentFolder = Widen(currentFolder);
+  start.environment = EnvironmentBlock(changes);
+  if (!StartProcess(start, &run.process, &run.problem)) return false;
   std::string seen;
   const bool shown = WaitUntil(
       kStartTimeoutMs,
@@ -266,6 +269,12 @@ void TypeText(InstallerRun& run, ControlId id, const std::string& text) {
   if (text.empty()) SendMessageTimeoutA(box, WM_CHAR, VK_BACK, 1, SMTO_NORMAL, kMessageTimeoutMs, &result);
   for (char c : text)
     SendMessageTimeoutA(box, WM_CHAR, static_cast<unsigned char>(c), 1, SMTO_NORMAL, kMessageTimeoutMs, &result);
+}
+
+void SetTextWide(InstallerRun& run, ControlId id, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(run.controls[id], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      kMessageTimeoutMs, &result);
 }
 
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift) {

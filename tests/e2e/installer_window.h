@@ -19,10 +19,13 @@ enum ControlId { kLabel1, kEdit1, kButton1, kButton2, kButton3, kButton4, kButto
 const char* ControlName(ControlId id);
 
 // A change to the environment the installer starts with: set a variable, or remove it.
+// The value is in the driver's code page, or given in Unicode (wideValue, when not
+// empty) for one that the code page cannot spell.
 struct EnvChange {
   std::string name;
   bool set;
   std::string value;
+  std::wstring wideValue = {};
 };
 
 struct InstallerRun {
@@ -62,6 +65,9 @@ bool Click(InstallerRun& run, ControlId id);
 bool ClickAndGoOn(InstallerRun& run, ControlId id);
 // A user's typing that replaces the whole text of an edit box, one character at a time.
 void TypeText(InstallerRun& run, ControlId id, const std::string& text);
+// The whole text of an edit box replaced at once with a wide WM_SETTEXT, as an input
+// method delivers text in any script.
+void SetTextWide(InstallerRun& run, ControlId id, const std::wstring& text);
 // A key press on the focused control (for Tab navigation); returns once the focus
 // has moved, or when it has not moved within kSettleTimeoutMs.
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift);

@@ -8,14 +8,21 @@
 #
 # --repeat runs the suite N times, one after the other, each run in OUTPUT_FOLDER/run-K
 # with its output in OUTPUT_FOLDER/run-K.log; the folder of a run that passed is removed
-# (its log stays). It prints a line per run (outcome, seconds, load) and then how many
-# runs passed; the exit status is 0 when every run passed.
+# (its log stays). It prints a line per run (outcome, seconds, load; the failures of a
+# failed run and the notes of any run under it) and then how many runs passed; the exit
+# status is 0 when every run passed.
 #
 # OUTPUT_FOLDER receives work/ (the scenarios' folders: installations, temporary and
 # current folders) and shots/ (the screenshots); both are emptied first. The product
 # listing the driver checks against is made here from product/manifest.txt: the files
-# come from product/files/, VQ3K.EXE from the host build. Exit status: the driver's
-# (0 when every scenario passed).
+# come from product/files/, VQ3K.EXE from the host build.
+#
+# Scenarios that need Wine in a locale of their own (its ANSI code page follows the
+# locale of the Wine process) are run by the driver started again under that LANG
+# (`vq3k-e2e --languages` says which), in the same Wine session. A 48 KB tmpfs is
+# mounted on OUTPUT_FOLDER/small-disk for the full-disk scenario (tests run as root)
+# and unmounted at the end, also when the run fails. Exit status: the number of
+# scenarios that failed (0 when every scenario passed).
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -37,7 +44,10 @@ if [ "${1:-}" = --repeat ]; then
       result=FAILED
     fi
     echo "e2e-repeat: run $run of $runs $result in $(($(date +%s) - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
-    [ $result = passed ] || grep -E '^  FAILED|^\[FAILED\]|^run-e2e' "$out/run-$run.log" | sed 's/^/    /'
+    # A failed run's failures; any run's notes (a start that Wine's start-up failed and
+    # that was tried again).
+    if [ $result = passed ]; then pattern='^  note:'; else pattern='^  FAILED|^\[FAILED\]|^run-e2e|^  note:'; fi
+    grep -E "$pattern" "$out/run-$run.log" | sed 's/^/    /'
   done
   echo "e2e-repeat: $passed of $runs runs passed"
   [ "$passed" -eq "$runs" ]
@@ -53,9 +63,14 @@ for program in "$WIN/vq3k-setup.exe" "$WIN/vq3k-e2e.exe"; do
 done
 
 . "$ROOT/scripts/wine-env.sh"
+SMALL_DISK=""
+cleanup() {
+  [ -n "$SMALL_DISK" ] && mountpoint -q "$SMALL_DISK" && umount "$SMALL_DISK"
+  wine_display_stop
+}
 wine_env_init || exit 1
 wine_display_start || exit 1
-trap wine_display_stop EXIT
+trap cleanup EXIT
 
 # There is no window manager under Xvfb: Wine then draws the window frames itself, so
 # that the screenshots show the caption bar and the frame.
@@ -68,6 +83,17 @@ mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
 rm -rf "$OUT/work" "$OUT/shots"
 mkdir -p "$OUT/work" "$OUT/shots"
+
+# The small disk that the full-disk scenario fills; a mount left by a run that was
+# killed is replaced.
+SMALL_DISK="$OUT/small-disk"
+mountpoint -q "$SMALL_DISK" && umount "$SMALL_DISK"
+mkdir -p "$SMALL_DISK"
+if mount -t tmpfs -o size=48k vq3k-small-disk "$SMALL_DISK"; then
+  export VQ3K_E2E_SMALL_DISK="$(wine_winpath "$SMALL_DISK")"
+else
+  echo "run-e2e: cannot mount a 48 KB tmpfs on $SMALL_DISK (root is needed): disk-full will fail" >&2
+fi
 
 # The listing: name, DOS date, Windows path of the original, tab-separated. Without a
 # product there is nothing to install: only the scenarios of the window alone run.
@@ -90,9 +116,19 @@ fi
 done <"$ROOT/product/manifest.txt"
 
 [ "$listing" = - ] || listing="$(wine_winpath "$listing")"
-wine "$WIN/vq3k-e2e.exe" "$(wine_winpath "$WIN/vq3k-setup.exe")" "$(wine_winpath "$OUT/work")" \
-  "$(wine_winpath "$OUT/shots")" "$listing" "${scenarios[@]}"
-status=$?
+driver="$WIN/vq3k-e2e.exe"
+arguments=("$(wine_winpath "$WIN/vq3k-setup.exe")" "$(wine_winpath "$OUT/work")" "$(wine_winpath "$OUT/shots")"
+           "$listing" "${scenarios[@]}")
+langs=$(wine "$driver" --languages "${scenarios[@]}" | tr -d '\r') || exit 2
+status=0
+for lang in $langs; do
+  if [ "$lang" = - ]; then
+    wine "$driver" "${arguments[@]}"
+  else
+    env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG="$lang" wine "$driver" --lang "$lang" "${arguments[@]}"
+  fi
+  status=$((status + $?))
+done
 wine_wait
 
 for bmp in "$OUT"/shots/*.bmp; do
@@ -100,4 +136,4 @@ for bmp in "$OUT"/shots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done
 echo "run-e2e: screenshots in $OUT/shots"
-exit $status
+exit $((status > 125 ? 125 : status))

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "list_view.h"
 #include "steps.h"
 
 namespace {
@@ -26,14 +27,6 @@ const char kHelpPage10[] =
 std::string SuggestedFolder() {
   const char* programFiles = getenv("ProgramFiles");
   return Join(Join(programFiles ? programFiles : "C:\\Program Files", "qolm"), "VQ3K");
-}
-
-void ExpectCompilerRuns(Suite& suite, const std::string& folder) {
-  std::string output;
-  const int status = RunAndCapture(Join(folder, "VQ3K.EXE"), folder, &output);
-  Expect(suite, status == 0, "installed VQ3K.EXE runs");
-  Expect(suite, output.find(folder) != std::string::npos, "VQ3K.EXE prints its folder; it printed: " + output);
-  Expect(suite, output.find(kProduct) != std::string::npos, "VQ3K.EXE prints the product text");
 }
 
 // A place of the scenario's own with an installation recorded in its list file.
@@ -87,7 +80,13 @@ void FreshInstall(Suite& suite) {
   ExpectInstalledFiles(suite, folder);
   for (const char* name : kDiagnosticFiles)
     ExpectPath(suite, Join(place.current, name), true, std::string(name) + " in the current folder");
-  Expect(suite, !Exists(Join(place.temp, kListFile)), "no list file before the window closes");
+  // The record is saved before the first file is written, not only at close: a run
+  // that stops now leaves an installation that the next run knows.
+  ExpectWithin(suite, "the list file records the installation before the window closes", [&](std::string* seen) {
+    const ListView list = ReadList(Widen(place.temp));
+    *seen = Describe(list);
+    return RecordsFolder(list, folder);
+  });
   if (!CloseWith(suite, run, kButton3)) return;
   ExpectPath(suite, Join(place.temp, kListFile), true, "list file in TEMP after close");
   ExpectCompilerRuns(suite, folder);
@@ -179,7 +178,8 @@ void UninstallEverything(Suite& suite) {
   if (!Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kRemoved, "uninstall outcome");
   Expect(suite, !Exists(folder), "files and folder removed");
-  Expect(suite, Exists(Join(place.temp, kListFile)), "list file stays until the window closes");
+  // The removal is saved at once: the only record gone, the list file goes too.
+  ExpectPath(suite, Join(place.temp, kListFile), false, "no list file once the only record is removed");
   if (!CloseWith(suite, run, kButton4)) return;
   ExpectPath(suite, Join(place.temp, kListFile), false, "list file gone after close");
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string Description(const std::string& folder) {
-  return std::string(kProduct) + " \"" + folder + "\"";
-}
-
 std::string ListFileBytes(const Place& place) {
   std::string bytes;
   return ReadWhole(Join(place.temp, kListFile), &bytes) ? bytes : "(no list file)";

@@ -124,6 +124,50 @@ void ExpectInstalledFiles(Suite& suite, const std::string& folder) {
   Expect(suite, CountEntries(folder) == static_cast<int>(suite.product.size()), "nothing else in the folder");
 }
 
+std::string Description(const std::string& folder) { return std::string(kProduct) + " \"" + folder + "\""; }
+
+void ExpectCompilerRuns(Suite& suite, const std::string& folder) {
+  std::string output;
+  const int status = RunAndCapture(Join(folder, "VQ3K.EXE"), folder, &output);
+  Expect(suite, status == 0, "installed VQ3K.EXE runs");
+  Expect(suite, output.find(folder) != std::string::npos, "VQ3K.EXE prints its folder; it printed: " + output);
+  Expect(suite, output.find(kProduct) != std::string::npos, "VQ3K.EXE prints the product text");
+}
+
+bool InspectRecordOf(Suite& suite, InstallerRun& run, const std::string& folder) {
+  if (!Press(suite, run, kButton2)) return false;
+  if (!ExpectControlText(suite, run, kButton2, "Back", "the inspect screen")) return false;
+  const std::string wanted = Description(folder);
+  constexpr int kMostRecords = 10;
+  for (int step = 0; step < kMostRecords && ControlText(run, kEdit1) != wanted; ++step) {
+    if (!IsEnabled(run, kButton5)) break;
+    const std::string shown = ControlText(run, kEdit1);
+    if (!Press(suite, run, kButton5)) return false;
+    if (!ExpectWithin(suite, "the record before " + shown, [&](std::string* now) {
+          *now = ControlText(run, kEdit1);
+          return *now != shown;
+        }))
+      return false;
+  }
+  const std::string shown = ControlText(run, kEdit1);
+  return Expect(suite, shown == wanted, "the inspect screen shows \"" + wanted + "\"; last saw \"" + shown + "\"");
+}
+
+bool UninstallShown(Suite& suite, InstallerRun& run) {
+  if (!Press(suite, run, kButton3)) return false;   // Uninstall
+  if (!ExpectWithin(suite, "the uninstall question or confirmation", [&](std::string* now) {
+        *now = "\"" + ControlText(run, kLabel1) + "\"";
+        return *now == "\"" + std::string(kConfirmUninstall) + "\"" || *now == "\"" + std::string(kModifiedQuestion) + "\"";
+      }))
+    return false;
+  if (ControlText(run, kLabel1) == kModifiedQuestion) {
+    if (!Press(suite, run, kButton3)) return false;   // Yes
+    if (!ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall")) return false;
+  }
+  if (!Press(suite, run, kButton3)) return false;     // Finish
+  return ExpectControlText(suite, run, kLabel1, kRemoved, "uninstall outcome");
+}
+
 const ProductFile& FirstTextFile(const Suite& suite) {
   for (const ProductFile& file : suite.product)
     if (file.name != "VQ3K.EXE") return file;

@@ -66,6 +66,18 @@ void ExpectCompletion(Suite& suite, const InstallerRun& run, const std::string& 
 // date, and nothing else is.
 void ExpectInstalledFiles(Suite& suite, const std::string& folder);
 
+// What the inspect screen shows in Edit1 for the record of an installation in folder.
+std::string Description(const std::string& folder);
+// The installed VQ3K.EXE runs and prints the product text and its folder.
+void ExpectCompilerRuns(Suite& suite, const std::string& folder);
+
+// From the main screen to the inspect screen showing the record of folder, stepping
+// back (<<) from the record shown first. False, reported, when no record shows it.
+bool InspectRecordOf(Suite& suite, InstallerRun& run, const std::string& folder);
+// On the inspect screen: Uninstall, Yes when asked about modified files, Finish; true
+// once the screen says the installation has been removed.
+bool UninstallShown(Suite& suite, InstallerRun& run);
+
 // The product file that the details screen lists first, and the last one of the text
 // files (VQ3K.EXE, whose folder marker is stamped, is neither).
 const ProductFile& FirstTextFile(const Suite& suite);

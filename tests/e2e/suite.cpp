@@ -1,15 +1,19 @@
 // The end-to-end driver's entry: runs the scenarios on the real installer and reports
 // each failed check; the exit status is the number of scenarios that failed.
 //
-//   vq3k-e2e SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]
-//   vq3k-e2e --hold FILE        (the file holder of file_hold.h)
+//   vq3k-e2e [--lang L] SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]
+//   vq3k-e2e --languages [SCENARIO...]   (the LANG values the scenarios need)
+//   vq3k-e2e --hold FILE                 (the file holder of file_hold.h)
 //
 // All paths are Windows paths; a listing of "-" means no product is known (only the
 // scenarios that install nothing can then pass). Without scenario names every scenario
-// runs, table by table; each one makes what it needs, so any of them can run alone.
+// runs, table by table; each one makes what it needs, so any of them can run alone. A
+// run runs only the scenarios of its LANG (--lang; none: those that need no locale).
+// VQ3K_E2E_SMALL_DISK names a folder on a small file system (run-e2e.sh mounts one).
 #include "suite.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "file_hold.h"
 
@@ -116,30 +120,32 @@ void Shoot(Suite& suite, HWND window, const std::string& screen) {
   Expect(suite, SaveWindowShot(window, path, &problem), std::string("screenshot ") + path + ": " + problem);
 }
 
+namespace {
+
+bool SameLang(const char* a, const char* b) { return (a ? std::string(a) : "") == (b ? std::string(b) : ""); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--hold") return RunFileHolder(argv[2]);
-  if (argc < 5) {
-    fprintf(stderr, "usage: %s SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]\n", argv[0]);
-    return 2;
+  // --lang L: this run is under LANG=L and runs the chosen scenarios that need it;
+  // without it, those that need no particular locale. --languages: prints the LANG of
+  // each group of the chosen scenarios ("-" for none), one a line, and ends.
+  const char* lang = nullptr;
+  bool listLanguages = false;
+  int first = 1;
+  for (; first < argc; ++first) {
+    const std::string option = argv[first];
+    if (option == "--lang" && first + 1 < argc) lang = argv[++first];
+    else if (option == "--languages") listLanguages = true;
+    else break;
   }
-  Suite suite;
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, sizeof self);
-  suite.driverExe = self;
-  suite.setupExe = argv[1];
-  suite.workRoot = argv[2];
-  suite.shotFolder = argv[3];
-  if (std::string(argv[4]) != "-" && !LoadProductListing(argv[4], &suite.product)) {
-    fprintf(stderr, "cannot read the product listing %s\n", argv[4]);
-    return 2;
-  }
-  MakeFolders(suite.workRoot);
-  MakeFolders(suite.shotFolder);
   // Every table, in order: a new scenarios file adds its table here.
   std::vector<Scenario> scenarios = kScenarios;
-  scenarios.insert(scenarios.end(), kFaultScenarios.begin(), kFaultScenarios.end());
-  scenarios.insert(scenarios.end(), kRecordScenarios.begin(), kRecordScenarios.end());
-  for (int i = 5; i < argc; ++i) {
+  for (const std::vector<Scenario>* table : {&kFaultScenarios, &kRecordScenarios, &kLocaleScenarios, &kStoppedScenarios})
+    scenarios.insert(scenarios.end(), table->begin(), table->end());
+  const int named = listLanguages ? first : first + 4;   // the first scenario name
+  for (int i = named; i < argc; ++i) {
     bool known = false;
     for (const Scenario& scenario : scenarios) known = known || scenario.name == std::string(argv[i]);
     if (!known) {
@@ -147,11 +153,44 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  auto chosen = [&](const Scenario& scenario) {
+    bool yes = named >= argc;
+    for (int i = named; i < argc; ++i) yes = yes || scenario.name == std::string(argv[i]);
+    return yes;
+  };
+  if (listLanguages) {
+    std::vector<const char*> langs;
+    for (const Scenario& scenario : scenarios) {
+      if (!chosen(scenario)) continue;
+      bool listed = false;
+      for (const char* seen : langs) listed = listed || SameLang(seen, scenario.lang);
+      if (!listed) langs.push_back(scenario.lang);
+    }
+    for (const char* each : langs) printf("%s\n", each ? each : "-");
+    return 0;
+  }
+  if (argc < first + 4) {
+    fprintf(stderr, "usage: %s [--lang L] SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]\n"
+                    "       %s --languages [SCENARIO...]\n", argv[0], argv[0]);
+    return 2;
+  }
+  Suite suite;
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  suite.driverExe = self;
+  suite.setupExe = argv[first];
+  suite.workRoot = argv[first + 1];
+  suite.shotFolder = argv[first + 2];
+  if (const char* smallDisk = getenv("VQ3K_E2E_SMALL_DISK")) suite.smallDisk = smallDisk;
+  if (std::string(argv[first + 3]) != "-" && !LoadProductListing(argv[first + 3], &suite.product)) {
+    fprintf(stderr, "cannot read the product listing %s\n", argv[first + 3]);
+    return 2;
+  }
+  MakeFolders(suite.workRoot);
+  MakeFolders(suite.shotFolder);
   int failedScenarios = 0, ran = 0;
   for (const Scenario& scenario : scenarios) {
-    bool chosen = argc == 5;
-    for (int i = 5; i < argc; ++i) chosen = chosen || scenario.name == std::string(argv[i]);
-    if (!chosen) continue;
+    if (!chosen(scenario) || !SameLang(scenario.lang, lang)) continue;
     suite.scenario = scenario.name;
     const int before = suite.failures;
     const DWORD start = GetTickCount();
@@ -163,6 +202,7 @@ int main(int argc, char** argv) {
            static_cast<unsigned long>(GetTickCount() - start));
     fflush(stdout);
   }
-  printf("e2e: %d of %d scenarios passed\n", ran - failedScenarios, ran);
+  printf("e2e%s%s: %d of %d scenarios passed\n", lang ? " under LANG=" : "", lang ? lang : "", ran - failedScenarios,
+         ran);
   return failedScenarios;
 }

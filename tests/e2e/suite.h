@@ -15,6 +15,9 @@
 //   - A scenario makes everything it needs itself (an installation through the window,
 //     files of its own), so that it can run alone and in any order.
 //   - Close the window with CloseWith (or Abandon a run that a failed step left open).
+//   - A scenario that needs Wine in another locale (its ANSI code page follows the
+//     locale of the Wine process, which the installer inherits from the driver) names it
+//     in its table entry; run-e2e.sh runs the driver once more under that LANG for it.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ struct Suite {
   std::string setupExe;     // Windows path of vq3k-setup.exe
   std::string workRoot;     // a folder the suite may fill; each scenario takes a subfolder
   std::string shotFolder;   // where the screenshots go (BMP)
+  std::string smallDisk;    // a folder on a small file system of its own (48 KB), or empty
   std::vector<ProductFile> product;
   std::string scenario;     // name of the scenario running
   int failures = 0;
@@ -71,8 +75,11 @@ inline void Shoot(Suite& suite, const InstallerRun& run, const std::string& scre
 struct Scenario {
   const char* name;
   void (*run)(Suite& suite);
+  const char* lang = nullptr;   // the LANG the driver must run under, or null: any
 };
 // The scenario tables, one per scenarios file; the driver runs them in this order.
 extern const std::vector<Scenario> kScenarios;        // scenarios.cpp: the user's roads
 extern const std::vector<Scenario> kFaultScenarios;   // fault_scenarios.cpp: files held or read-only
 extern const std::vector<Scenario> kRecordScenarios;  // scenarios_records.cpp: records kept
+extern const std::vector<Scenario> kLocaleScenarios;  // scenarios_locales.cpp: other code pages
+extern const std::vector<Scenario> kStoppedScenarios; // scenarios_stopped.cpp: killed, disk full
