@@ -146,16 +146,14 @@ struct WrittenTrace {
 struct CountedTrace {
   BitCursor cursor;
   uint32_t budget;   // writes that go unwritten from the start on
-  uint32_t writes;   // writes counted and not yet added to the counter
-  bool handedOver;   // the BitReader and the counter took over within a literal run
+  uint32_t left;     // of those, the ones not yet counted
 
-  CountedTrace() : cursor(CursorOfBitReader()), budget(SilentTraceWrites()), writes(0),
-                   handedOver(false) {
+  CountedTrace() : cursor(CursorOfBitReader()), budget(SilentTraceWrites()), left(budget) {
     BuildSymbolTable();
   }
 
   template <typename Format>
-  void Text(Format) { ++writes; }
+  void Text(Format) { --left; }
   uint32_t Take(uint32_t n) { return TakeBits(cursor, n); }
   uint32_t Read(uint32_t n) { return TracedRead(*this, n); }
 
@@ -163,29 +161,30 @@ struct CountedTrace {
   uint32_t Symbol() {
     uint32_t bits = 0;
     const uint32_t value = DecodeSymbolByTable(cursor, &bits);
-    writes += kTraceWritesOfARead * bits;
+    left -= kTraceWritesOfARead * bits;
     return value;
   }
 
   void Literals(BlockOutput& out, uint32_t n) {
-    if (uint64_t{n} * kTraceWritesOfARead > budget - writes) {
+    if (uint64_t{n} * kTraceWritesOfARead > left) {
       Finish();
-      handedOver = true;
       WrittenTrace{}.Literals(out, n);
+      // The loop ends here, and Finish has nothing more to hand back.
+      cursor = CursorOfBitReader();
+      budget = left = 0;
       return;
     }
     TakeBytes(cursor, out.buffer + out.iUko, n);
     out.iUko += n;
-    writes += kTraceWritesOfARead * n;
+    left -= kTraceWritesOfARead * n;
   }
 
-  bool More() const { return !handedOver && budget - writes >= kMostTraceWritesOfASymbol; }
+  bool More() const { return left >= kMostTraceWritesOfASymbol; }
 
   // Hands the counter and the BitReader back, where the traced reads would have left them.
   void Finish() {
-    if (handedOver) return;
-    decoderTrace.writes += writes;
-    writes = 0;
+    decoderTrace.writes += budget - left;
+    budget = left;
     SetBitReaderAt(cursor);
   }
 };
