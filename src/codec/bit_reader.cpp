@@ -43,41 +43,45 @@ void StartBitReader() {
   bitReader.prefetch = 0;
 }
 
-uint32_t ReadBits(uint32_t n) {
-  BitReader& r = bitReader;
-  if (CountTraceWrite()) {
-    // "          ..(%8X,  #%u: %u) leser #%u bit: "
-    char* t = PutText(BeginTraceText(), "          ..(");
-    t = PutText(PutHexRight8(t, r.prefetch), ",  #");
-    t = PutText(PutDecimal(t, r.antBitIPre), ": ");
-    t = PutText(PutDecimal(t, r.indKompr), ") leser #");
-    EndTraceText(PutText(PutDecimal(t, n), " bit: "));
-  }
-  uint32_t result;
-  if (r.antBitIPre >= n) {
-    result = TopBits(r.prefetch, n);
-    r.prefetch = ShiftLeft(r.prefetch, n);
-    r.antBitIPre -= n;
-  } else {
-    const uint32_t owed = n - r.antBitIPre;
-    result = TopBits(r.prefetch, r.antBitIPre);
-    r.prefetch = 0;
-    r.antBitIPre = 0;
-    while (r.antBitIPre < kWordBits && r.indKompr < r.lenKompr) {
-      r.prefetch |= uint32_t{r.stream[r.indKompr]} << (kWordBits - kByteBits - r.antBitIPre);
-      ++r.indKompr;
-      r.antBitIPre += kByteBits;
+namespace {
+
+// The BitReader as a tracer of its own reads: texts counted and written as the trace
+// allows, bits taken from the prefetch word.
+struct BitReaderTrace {
+  template <typename Format>
+  void Text(Format format) { TraceText(format); }
+
+  uint32_t Take(uint32_t n) {
+    BitReader& r = bitReader;
+    uint32_t result;
+    if (r.antBitIPre >= n) {
+      result = TopBits(r.prefetch, n);
+      r.prefetch = ShiftLeft(r.prefetch, n);
+      r.antBitIPre -= n;
+    } else {
+      const uint32_t owed = n - r.antBitIPre;
+      result = TopBits(r.prefetch, r.antBitIPre);
+      r.prefetch = 0;
+      r.antBitIPre = 0;
+      while (r.antBitIPre < kWordBits && r.indKompr < r.lenKompr) {
+        r.prefetch |= uint32_t{r.stream[r.indKompr]} << (kWordBits - kByteBits - r.antBitIPre);
+        ++r.indKompr;
+        r.antBitIPre += kByteBits;
+      }
+      if (r.antBitIPre < owed) FatalStop();   // the stream ended too early
+      result = ShiftLeft(result, owed) | TopBits(r.prefetch, owed);
+      r.prefetch = ShiftLeft(r.prefetch, owed);
+      r.antBitIPre -= owed;
     }
-    if (r.antBitIPre < owed) FatalStop();   // the stream ended too early
-    result = ShiftLeft(result, owed) | TopBits(r.prefetch, owed);
-    r.prefetch = ShiftLeft(r.prefetch, owed);
-    r.antBitIPre -= owed;
+    return result;
   }
-  if (CountTraceWrite()) {
-    char* t = PutText(BeginTraceText(), "kode ");
-    EndTraceText(PutText(PutHex(t, result), "\n"));
-  }
-  return result;
+};
+
+}  // namespace
+
+uint32_t ReadBits(uint32_t n) {
+  BitReaderTrace trace;
+  return TracedRead(trace, n);
 }
 
 BitCursor CursorOfBitReader() {
@@ -109,10 +113,10 @@ bool ReadBlockHeader(BlockHeader* header) {
   header->outputLength = ReadNumber();
   if (header->outputLength > kMaxOutputLength) return false;
   // "på" with the single byte 0xE5: the trace files are 8-bit text.
-  if (CountTraceWrite()) {
-    char* t = PutText(BeginTraceText(), "INFLATE: Lengde p\xE5" " fil: ");
+  TraceText([header](char* t) {
+    t = PutText(t, "INFLATE: Lengde p\xE5" " fil: ");
     t = PutText(PutDecimal(t, header->outputLength), " byte, CRC=");
-    EndTraceText(PutText(PutHex(t, header->storedChecksum), "\n"));
-  }
+    return PutText(PutHex(t, header->storedChecksum), "\n");
+  });
   return true;
 }

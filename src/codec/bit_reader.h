@@ -1,11 +1,12 @@
 // BitReader: delivers the bits of the block's compressed stream, most significant bit
 // first, through a 32-bit prefetch word that is refilled only when a read asks for more
 // bits than it holds. Also the stream's two small codes (length nibble, NumberCode) and
-// the block header. Every read writes its two trace texts.
+// the block header. Every read writes its two trace texts (TracedRead).
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+#include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "codec/stream_format.h"
 
@@ -22,8 +23,15 @@ extern BitReader bitReader;
 // Empties the reader for a new block (stream and lenKompr stay as set).
 void StartBitReader();
 
-// The next n bits (1..32), first bit most significant. FatalStop when the stream ends
-// before they are all there.
+// One read of n bits with its trace texts, for any tracer: tracer.Take(n) delivers the
+// bits, tracer.Text(format) counts a text and, where the tracer writes texts, has
+// format(at) put it at `at` and return its end. The texts show the BitReader as it is
+// before the read, then the bits read.
+template <typename Tracer>
+constexpr uint32_t TracedRead(Tracer& tracer, uint32_t n);
+
+// The next n bits (1..32), first bit most significant, with their trace texts. FatalStop
+// when the stream ends before they are all there.
 uint32_t ReadBits(uint32_t n);
 
 // A 4-bit code length; 0 stands for 16 (absent).
@@ -125,3 +133,37 @@ inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
   }
   c.bit = end;
 }
+
+// ---- The read's trace texts -------------------------------------------------------
+template <typename Tracer>
+constexpr uint32_t TracedRead(Tracer& tracer, uint32_t n) {
+  tracer.Text([n](char* t) {
+    // "          ..(%8X,  #%u: %u) leser #%u bit: "
+    const BitReader& r = bitReader;
+    t = PutText(t, "          ..(");
+    t = PutText(PutHexRight8(t, r.prefetch), ",  #");
+    t = PutText(PutDecimal(t, r.antBitIPre), ": ");
+    t = PutText(PutDecimal(t, r.indKompr), ") leser #");
+    return PutText(PutDecimal(t, n), " bit: ");
+  });
+  const uint32_t result = tracer.Take(n);
+  tracer.Text([result](char* t) { return PutText(PutHex(PutText(t, "kode "), result), "\n"); });
+  return result;
+}
+
+// How many trace writes one read counts, whatever its bits: what TracedRead counts, for
+// a reader that takes many reads' bits at once and counts their texts in bulk.
+namespace bit_reader_detail {
+struct TextCounter {
+  uint32_t texts = 0;
+  template <typename Format>
+  constexpr void Text(Format) { ++texts; }
+  constexpr uint32_t Take(uint32_t) { return 0; }
+};
+}  // namespace bit_reader_detail
+
+constexpr uint32_t kTraceWritesOfARead = [] {
+  bit_reader_detail::TextCounter counter;
+  TracedRead(counter, 1);
+  return counter.texts;
+}();

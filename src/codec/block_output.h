@@ -1,6 +1,6 @@
-// The output of the block being decoded, and what both decode loops (traced, in
-// decode_block.cpp, and by table, in table_decode.cpp) share: the copy of earlier output
-// and the reading of a copy's count and offset.
+// The output of the block being decoded, and what the decode loop (decode_block.cpp)
+// does alike with either of its tracers: the copy of earlier output and the reading of a
+// copy's count and offset.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -73,12 +73,14 @@
 // the diagnostic files are the decoder's own; a diagnostic file that cannot be opened is
 // skipped and the decoding goes on unchanged.
 //
-// Two loops decode the symbols, with the same result to the bit. While a symbol's trace
-// texts may be written, it is decoded here, one ReadBits at a time, each read and each
-// step traced as it happens: the tree walked bit by bit, a literal byte per read. Where
-// none of them can be (past the trace's cap, or with no trace file), the loop by table
-// (table_decode.cpp) takes the symbols: several code bits looked up at once, literal
-// runs and copies moved several bytes at a time, the trace writes counted in bulk.
+// One loop decodes the symbols, over a tracer that reads the bits and takes the trace
+// texts; two tracers give the same result to the bit. While a symbol's trace texts may
+// be written, WrittenTrace reads one ReadBits at a time, each read and each step traced
+// as it happens: the tree walked bit by bit, a literal byte per read. Where none of them
+// can be (past the trace's cap, or with no trace file), CountedTrace reads through the
+// SymbolTable (several code bits looked up at once) and moves literal runs whole, and
+// counts the texts it does not write in bulk. Copies and the MatchHistory are the loop's
+// own, the same for both.
 #include "codec/decode_block.h"
 
 #include <cstdio>
@@ -93,22 +95,117 @@
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "codec/output_checksum.h"
-#include "codec/table_decode.h"
 #include "platform/rtl/rtl.h"
 
 MatchHistory matchHistory;
 
 namespace {
 
-uint32_t ReadCount(uint32_t ga) { return ReadCountWith(ga, ReadBits); }
-uint32_t ReadOffset(uint32_t go) { return ReadOffsetWith(go, ReadBits); }
+// ---- The two tracers ------------------------------------------------------------------
+// The symbol loop below is written once, for a tracer that reads the bits and takes the
+// trace texts. A tracer offers:
+//   Text(format)     one trace text: counted, and written where the tracer writes texts
+//                    (format(at) puts it at `at` and returns its end)
+//   Read(n)          n bits with their trace texts (TracedRead)
+//   Symbol()         the next symbol's value, with the texts of its code bits
+//   Literals(out, n) n literal bytes of 8 bits each, with the texts of their reads
+//   More()           whether the loop goes on with this tracer
+// How many trace writes a step counts follows from the texts and reads it makes through
+// the tracer; no step counts any itself.
+
+// The most trace writes one symbol counts, its literal bytes aside: the reads of a code
+// of the longest length, of a count through a NumberCode (four reads) and of an offset;
+// the symbol's text, a history symbol's text, the copy's text and the text before a
+// FatalStop.
+constexpr uint32_t kMostReadsOfASymbol = kMaxCodeLength + 4 + 1;
+constexpr uint32_t kMostTextsOfASymbol = 4;
+constexpr uint32_t kMostTraceWritesOfASymbol =
+    kTraceWritesOfARead * kMostReadsOfASymbol + kMostTextsOfASymbol;
+
+// While a symbol's texts may be written: each text counted and written as the trace
+// allows, bits through the BitReader one ReadBits at a time, the tree walked bit by bit,
+// a literal byte per read.
+struct WrittenTrace {
+  template <typename Format>
+  void Text(Format format) { TraceText(format); }
+  uint32_t Read(uint32_t n) { return ReadBits(n); }
+  uint32_t Symbol() { return DecodeSymbol(); }
+  void Literals(BlockOutput& out, uint32_t n) {
+    for (uint32_t k = 0; k < n; ++k)
+      out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
+  }
+  bool More() const { return SilentTraceWrites() < kMostTraceWritesOfASymbol; }
+};
+
+// Where none of a symbol's texts can be written (past the trace's cap, or with no sink):
+// texts counted, not formatted, and added to the counter when the tracer is done; bits
+// through a BitCursor, symbols through the SymbolTable, literal runs moved whole. It
+// goes on while the counter can take a whole symbol's writes without reaching a written
+// text again. A literal run whose reads would carry the counter round to 0, where texts
+// are written again, is read through ReadBits after all, and the loop ends there.
+struct CountedTrace {
+  BitCursor cursor;
+  uint32_t budget;   // writes that go unwritten from the start on
+  uint32_t left;     // of those, the ones not yet counted
+
+  CountedTrace() : cursor(CursorOfBitReader()), budget(SilentTraceWrites()), left(budget) {
+    BuildSymbolTable();
+  }
+
+  template <typename Format>
+  void Text(Format) { --left; }
+  uint32_t Take(uint32_t n) { return TakeBits(cursor, n); }
+  uint32_t Read(uint32_t n) { return TracedRead(*this, n); }
+
+  // The tree walk reads a code one bit at a time.
+  uint32_t Symbol() {
+    uint32_t bits = 0;
+    const uint32_t value = DecodeSymbolByTable(cursor, &bits);
+    left -= kTraceWritesOfARead * bits;
+    return value;
+  }
+
+  void Literals(BlockOutput& out, uint32_t n) {
+    if (uint64_t{n} * kTraceWritesOfARead > left) {
+      Finish();
+      WrittenTrace{}.Literals(out, n);
+      // The loop ends here, and Finish has nothing more to hand back.
+      cursor = CursorOfBitReader();
+      budget = left = 0;
+      return;
+    }
+    TakeBytes(cursor, out.buffer + out.iUko, n);
+    out.iUko += n;
+    left -= kTraceWritesOfARead * n;
+  }
+
+  bool More() const { return left >= kMostTraceWritesOfASymbol; }
+
+  // Hands the counter and the BitReader back, where the traced reads would have left them.
+  void Finish() {
+    decoderTrace.writes += budget - left;
+    budget = left;
+    SetBitReaderAt(cursor);
+  }
+};
+
+// ---- The symbol loop --------------------------------------------------------------------
+template <typename Tracer>
+uint32_t ReadCount(Tracer& trace, uint32_t ga) {
+  return ReadCountWith(ga, [&trace](uint32_t n) { return trace.Read(n); });
+}
+
+template <typename Tracer>
+uint32_t ReadOffset(Tracer& trace, uint32_t go) {
+  return ReadOffsetWith(go, [&trace](uint32_t n) { return trace.Read(n); });
+}
 
 // Copies count bytes from offset bytes back and records the copy. Returns false,
 // copying nothing, when the copy would run past the output length.
-bool Copy(BlockOutput& out, uint32_t value, uint32_t count, uint32_t offset) {
+template <typename Tracer>
+bool Copy(Tracer& trace, BlockOutput& out, uint32_t value, uint32_t count, uint32_t offset) {
   if (offset > out.iUko) {
-    if (CountTraceWrite())
-      EndTraceText(PutText(BeginTraceText(), "For stor offset bakover: underflyt i buffer"));
+    trace.Text([](char* t) { return PutText(t, "For stor offset bakover: underflyt i buffer"); });
     FatalStop();
   }
   if (count > out.length - out.iUko) return false;
@@ -119,82 +216,89 @@ bool Copy(BlockOutput& out, uint32_t value, uint32_t count, uint32_t offset) {
 
 // A copy in the class of value (a copy-class value with the leaf flag): count bits, then
 // offset bits, its trace line, the copy.
-bool CopyClass(BlockOutput& out, uint32_t value) {
+template <typename Tracer>
+bool CopyClass(Tracer& trace, BlockOutput& out, uint32_t value) {
   const uint32_t ga = SymbolCountClass(value);
   const uint32_t go = SymbolLowIndex(value);
-  const uint32_t count = ReadCount(ga);
-  const uint32_t offset = ReadOffset(go);
-  if (CountTraceWrite()) {
+  const uint32_t count = ReadCount(trace, ga);
+  const uint32_t offset = ReadOffset(trace, go);
+  trace.Text([&](char* t) {
     // "TabKode [%X,%X] #%u, bitIO=%u, offset=%u\n"
-    char* t = PutText(BeginTraceText(), "TabKode [");
+    t = PutText(t, "TabKode [");
     t = PutText(PutHex(t, ga), ",");
     t = PutText(PutHex(t, go), "] #");
     t = PutText(PutDecimal(t, count), ", bitIO=");
     t = PutText(PutDecimal(t, OffsetClassBits(go)), ", offset=");
-    EndTraceText(PutText(PutDecimal(t, offset), "\n"));
-  }
-  return Copy(out, value, count, offset);
+    return PutText(PutDecimal(t, offset), "\n");
+  });
+  return Copy(trace, out, value, count, offset);
 }
 
-void LiteralRun(BlockOutput& out, uint32_t index) {
+template <typename Tracer>
+void LiteralRun(Tracer& trace, BlockOutput& out, uint32_t index) {
   uint32_t n = index + 1;
-  if (index == kLongLiteralRunIndex) n += ReadNumber();
-  if (CountTraceWrite()) {
-    char* t = PutText(BeginTraceText(), "DirekteKode   #");
-    EndTraceText(PutText(PutDecimal(t, n), "\n"));
-  }
+  if (index == kLongLiteralRunIndex) n += ReadNumberWith([&trace](uint32_t k) { return trace.Read(k); });
+  trace.Text([n](char* t) { return PutText(PutDecimal(PutText(t, "DirekteKode   #"), n), "\n"); });
   if (n > out.length - out.iUko) FatalStop();
-  for (uint32_t k = 0; k < n; ++k)
-    out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
+  trace.Literals(out, n);
 }
 
-bool HistoryRelative(BlockOutput& out, uint32_t m) {
+template <typename Tracer>
+bool HistoryRelative(Tracer& trace, BlockOutput& out, uint32_t m) {
   const uint32_t value = HistoryEntryAt(matchHistory, m).code;
-  if (CountTraceWrite()) {
+  trace.Text([m, value](char* t) {
     // "\n HrelKode %u -> %X  ...            "
-    char* t = PutText(BeginTraceText(), "\n HrelKode ");
-    t = PutText(PutDecimal(t, m), " -> ");
-    EndTraceText(PutText(PutHex(t, value), "  ...            "));
-  }
-  return CopyClass(out, value);
+    t = PutText(PutDecimal(PutText(t, "\n HrelKode "), m), " -> ");
+    return PutText(PutHex(t, value), "  ...            ");
+  });
+  return CopyClass(trace, out, value);
 }
 
-bool HistoryRepeat(BlockOutput& out, uint32_t m) {
+template <typename Tracer>
+bool HistoryRepeat(Tracer& trace, BlockOutput& out, uint32_t m) {
   const MatchEntry entry = HistoryEntryAt(matchHistory, m);
-  if (CountTraceWrite()) {
+  trace.Text([m, &entry](char* t) {
     // "\n IROKode %u ==> %X  ...          "
-    char* t = PutText(BeginTraceText(), "\n IROKode ");
-    t = PutText(PutDecimal(t, m), " ==> ");
-    EndTraceText(PutText(PutHex(t, entry.code), "  ...          "));
-  }
+    t = PutText(PutDecimal(PutText(t, "\n IROKode "), m), " ==> ");
+    return PutText(PutHex(t, entry.code), "  ...          ");
+  });
   const uint32_t ga = SymbolCountClass(entry.code);
-  const uint32_t count = ga < kFirstCountClassWithExtraBits ? entry.count : ReadCount(ga);
-  if (CountTraceWrite()) {
-    char* t = PutText(BeginTraceText(), "#");
-    t = PutText(PutDecimal(t, count), ", offset=");
-    EndTraceText(PutText(PutDecimal(t, entry.offset), "\n"));
-  }
-  return Copy(out, entry.code, count, entry.offset);
+  const uint32_t count =
+      ga < kFirstCountClassWithExtraBits ? entry.count : ReadCount(trace, ga);
+  trace.Text([count, &entry](char* t) {
+    t = PutText(PutDecimal(PutText(t, "#"), count), ", offset=");
+    return PutText(PutDecimal(t, entry.offset), "\n");
+  });
+  return Copy(trace, out, entry.code, count, entry.offset);
 }
 
 // Decodes one symbol with its trace texts; false when a copy would run past the output
 // length.
-bool DecodeOneSymbol(BlockOutput& out) {
-  const uint32_t value = DecodeSymbol();
-  if (CountTraceWrite()) {
+template <typename Tracer>
+bool DecodeOneSymbol(Tracer& trace, BlockOutput& out) {
+  const uint32_t value = trace.Symbol();
+  trace.Text([value, &out](char* t) {
     // " *** EN : type=%X, iUko=%-3u :: "
-    char* t = PutText(BeginTraceText(), " *** EN : type=");
-    t = PutText(PutHex(t, value), ", iUko=");
-    EndTraceText(PutText(PutDecimalLeft3(t, out.iUko), " :: "));
-  }
+    t = PutText(PutHex(PutText(t, " *** EN : type="), value), ", iUko=");
+    return PutText(PutDecimalLeft3(t, out.iUko), " :: ");
+  });
   const uint32_t low = SymbolLowIndex(value);
-  if (value & kCopyClassGroup) return CopyClass(out, value);
+  if (value & kCopyClassGroup) return CopyClass(trace, out, value);
   if (value & kLiteralRunGroup) {
-    LiteralRun(out, low);
+    LiteralRun(trace, out, low);
     return true;
   }
-  if (value & kHistoryRelativeGroup) return HistoryRelative(out, low);
-  return HistoryRepeat(out, low);
+  if (value & kHistoryRelativeGroup) return HistoryRelative(trace, out, low);
+  return HistoryRepeat(trace, out, low);
+}
+
+// Symbols while the tracer goes on, until the output length or a copy that would run
+// past it (false).
+template <typename Tracer>
+bool DecodeSymbolsWith(Tracer& trace, BlockOutput& out) {
+  while (out.iUko < out.length && trace.More())
+    if (!DecodeOneSymbol(trace, out)) return false;
+  return true;
 }
 
 // Three lines appended to the summary file; skipped when it cannot be opened.
@@ -209,14 +313,18 @@ void AppendSummary(const BlockOutput& out, uint32_t checksum, uint32_t storedChe
 }
 
 // The symbols of the block, until the output length or a copy that would run past it
-// (false). Each symbol goes through the traced loop while its texts may be written, and
-// through the table where none of them can be.
+// (false). Each symbol is decoded with the tracer that writes texts while its texts may
+// be written, and with the one that only counts them where none of them can be.
 bool DecodeSymbols(BlockOutput& out) {
   while (out.iUko < out.length) {
     if (SilentTraceWrites() >= kMostTraceWritesOfASymbol) {
-      if (!DecodeSymbolsByTable(out)) return false;
-    } else if (!DecodeOneSymbol(out)) {
-      return false;
+      CountedTrace trace;
+      const bool inside = DecodeSymbolsWith(trace, out);
+      trace.Finish();
+      if (!inside) return false;
+    } else {
+      WrittenTrace trace;
+      if (!DecodeSymbolsWith(trace, out)) return false;
     }
   }
   return true;
@@ -236,7 +344,7 @@ uint8_t* DecodeStream(uint32_t* outputLength) {
   ReadCodeLengths();
   AssignCodes();
   BuildDecodeTree();
-  if (CountTraceWrite()) EndTraceText(PutText(BeginTraceText(), " * START DEKODING\n"));
+  TraceText([](char* t) { return PutText(t, " * START DEKODING\n"); });
 
   StartBlockHistory(matchHistory);
   DecodeSymbols(out);

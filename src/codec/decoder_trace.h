@@ -8,14 +8,16 @@
 // process ends, so the file holds every text as soon as the decoder is done with it.
 // Any other fatal end (the toolkit's, vq3kpack's) flushes it too: SetDecoderTraceSink
 // registers the flush with the runtime layer (RtlSetFlushBeforeExit).
-// A text is put together at its call site:
+// A text is put together at its call site, formatted only when it goes out:
 //
-//   if (CountTraceWrite()) {
-//     char* t = BeginTraceText();
+//   TraceText([result](char* t) {
 //     t = PutText(t, "kode ");
 //     t = PutHex(t, result);
-//     EndTraceText(PutText(t, "\n"));
-//   }
+//     return PutText(t, "\n");
+//   });
+//
+// The decode loop takes its texts through a tracer instead (decode_block.cpp), which
+// writes them this way or only counts them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,7 @@ inline bool CountTraceWrite() {
 
 // How many trace writes from now on would all go unwritten: none below the cap with a
 // sink open, otherwise those left before the counter wraps back to 0 (all of them
-// without a sink). The fast decoder counts its writes in bulk within this budget.
+// without a sink). The decoder's CountedTrace counts its writes in bulk within this budget.
 inline uint32_t SilentTraceWrites() {
   if (!decoderTrace.sink) return UINT32_MAX;
   return decoderTrace.writes < kTraceWriteCap ? 0 : UINT32_MAX - decoderTrace.writes;
@@ -70,6 +72,13 @@ inline char* BeginTraceText() {
 
 // The text ends at end.
 inline void EndTraceText(char* end) { traceBuffer.used = uint32_t(end - traceBuffer.bytes); }
+
+// One trace write: counted, and while texts go out, format(at) puts the text at `at`
+// and returns its end.
+template <typename Format>
+inline void TraceText(Format format) {
+  if (CountTraceWrite()) EndTraceText(format(BeginTraceText()));
+}
 
 // A fixed text (a string literal, without its zero).
 template <size_t N>

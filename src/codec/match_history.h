@@ -1,6 +1,10 @@
-// MatchHistory: the six most recent copies, as the history symbols refer to them. The
-// update is written once here and used by the decoder and by the packer's cost model,
-// so that both sides of the format always agree on what a history symbol means.
+// MatchHistory: the six most recent copies, as the history symbols refer to them, and
+// the decoder's update of it. The packer's parser does not use this record: it carries a
+// compact copy of the same rule along every path it weighs (PathHistory and Advance in
+// tools/pack/optimal_parse: newest first, no counts, only the block's own copies). What
+// keeps the two in agreement is that every stream the packer writes is decoded by this
+// decoder, after other blocks have filled the history too, before it is accepted
+// (tools/pack/stream_check).
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The constants of the compressed stream format, named once and shared by the decoder
-// (src/codec) and the packer (tools/pack). The format itself is described at the head of
-// decode_block.cpp; this header only holds its numbers.
+// (src/codec) and the packer (tools/pack). The format itself is stated once, at the head
+// of decode_block.cpp; this header only holds its numbers.
 #pragma once
 #include <cstdint>
 
@@ -9,9 +9,7 @@ constexpr uint32_t kStoredChecksumBits = 32;        // first field: the OutputCh
 constexpr uint32_t kMaxOutputLength = 30000000;     // a longer output length is refused
 
 // ---- NumberCode -----------------------------------------------------------------------
-// A 2-bit selector, then for selector 2 one selector bit, for selector 3 one bit and, if
-// it is 1, a second; then the value bits of the row, added to the row's base. Seen as a
-// whole, the selector bits form a prefix code: 00, 01, 100, 101, 110, 1110, 1111.
+// Its rows: the selector bits (a prefix code), the value bits and the base.
 struct NumberCodeRow {
   uint32_t prefix;       // the selector bits of the row, read as one number
   uint32_t prefixBits;   // how many selector bits (2, 3 or 4)

@@ -1,10 +1,10 @@
-// Fuzz target: the decoder's two loops against each other. Every input is decoded twice
-// from the same process-wide state (MatchHistory, stream): first with the trace written
-// (to /dev/null, the counter at 0), so that symbols go through the traced loop bit by
-// bit until the trace's cap; then with no text to write from the first symbol on, so
-// that they go through the table. For inputs of odd length the second run starts the
-// counter just below its wrap to 0, where texts are written again, so that the table
-// hands over to the traced loop in the middle of a block.
+// Fuzz target: the decode loop's two tracers against each other. Every input is decoded
+// twice from the same process-wide state (MatchHistory, stream): first with the trace
+// written (to /dev/null, the counter at 0), so that symbols go through WrittenTrace bit
+// by bit until the trace's cap; then with no text to write from the first symbol on, so
+// that they go through CountedTrace and the table. For inputs of odd length the second
+// run starts the counter just below its wrap to 0, where texts are written again, so
+// that CountedTrace hands over to WrittenTrace in the middle of a block.
 //
 // Checked: both runs stop (FatalStop) or neither; when neither, the same result, the
 // same output bytes, the same summary lines in "kodetx.tmp", the same BitReader fields,
@@ -103,24 +103,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Run table = DecodeOnce(data, size, start);
 
   if (traced.stopped != table.stopped)
-    fuzz::Fail("one loop stopped, the other did not",
+    fuzz::Fail("one tracer stopped, the other did not",
                traced.stopped ? "traced stopped" : "table stopped");
   if (!traced.stopped) {
     if ((traced.output == nullptr) != (table.output == nullptr) || traced.length != table.length)
-      fuzz::Fail("the loops give different results", std::to_string(traced.length) + " vs " +
+      fuzz::Fail("the tracers give different results", std::to_string(traced.length) + " vs " +
                                                          std::to_string(table.length));
     if (traced.output && std::memcmp(traced.output, table.output, traced.length) != 0)
-      fuzz::Fail("the loops give different bytes", std::to_string(traced.length));
+      fuzz::Fail("the tracers give different bytes", std::to_string(traced.length));
     if (traced.summary != table.summary)
-      fuzz::Fail("the loops write different summaries", traced.summary + "\n--\n" + table.summary);
+      fuzz::Fail("the tracers write different summaries", traced.summary + "\n--\n" + table.summary);
     if (traced.reader.indKompr != table.reader.indKompr ||
         traced.reader.antBitIPre != table.reader.antBitIPre ||
         traced.reader.prefetch != table.reader.prefetch)
-      fuzz::Fail("the loops leave the BitReader apart", std::to_string(traced.reader.antBitIPre));
+      fuzz::Fail("the tracers leave the BitReader apart", std::to_string(traced.reader.antBitIPre));
     if (!SameHistory(traced.history, table.history))
-      fuzz::Fail("the loops leave different MatchHistories", "");
+      fuzz::Fail("the tracers leave different MatchHistories", "");
     if (traced.writes != table.writes)
-      fuzz::Fail("the loops count different trace writes",
+      fuzz::Fail("the tracers count different trace writes",
                  std::to_string(traced.writes) + " vs " + std::to_string(table.writes));
   }
   std::free(traced.output);

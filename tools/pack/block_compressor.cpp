@@ -16,9 +16,8 @@
 // On a large block (sampleFromWindows parse windows or more) the first passes parse
 // only every sampleStride-th window: on such blocks the early passes serve only to move
 // the statistics, which a sample of windows spread over the block gives at a fraction of
-// the time (on 20,000,000 bytes of headers, with a quarter of the windows, the block
-// came out 80 bytes larger in 1.9 MB and packed in 60 % of the time). They are no
-// candidates for the result.
+// the time (what it costs and saves is measured in bench/pack/README.md, under
+// "Experiments"). They are no candidates for the result.
 //
 // The iteration ends in a local optimum. Where passes are cheap (small blocks), short
 // restarts look further: the symbol counts of the best parse are shaken by a fixed

@@ -1,16 +1,8 @@
-// The stream writer. Layout of what it writes (all bits most significant first):
-//   32 bits   OutputChecksum of the output
-//   NumberCode  output length
-//   per offset class go 0..14: 4 bits row count c (15 meaning all 16 rows), then the
-//             length nibbles of count classes 0..c-1 of that column; the rows beyond c
-//             are absent without costing a bit, so c is the last present row plus one
-//   8 + 6 + 6 length nibbles: literal runs, history-relative, history-repeat
-//   symbols: canonical code, then
-//     copy class:        count bits (class 11..14 plain, 15 a NumberCode), offset bits
-//     history-relative:  the same bits for the class of the history entry
-//     history-repeat:    count bits only when the entry's class carries them
-//     literal run:       NumberCode for index 7, then the bytes, 8 bits each
-//   0 bits up to the byte boundary
+// The stream writer: a block's parse as the bits of one stream, in the format stated
+// once at the head of src/codec/decode_block.cpp (its numbers in codec/stream_format.h):
+// header, code lengths column by column (each column's row count the last present count
+// class plus one), then each step's code and the bits that follow it, and 0 bits up to
+// the byte boundary.
 #include "stream_encoder.h"
 
 #include "code_lengths.h"
