@@ -10,8 +10,8 @@ The direct edges are the layers' (the same as the libraries in cmake/layers.cmak
 folder may include any folder beneath it, directly or through others:
     rtl <- state <- {codec, installlist};  codec <- payload;
     {payload, installlist} <- install <- ui;  rtl <- vcl <- ui;
-    the packer: its compressor and payload container use codec, payload and state, its
-    command line uses both of those.
+    the packer: its compressor uses codec, its payload container codec, payload and
+    state, its command line both of those.
 
 Usage: include-graph.py [--quiet] [ROOT]; prints one line per folder with the folders it
 uses (unless --quiet), then each include against the table with its file, and exits 1
@@ -34,9 +34,8 @@ ALLOWED = {
     "src/payload": ["src/codec"],
     "src/install": ["src/payload", "src/installlist"],
     "src/ui": ["src/install", "src/platform/vcl"],
-    "tools/pack": ["src/codec", "src/payload", "src/state"],
-    "tools/pack/compressor": ["src/codec", "src/payload", "src/state"],
-    "tools/pack/container": ["tools/pack/compressor", "src/codec", "src/payload", "src/state"],
+    "tools/pack/compressor": ["src/codec"],
+    "tools/pack/container": ["src/codec", "src/payload", "src/state"],
     "tools/pack/cli": ["tools/pack/container", "tools/pack/compressor"],
 }
 

@@ -8,7 +8,7 @@ file(GLOB VQ3K_UNIT_TESTS CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_SOURCE_DIR}/tests/unit/*/*.cpp)
 add_executable(unit_tests ${VQ3K_UNIT_TESTS})
 target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
-target_link_libraries(unit_tests PRIVATE vq3k_layer_ui_san vq3kpack_tool_san vq3k_rtl_hooked_san
+target_link_libraries(unit_tests PRIVATE vq3k_layer_ui_san vq3kpack_commands_san vq3k_rtl_hooked_san
                       vq3k_payload_data GTest::gtest GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            VQ3K_STANDIN_DIR="${CMAKE_BINARY_DIR}/product")
