@@ -1,7 +1,8 @@
 # The Windows programs, included from the WIN32 branch of CMakeLists.txt:
 #
-#   vq3k-setup.exe  the installer: its program entry (src/ui/main_win32.cpp), the core
-#                   library, the payload blocks and the resources (icon, manifest,
+#   vq3k-setup.exe  the installer: its program entry (src/ui/main_win32.cpp), the ui
+#                   layer and those beneath it, the win32 runtime backend, the
+#                   allocations, the payload blocks and the resources (icon, manifest,
 #                   version). A GUI program, statically linked: it needs no DLL that
 #                   Windows lacks.
 #                   The build prints its SHA-256; the toolchain leaves no time stamp in
@@ -18,7 +19,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc APPEND PR
              OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.ico
                             ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.manifest)
 target_include_directories(vq3k-setup PRIVATE ${CMAKE_SOURCE_DIR}/src/ui/resources)
-target_link_libraries(vq3k-setup PRIVATE vq3kcore vq3k_payload_data comdlg32 comctl32 gdi32 user32)
+target_link_libraries(vq3k-setup PRIVATE vq3k_layer_ui vq3k_rtl vq3k_allocate vq3k_payload_data
+                      comdlg32 comctl32 gdi32 user32)
 # -s: no symbols in the shipped image.
 # -flto -Os: the link-time optimisation of the product, for size like the compile.
 # -Map: the linker's map, which scripts/stub-size.sh reads for the largest parts.

@@ -1,7 +1,14 @@
-// FatalStop: how the block codec ends the process on corrupt input. It lives in a file
-// of its own so that a test or fuzz build can link a replacement that leaves to its
-// harness instead (by a long jump); nothing else in the codec depends on how it ends.
+// FatalStop: how the block codec ends the process on corrupt input. The installer's
+// way is the default; a program that needs another way out (the packer names the
+// block it was decoding, a fuzz harness returns to its loop by a long jump) registers
+// a handler at start-up. Nothing else in the codec depends on how it ends.
 #pragma once
 
-// Ends the process at once with exit status 1; nothing is shown. Never returns.
+// Writes the trace texts gathered so far, then calls the registered handler, if any;
+// when there is none, or it returns, ends the process with exit status 1. Nothing is
+// shown. Never returns.
 [[noreturn]] void FatalStop();
+
+// The handler FatalStop calls after the trace is written; nullptr restores the default.
+using FatalStopHandler = void (*)();
+void SetFatalStopHandler(FatalStopHandler handler);

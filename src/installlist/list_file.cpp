@@ -22,7 +22,6 @@
 #include <string>
 
 #include "installlist/list_merge.h"
-#include "installlist/records.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/block_checksum.h"

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "installlist/records.h"
+#include "installlist/record_line.h"
 
 bool SameListBytes(ListBytes a, ListBytes b) {
   return a.length == b.length && (a.length == 0 || std::memcmp(a.text, b.text, a.length) == 0);

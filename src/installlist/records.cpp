@@ -15,6 +15,7 @@
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
+#include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kMinLineLength = 30;   // a line feed ends a line only beyond this
 constexpr uint32_t kQuoteToLineFeed = 3;  // fewer characters than this end the parse
 constexpr char kDefaultSubfolder[] = "qolm\\VQ3K";
 constexpr uint32_t kMatchPositions = kFolderBytes;
@@ -60,12 +60,6 @@ void SuggestDefaultFolder() {
 }
 
 }  // namespace
-
-uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start) {
-  for (uint32_t i = start + kMinLineLength + 1; i < length; ++i)
-    if (text[i] == '\n') return i + 1;
-  return 0;
-}
 
 uint32_t RecordEntriesOffset(const InstallationRecord& r) {
   if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;

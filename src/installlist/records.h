@@ -18,11 +18,6 @@ int32_t AppendInstallationRecord();
 // the list text (its installation wrote nothing that stays).
 void WithdrawInstallationRecord();
 
-// One past the line feed that ends the record line starting at start in text[0, length),
-// or 0 when no line feed there ends one (a line ends only at a line feed more than 30
-// characters after its start).
-uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start);
-
 // Offset of a parsed record's first file entry in listText, also after the failed-removal
 // mark has taken the place of entriesStart: the offset is then found again in its line.
 uint32_t RecordEntriesOffset(const InstallationRecord& record);

@@ -1,7 +1,5 @@
-// FatalStop for the fuzz build (see fuzz_fatal_stop.h).
+// The fuzz build's way out of FatalStop (see fuzz_fatal_stop.h).
 #include "fuzz_fatal_stop.h"
-
-#include <cstdlib>
 
 #include "codec/fatal_stop.h"
 
@@ -9,11 +7,19 @@ std::jmp_buf fatalStopReturn;
 bool fatalStopArmed = false;
 unsigned long fatalStopCount = 0;
 
-void FatalStop() {
+namespace {
+
+// Returns to the armed harness; unarmed it returns, and FatalStop ends the process with
+// status 1 as the installer's own does.
+void ReturnToHarness() {
   if (fatalStopArmed) {
     fatalStopArmed = false;
     ++fatalStopCount;
     std::longjmp(fatalStopReturn, 1);
   }
-  std::exit(1);
 }
+
+// Registered before any target runs.
+const bool registered = (SetFatalStopHandler(ReturnToHarness), true);
+
+}  // namespace

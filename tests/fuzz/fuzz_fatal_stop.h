@@ -1,6 +1,8 @@
-// The fuzz build's FatalStop: while a harness has armed it, it jumps back to the
-// harness's setjmp (the codec's frames hold nothing that needs a destructor); unarmed it
-// ends the process with status 1 as the installer's own does.
+// The fuzz build's way out of the codec's FatalStop: a handler (registered by
+// fuzz_fatal_stop.cpp as the program starts) that, while a harness has armed it, jumps
+// back to the harness's setjmp (the codec's frames hold nothing that needs a
+// destructor); unarmed, FatalStop ends the process with status 1 as the installer's own
+// does.
 #pragma once
 #include <csetjmp>
 

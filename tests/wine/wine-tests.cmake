@@ -1,6 +1,6 @@
 # Windows test programs (Windows build only), run under Wine by `make test` (mk/wine.mk).
 # wine_tests.exe: GoogleTest, cross-built from the system's GoogleTest sources, against
-# the Windows core: the win32 runtime layer on a real (Wine) file system and the banner
+# the Windows layers: the win32 runtime layer on a real (Wine) file system and the banner
 # decoded by the Windows codec, against the host build's libjpeg decode of it
 # (VQ3K_BANNER_REFERENCE, made by tests/wine/reference). Every .cpp file in tests/wine/
 # is part of it.
@@ -18,4 +18,4 @@ endif()
 add_executable(wine_tests ${VQ3K_WINE_TESTS} ${VQ3K_BANNER_REFERENCE})
 target_include_directories(wine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 set_target_properties(wine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_libraries(wine_tests PRIVATE vq3kcore gtest gtest_main)
+target_link_libraries(wine_tests PRIVATE vq3k_layer_ui vq3k_rtl vq3k_allocate gtest gtest_main)

@@ -1,7 +1,10 @@
 // Posix backend of the runtime layer, for the native build: each backslash of a path
 // becomes '/' at the file-system boundary, so the core's Windows paths work on Linux.
-// Every operation first asks the fault-injection hook (rtl_faults.h) when a test has
-// armed it; unarmed, the hook costs one test and changes nothing.
+// Compiled twice: plain for the programs (vq3k_rtl), and with VQ3K_RTL_FAULT_HOOKS for
+// the test builds (vq3k_rtl_hooked_san, the fuzz build), where every operation first
+// asks the fault-injection hook (rtl_faults.h, rtl_faults_posix.cpp) when a test has
+// armed it, and the clock and the lead-byte test can be scripted. The plain backend
+// has none of that.
 #include <dirent.h>
 #include <errno.h>
 #include <sys/stat.h>
@@ -13,7 +16,9 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#if VQ3K_RTL_FAULT_HOOKS
 #include "platform/rtl/rtl_faults.h"
+#endif
 
 // Each backslash that is a character of its own becomes '/'; the second byte of a
 // two-byte character stays as it is, as Windows reads it (RtlIsLeadByte).
@@ -41,6 +46,7 @@ static FILE* OpenHostFile(const char* hostPath, const char* mode) {
   return file;
 }
 
+#if VQ3K_RTL_FAULT_HOOKS
 // ---- Fault injection ------------------------------------------------------------------
 // A failing stream (a full disk): the real file is opened, and a glibc cookie stream in
 // front of it passes on writableBytes bytes, then refuses every write with ENOSPC; its
@@ -130,6 +136,12 @@ bool Faulted(RtlOperation operation, FILE* file) {
 }
 
 }  // namespace
+#define VQ3K_FAULTED(operation, subject) Faulted(RtlOperation::operation, subject)
+#else
+// The plain backend: every call goes ahead.
+#define VQ3K_FAULTED(operation, subject) false
+static int Descriptor(FILE* file) { return fileno(file); }
+#endif
 
 int RtlFormat(char* buffer, size_t size, const char* format, ...) {
   va_list args;
@@ -156,6 +168,7 @@ int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
 }
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
+#if VQ3K_RTL_FAULT_HOOKS
   if (RtlFaultsActive()) {
     RtlFault fault;
     FILE* file = nullptr;
@@ -169,37 +182,38 @@ FILE* RtlOpenFile(const char* path, const char* mode) {
     RtlRememberStream(file, path);
     return file;
   }
+#endif
   return OpenHostFile(HostPath(path).c_str(), mode);
 }
 
 bool RtlPathExists(const char* path) {
-  if (Faulted(RtlOperation::PathExists, path)) return false;
+  if (VQ3K_FAULTED(PathExists, path)) return false;
   struct stat st;
   return !HostPath(path).empty() && stat(HostPath(path).c_str(), &st) == 0;
 }
 
 int RtlDeleteFile(const char* path) {
-  if (Faulted(RtlOperation::DeleteFile, path)) return -1;
+  if (VQ3K_FAULTED(DeleteFile, path)) return -1;
   return unlink(HostPath(path).c_str()) == 0 ? 0 : -1;
 }
 
 int RtlCreateFolder(const char* path) {
-  if (Faulted(RtlOperation::CreateFolder, path)) return -1;
+  if (VQ3K_FAULTED(CreateFolder, path)) return -1;
   return mkdir(HostPath(path).c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int RtlRemoveFolder(const char* path) {
-  if (Faulted(RtlOperation::RemoveFolder, path)) return -1;
+  if (VQ3K_FAULTED(RemoveFolder, path)) return -1;
   return rmdir(HostPath(path).c_str()) == 0 ? 0 : -1;
 }
 
 int RtlReplaceFile(const char* source, const char* target) {
-  if (Faulted(RtlOperation::ReplaceFile, target)) return -1;
+  if (VQ3K_FAULTED(ReplaceFile, target)) return -1;
   return std::rename(HostPath(source).c_str(), HostPath(target).c_str()) == 0 ? 0 : -1;
 }
 
 int RtlCountFolderEntries(const char* path, int atMost) {
-  if (Faulted(RtlOperation::CountFolderEntries, path)) return 0;
+  if (VQ3K_FAULTED(CountFolderEntries, path)) return 0;
   DIR* dir = opendir(HostPath(path).c_str());
   if (!dir) return 0;
   int count = 0;
@@ -209,14 +223,14 @@ int RtlCountFolderEntries(const char* path, int atMost) {
 }
 
 int32_t RtlFileLength(FILE* file) {
-  if (Faulted(RtlOperation::FileLength, file)) return -1;
+  if (VQ3K_FAULTED(FileLength, file)) return -1;
   struct stat st;
   if (fstat(Descriptor(file), &st) != 0 || st.st_size > INT32_MAX) return -1;
   return static_cast<int32_t>(st.st_size);
 }
 
 int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
-  if (Faulted(RtlOperation::GetFileDosTime, file)) return -1;
+  if (VQ3K_FAULTED(GetFileDosTime, file)) return -1;
   struct stat st;
   if (fstat(Descriptor(file), &st) != 0) return -1;
   struct tm local;
@@ -230,7 +244,7 @@ int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
 }
 
 int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
-  if (Faulted(RtlOperation::SetFileDosTime, file)) return -1;
+  if (VQ3K_FAULTED(SetFileDosTime, file)) return -1;
   if (std::fflush(file) != 0) return -1;
   struct tm local = {};
   local.tm_year = (dosDate >> 9) + 80;
@@ -251,7 +265,9 @@ int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {
 }
 
 void RtlLocalClock(int* seconds, int* hundredths) {
+#if VQ3K_RTL_FAULT_HOOKS
   if (RtlClockReader scripted = RtlScriptedClock()) return scripted(seconds, hundredths);
+#endif
   struct timeval tv;
   gettimeofday(&tv, nullptr);
   struct tm local;
@@ -264,7 +280,11 @@ void RtlLocalClock(int* seconds, int* hundredths) {
 const char* RtlGetEnv(const char* name) { return std::getenv(name); }
 
 // Single-byte text, unless a test stands in a double-byte code page (rtl_faults.h).
-bool RtlIsLeadByte(uint8_t c) {
+bool RtlIsLeadByte([[maybe_unused]] uint8_t c) {
+#if VQ3K_RTL_FAULT_HOOKS
   RtlLeadByteTest test = RtlScriptedLeadBytes();
   return test && test(c);
+#else
+  return false;
+#endif
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "command_line.h"
 #include "commands.h"
@@ -40,16 +39,11 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-// The decoder ends the process on a corrupt stream; vq3kpack names the block it was in.
-// (This replaces the codec's silent FatalStop in the tool, not in the installer.) As
-// the codec's own, it first writes the trace texts gathered so far, so that unpack
-// --diagnostics leaves the trace up to the stop as the installer does.
-void FatalStop() {
-  FlushDecoderTrace();
-  StopOnCorruptStream();
-}
-
 int main(int argc, char** argv) {
+  // The decoder ends the process on a corrupt stream (FatalStop, after writing the trace
+  // texts gathered so far, so that unpack --diagnostics leaves the trace up to the stop
+  // as the installer does); vq3kpack names the block it was in.
+  SetFatalStopHandler(StopOnCorruptStream);
   if (argc < 2) {
     std::fputs("vq3kpack: no command given\nTry 'vq3kpack --help' for more information.\n", stderr);
     return kExitUsage;

@@ -30,6 +30,6 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
 bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uint8_t>* decoded,
                       std::string* error);
 
-// vq3kpack's end of a corrupt stream, called from its FatalStop: names the block being
+// vq3kpack's end of a corrupt stream, the handler main registers for FatalStop: names the block being
 // decoded on stderr, removes a scratch folder, and ends the process with status 1.
 [[noreturn]] void StopOnCorruptStream();
