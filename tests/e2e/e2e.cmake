@@ -1,6 +1,7 @@
 # The end-to-end driver, vq3k-e2e.exe: a Windows console program that drives the real
 # installer through its window (tests/e2e/run-e2e.sh runs it under Wine). It reads the
-# installer's list file through the core's own descrambler and checksum (vq3kcore).
+# installer's list file through the installer's own descrambler and checksum (the
+# installlist layer, with the win32 runtime backend and the allocations).
 add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/disk.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/fault_scenarios.cpp
@@ -15,5 +16,5 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/steps.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/wait.cpp)
-target_link_libraries(vq3k-e2e PRIVATE vq3kcore user32 gdi32)
+target_link_libraries(vq3k-e2e PRIVATE vq3k_layer_installlist vq3k_rtl vq3k_allocate user32 gdi32)
 target_link_options(vq3k-e2e PRIVATE -static)
