@@ -14,7 +14,7 @@
 #include <string>
 
 #include "installlist/list_file.h"
-#include "installlist/records.h"
+#include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"

@@ -1,5 +1,7 @@
-// The end of a record line in the list text (see record_line.h).
+// The rules of a record line in the list text (see record_line.h).
 #include "installlist/record_line.h"
+
+#include "state/installer_state.h"
 
 namespace {
 constexpr uint32_t kMinLineLength = 30;   // a line feed ends a line only beyond this
@@ -9,4 +11,18 @@ uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start) {
   for (uint32_t i = start + kMinLineLength + 1; i < length; ++i)
     if (text[i] == '\n') return i + 1;
   return 0;
+}
+
+uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end) {
+  while (from < end && text[from] != '"') ++from;
+  return from;
+}
+
+uint32_t RecordEntriesOffset(const InstallationRecord& r) {
+  if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
+  if (r.lineEnd == 0) return 0;
+  const uint8_t* text = installerState.listText;
+  const uint32_t q1 = FindRecordQuote(text, r.lineStart, r.lineEnd);
+  const uint32_t q2 = q1 < r.lineEnd ? FindRecordQuote(text, q1 + 1, r.lineEnd) : r.lineEnd;
+  return q2 + 2 < r.lineEnd ? q2 + 2 : 0;
 }

@@ -1,10 +1,22 @@
-// Where a record line of the list text ends: the one line-splitting rule that the
-// parse of the records (records.cpp) and the save's merge with other runs
-// (list_merge.cpp) both use, so that a line means the same record in both.
+// The rules of a record line of the list text: where a line ends (the one
+// line-splitting rule that the parse of the records, records.cpp, and the save's merge
+// with other runs, list_merge.cpp, both use, so that a line means the same record in
+// both), where its quoted folder is, and where its file entries start (for the parse
+// and for inspect and uninstall, inspect_uninstall.cpp).
 #pragma once
 #include <cstdint>
+
+struct InstallationRecord;
 
 // One past the line feed that ends the record line starting at start in text[0, length),
 // or 0 when no line feed there ends one (a line ends only at a line feed more than 30
 // characters after its start).
 uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start);
+
+// The first '"' in text[from, end), or end when there is none.
+uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end);
+
+// Offset of a parsed record's first file entry in listText, also after the failed-removal
+// mark has taken the place of entriesStart: the offset is then found again in its line
+// (two characters past the folder's closing quote). 0 when the line has no entries.
+uint32_t RecordEntriesOffset(const InstallationRecord& record);

@@ -37,9 +37,7 @@ char* CutText(uint32_t from, uint32_t to) {
 }
 
 uint32_t FindQuote(uint32_t from, uint32_t end) {
-  const uint8_t* text = installerState.listText;
-  while (from < end && text[from] != '"') ++from;
-  return from;
+  return FindRecordQuote(installerState.listText, from, end);
 }
 
 // Copies folder into chosenFolder when it fits (at most 249 characters).
@@ -60,14 +58,6 @@ void SuggestDefaultFolder() {
 }
 
 }  // namespace
-
-uint32_t RecordEntriesOffset(const InstallationRecord& r) {
-  if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
-  if (r.lineEnd == 0) return 0;
-  const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
-  const uint32_t q2 = q1 < r.lineEnd ? FindQuote(q1 + 1, r.lineEnd) : r.lineEnd;
-  return q2 + 2 < r.lineEnd ? q2 + 2 : 0;
-}
 
 void ParseInstallationList() {
   InstallerState& s = installerState;

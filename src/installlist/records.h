@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-struct InstallationRecord;
-
 void ParseInstallationList();
 int32_t MatchChosenFolder();        // 1 on a match (removalRecord set, entries loaded)
 
@@ -17,8 +15,4 @@ int32_t AppendInstallationRecord();
 // Takes the record that AppendInstallationRecord added last back out of the table and
 // the list text (its installation wrote nothing that stays).
 void WithdrawInstallationRecord();
-
-// Offset of a parsed record's first file entry in listText, also after the failed-removal
-// mark has taken the place of entriesStart: the offset is then found again in its line.
-uint32_t RecordEntriesOffset(const InstallationRecord& record);
 
