@@ -23,7 +23,7 @@
 #   public   files of this Debian machine: block 0 Wine's notepad.exe (a Windows
 #            executable), block 1 the C runtime headers of mingw-w64, block 2 three
 #            Win32 API headers of mingw-w64 (winbase.h, wingdi.h, winuser.h)
-#   mixed    blocks of 0.11, 0.55 and 1.43 MB, each a Windows executable of Wine beside
+#   mixed    blocks of 0.11, 0.24 and 1.43 MB, each a Windows executable of Wine beside
 #            texts: licences of /usr/share/common-licenses, Win32 headers of mingw-w64
 #            and C++ sources of GoogleTest (/usr/src/googletest)
 #   big20    one block of 20,000,000 bytes of headers: every regular file under
@@ -131,9 +131,9 @@ prepare() {
       mkdir -p mixed/in0 mixed/in1 mixed/in2
       cp "$WINE_PROGRAMS/control.exe" mixed/in0/CONTROL.EXE
       cp "$LICENSES/Apache-2.0" "$LICENSES/GPL-2" mixed/in0/
-      cp "$WINE_PROGRAMS/winemine.exe" mixed/in1/WINEMINE.EXE
+      cp "$WINE_PROGRAMS/hostname.exe" mixed/in1/HOSTNAME.EXE
       cp "$LICENSES/GPL-3" "$LICENSES/LGPL-2.1" "$LICENSES/MPL-2.0" "$BIG_SOURCE/shellapi.h" \
-         "$BIG_SOURCE/winreg.h" "$GTEST_SOURCES/gtest-port.cc" mixed/in1/
+         "$BIG_SOURCE/winreg.h" mixed/in1/
       cp "$WINE_PROGRAMS/progman.exe" mixed/in2/PROGMAN.EXE
       cp "$BIG_SOURCE/winnt.h" "$BIG_SOURCE/commctrl.h" "$GTEST_SOURCES/gtest.cc" \
          "$GTEST_SOURCES/gtest-death-test.cc" "$GTEST_SOURCES/gtest-internal-inl.h" \
