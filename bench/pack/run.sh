@@ -184,7 +184,7 @@ for corpus in "${CORPORA[@]}"; do
     ours=$(( $(size "$corpus/packed-0/block$k.bin") - 5 ))
     before=$([ -z "$BEFORE" ] && echo - || echo $(( $(size "$corpus/packed-1/block$k.bin") - 5 )))
     read -r t m < <(measure sh -c "xz -9e -c '$raw' > '$raw.xz'")
-    xzTime=$(echo "$xzTime + $t" | bc); [ "$m" -gt "$xzMem" ] && xzMem=$m
+    xzTime=$(echo "$xzTime $t" | awk '{ printf "%.2f", $1 + $2 }'); [ "$m" -gt "$xzMem" ] && xzMem=$m
     xz9=$(size "$raw.xz")
     slow=$(case $corpus in big*) echo - ;; *) echo + ;; esac)
     gz=$(gzip -9 -c "$raw" | wc -c)
