@@ -12,7 +12,7 @@ PACKAGES=(
   locales fonts-ipafont-gothic
   dpkg-dev
   clang libclang-rt-14-dev
-  gzip zopfli xz-utils zstd time
+  gzip zopfli xz-utils zstd time googletest
   osslsigncode openssl
 )
 

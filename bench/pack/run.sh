@@ -6,12 +6,16 @@
 # xz -9e's on the same blocks, as ratios. CPU time is user plus system seconds, so
 # that other load on the machine does not count; peak memory is the largest resident
 # size (/usr/bin/time -f %M) of the vq3kpack run and of the largest of the xz runs. Each
-# timed command runs RUNS times and its least CPU time is shown.
+# timed command runs RUNS times and its least CPU time is shown. Last, the CPU time of
+# each block from 100,000 bytes up, packed on its own (beside two blocks of a few
+# bytes), against xz -9e's on that block.
 #
 #   bash bench/pack/run.sh [HOST_BUILD_DIR]      (default build/host; make bench)
 #
-# Environment: VQ3KPACK=path runs another vq3kpack binary (to compare two builds in one
-# run); CORPORA="default public big20" chooses the corpora (all three by default);
+# Environment: VQ3KPACK=path runs another vq3kpack binary; BEFORE=path runs a second
+# one beside it, in the same run, each timed command of the two in turn, and shows
+# its sizes and times in columns "before" (to compare two builds under the same load);
+# CORPORA="default public mixed big20" chooses the corpora (these four by default);
 # RUNS=N times each timed command (3 by default; the least CPU time counts).
 #
 # Corpora:
@@ -19,6 +23,9 @@
 #   public   files of this Debian machine: block 0 Wine's notepad.exe (a Windows
 #            executable), block 1 the C runtime headers of mingw-w64, block 2 three
 #            Win32 API headers of mingw-w64 (winbase.h, wingdi.h, winuser.h)
+#   mixed    blocks of 0.11, 0.24 and 1.43 MB, each a Windows executable of Wine beside
+#            texts: licences of /usr/share/common-licenses, Win32 headers of mingw-w64
+#            and C++ sources of GoogleTest (/usr/src/googletest)
 #   big20    one block of 20,000,000 bytes of headers: every regular file under
 #            /usr/share/mingw-w64/include, in byte order of the path (LC_ALL=C sort),
 #            concatenated, repeated until there are 20,000,000 bytes and cut there,
@@ -32,7 +39,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build/host}" && pwd)
 PACK=${VQ3KPACK:-$BUILD/vq3kpack}
 WORK=$BUILD/bench-pack
-CORPORA=(${CORPORA:-default public big20})
+BEFORE=${BEFORE:-}
+CORPORA=(${CORPORA:-default public mixed big20})
 RUNS=${RUNS:-3}
 BIG_BYTES=20000000
 FULL_BYTES=29999000   # with its header entry, as much as one block may hold
@@ -45,11 +53,18 @@ need zstd zstd
 need zopfli zopfli
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing: run scripts/install-deps.sh" >&2; exit 1; }
 [ -x "$PACK" ] || { echo "build vq3kpack first (make host)" >&2; exit 1; }
+[ -z "$BEFORE" ] || [ -x "$BEFORE" ] || { echo "BEFORE=$BEFORE is no program" >&2; exit 1; }
+PACKS=("$PACK")
+[ -z "$BEFORE" ] || PACKS+=("$BEFORE")
+PER_BLOCK_FROM=100000   # blocks this large get their own time
 
 MINGW_INCLUDE=/usr/x86_64-w64-mingw32/include
-NOTEPAD=$(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/notepad.exe /usr/lib/wine/x86_64-windows/notepad.exe 2>/dev/null | head -1 || true)
+WINE_PROGRAMS=$(ls -d /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows 2>/dev/null | head -1 || true)
+NOTEPAD=$WINE_PROGRAMS/notepad.exe
+LICENSES=/usr/share/common-licenses
+GTEST_SOURCES=/usr/src/googletest/googletest/src
 [ -d "$MINGW_INCLUDE" ] || need x86_64-w64-mingw32-gcc mingw-w64-x86-64-dev
-[ -n "$NOTEPAD" ] || { echo "notepad.exe of Wine not found (install wine64)" >&2; exit 1; }
+[ -f "$NOTEPAD" ] || { echo "notepad.exe of Wine not found (install wine64)" >&2; exit 1; }
 
 # Runs a command RUNS times (output discarded) and prints "CPU-seconds peak-kilobytes":
 # the least CPU time of the runs, since other work on a shared machine only adds to it,
@@ -65,6 +80,29 @@ measure() {
   done
   rm -f "$log"
   echo "$best $peak"
+}
+
+# "vq3kpack pack ARGS" with each program of PACKS, run after run in turn (so that both
+# meet the same load), into OUT-0, OUT-1; prints "CPU-seconds peak-kilobytes" of each.
+# Usage: measure_packs OUT ARGS...
+measure_packs() {
+  local out=$1 log j t m
+  shift
+  log=$(mktemp)
+  local -a best=() peak=()
+  for _ in $(seq "$RUNS"); do
+    for j in "${!PACKS[@]}"; do
+      rm -rf "$out-$j"
+      /usr/bin/time -o "$log" -f "%U %S %M" "${PACKS[$j]}" pack --quiet --out "$out-$j" "$@" >/dev/null 2>&1 ||
+        { rm -f "$log"; echo "failed: ${PACKS[$j]} pack $*" >&2; return 1; }
+      read -r t m < <(tail -1 "$log" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }')
+      best[$j]=$(echo "${best[$j]:-$t} $t" | awk '{ print ($2 < $1) ? $2 : $1 }')
+      [ "$m" -gt "${peak[$j]:-0}" ] && peak[$j]=$m
+    done
+  done
+  rm -f "$log"
+  for j in "${!PACKS[@]}"; do printf "%s %s " "${best[$j]}" "${peak[$j]}"; done
+  echo
 }
 size() { stat -c %s "$1"; }
 
@@ -87,6 +125,20 @@ prepare() {
       done
       for h in winbase wingdi winuser; do cp "$MINGW_INCLUDE/$h.h" public/in2/; done
       args=(--date 1996-03-14 public/in0 public/in1 public/in2) ;;
+    mixed)
+      [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
+      [ -d "$GTEST_SOURCES" ] || { echo "the sources of GoogleTest are missing: run scripts/install-deps.sh" >&2; exit 1; }
+      mkdir -p mixed/in0 mixed/in1 mixed/in2
+      cp "$WINE_PROGRAMS/control.exe" mixed/in0/CONTROL.EXE
+      cp "$LICENSES/Apache-2.0" "$LICENSES/GPL-2" mixed/in0/
+      cp "$WINE_PROGRAMS/hostname.exe" mixed/in1/HOSTNAME.EXE
+      cp "$LICENSES/GPL-3" "$LICENSES/LGPL-2.1" "$LICENSES/MPL-2.0" "$BIG_SOURCE/shellapi.h" \
+         "$BIG_SOURCE/winreg.h" mixed/in1/
+      cp "$WINE_PROGRAMS/progman.exe" mixed/in2/PROGMAN.EXE
+      cp "$BIG_SOURCE/winnt.h" "$BIG_SOURCE/commctrl.h" "$GTEST_SOURCES/gtest.cc" \
+         "$GTEST_SOURCES/gtest-death-test.cc" "$GTEST_SOURCES/gtest-internal-inl.h" \
+         "$LICENSES/GFDL-1.3" "$LICENSES/LGPL-2" "$LICENSES/MPL-1.1" mixed/in2/
+      args=(--date 1996-03-14 mixed/in0 mixed/in1 mixed/in2) ;;
     big20|big30)
       local bytes=$([ "$1" = big20 ] && echo "$BIG_BYTES" || echo "$FULL_BYTES")
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
@@ -102,20 +154,37 @@ prepare() {
   esac
 }
 
-printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" corpus block raw vq3kpack "gzip -9" zopfli "xz -9e" "zstd -19" "zstd -22"
+# Packs block K of a corpus of three folders on its own, beside two blocks of a few
+# bytes; prints the CPU time of each program of PACKS.
+block_alone() {
+  local corpus=$1 k=$2 j
+  local -a folders=()
+  for j in 0 1 2; do
+    if [ "$j" = "$k" ]; then folders+=("$corpus/in$k")
+    else mkdir -p "$corpus/alone$k/in$j"; echo "block $j" > "$corpus/alone$k/in$j/ALONE$j.TXT"; folders+=("$corpus/alone$k/in$j")
+    fi
+  done
+  measure_packs "$corpus/alone$k/packed" --date 1996-03-14 "${folders[@]}" | awk '{ for (j = 1; j <= NF; j += 2) printf "%s ", $j; print "" }'
+}
+
+ratio() { echo "$1 $2" | awk '{ printf "%.1f", ($2 > 0) ? $1 / $2 : 0 }'; }
+
+printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s %10s\n" corpus block raw vq3kpack before "gzip -9" zopfli "xz -9e" "zstd -19" "zstd -22"
 summaries=()
+blockLines=()
 for corpus in "${CORPORA[@]}"; do
   prepare "$corpus"
-  read -r packTime packMem < <(measure "$PACK" pack --out "$corpus/packed" "${args[@]}")
-  [ -f "$corpus/packed/block2.bin" ] || { echo "vq3kpack pack failed on $corpus" >&2; exit 1; }
-  (cd "$corpus/raw" && "$PACK" unpack --out . ../packed/block0.bin ../packed/block1.bin ../packed/block2.bin >/dev/null)
+  read -r packTime packMem beforeTime beforeMem < <(measure_packs "$corpus/packed" "${args[@]}")
+  [ -f "$corpus/packed-0/block2.bin" ] || { echo "vq3kpack pack failed on $corpus" >&2; exit 1; }
+  (cd "$corpus/raw" && "$PACK" unpack --out . ../packed-0/block0.bin ../packed-0/block1.bin ../packed-0/block2.bin >/dev/null)
   declare -A total=()
   xzTime=0; xzMem=0
   for k in 0 1 2; do
     raw=$corpus/raw/block$k.bin
-    ours=$(( $(size "$corpus/packed/block$k.bin") - 5 ))
+    ours=$(( $(size "$corpus/packed-0/block$k.bin") - 5 ))
+    before=$([ -z "$BEFORE" ] && echo - || echo $(( $(size "$corpus/packed-1/block$k.bin") - 5 )))
     read -r t m < <(measure sh -c "xz -9e -c '$raw' > '$raw.xz'")
-    xzTime=$(echo "$xzTime + $t" | bc); [ "$m" -gt "$xzMem" ] && xzMem=$m
+    xzTime=$(echo "$xzTime $t" | awk '{ printf "%.2f", $1 + $2 }'); [ "$m" -gt "$xzMem" ] && xzMem=$m
     xz9=$(size "$raw.xz")
     slow=$(case $corpus in big*) echo - ;; *) echo + ;; esac)
     gz=$(gzip -9 -c "$raw" | wc -c)
@@ -123,20 +192,41 @@ for corpus in "${CORPORA[@]}"; do
     z19=$(zstd -19 -q -c "$raw" | wc -c)
     z22=$([ "$slow" = - ] && echo - || zstd --ultra -22 -q -c "$raw" | wc -c)
     rawSize=$(size "$raw")
-    printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" "$k" "$rawSize" "$ours" "$gz" "$zo" "$xz9" "$z19" "$z22"
-    for col in rawSize ours gz zo xz9 z19 z22; do
+    printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" "$k" "$rawSize" "$ours" "$before" "$gz" "$zo" "$xz9" "$z19" "$z22"
+    for col in rawSize ours before gz zo xz9 z19 z22; do
       [ "${!col}" = - ] && total[$col]=- || total[$col]=$(( ${total[$col]:-0} + ${!col} ))
     done
+    # The time of each block in the aimed-at range: a block of big20 or big30 is the
+    # whole run (the other two blocks hold a line each); the others are packed alone.
+    if [ "$rawSize" -ge "$PER_BLOCK_FROM" ]; then
+      case $corpus in
+        default) continue ;;
+        big*) blockTimes="$packTime $beforeTime" ;;
+        *) blockTimes=$(block_alone "$corpus" "$k") ;;
+      esac
+      read -r bt bbt <<< "$blockTimes"
+      blockLines+=("$(printf "%-8s %-5s %10s %10s %10s %10s %8s %8s" "$corpus" "$k" "$rawSize" "${bbt:--}" "$bt" "$t" \
+        "$([ -n "${bbt:-}" ] && ratio "$bbt" "$t" || echo -)" "$(ratio "$bt" "$t")")")
+    fi
   done
-  printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" total "${total[rawSize]}" "${total[ours]}" \
+  printf "%-8s %-5s %10s %10s %10s %10s %10s %10s %10s %10s\n" "$corpus" total "${total[rawSize]}" "${total[ours]}" "${total[before]}" \
     "${total[gz]}" "${total[zo]}" "${total[xz9]}" "${total[z19]}" "${total[z22]}"
-  summaries+=("$(printf "%-8s %8.2f s %8.2f s %6.1f x %9d KB %9d KB %6.2f x" "$corpus" "$packTime" "$xzTime" \
-    "$(echo "$packTime / $xzTime" | bc -l)" "$packMem" "$xzMem" "$(echo "$packMem / $xzMem" | bc -l)")")
+  summaries+=("$(printf "%-8s %10s %10s %10s %8s %8s %12s %12s %12s %8s %8s" "$corpus" "${beforeTime:--}" "$packTime" "$xzTime" \
+    "$([ -n "${beforeTime:-}" ] && ratio "$beforeTime" "$xzTime" || echo -)" "$(ratio "$packTime" "$xzTime")" \
+    "${beforeMem:--}" "$packMem" "$xzMem" \
+    "$([ -n "${beforeMem:-}" ] && echo "$beforeMem $xzMem" | awk '{ printf "%.2f", $1 / $2 }' || echo -)" \
+    "$(echo "$packMem $xzMem" | awk '{ printf "%.2f", $1 / $2 }')")")
   unset total
 done
 echo
-echo "CPU time (user + system) and peak resident memory: vq3kpack pack (three blocks, decode check"
+echo "CPU seconds (user + system) and peak resident KB: vq3kpack pack (three blocks, decode check"
 echo "included) beside xz -9e on the same three blocks (time summed, memory of the largest run)"
-printf "%-8s %10s %10s %8s %12s %12s %8s\n" corpus vq3kpack "xz -9e" ratio "vq3kpack" "xz -9e" ratio
+printf "%-8s %10s %10s %10s %8s %8s %12s %12s %12s %8s %8s\n" corpus "before s" "now s" "xz -9e s" "before x" "now x" \
+  "before KB" "now KB" "xz -9e KB" "before x" "now x"
 for line in "${summaries[@]}"; do echo "$line"; done
+echo
+echo "CPU seconds per block of $PER_BLOCK_FROM bytes or more: vq3kpack pack of that block alone"
+echo "(decode check included) beside xz -9e on it"
+printf "%-8s %-5s %10s %10s %10s %10s %8s %8s\n" corpus block raw "before s" "now s" "xz -9e s" "before x" "now x"
+for line in "${blockLines[@]}"; do echo "$line"; done
 uptime
