@@ -38,23 +38,6 @@ TButton* MakeButton(TForm* form, const char* name, int left, int top, int width,
   return button;
 }
 
-// The eight operations the start-up needs of the window.
-int OuterWidth(void* form) { return static_cast<TForm1*>(form)->Width(); }
-int OuterHeight(void* form) { return static_cast<TForm1*>(form)->Height(); }
-int ScreenWidth(void*) { return Screen->Width(); }
-int ScreenHeight(void*) { return Screen->Height(); }
-void SetPosition(void* form, int left, int top) {
-  static_cast<TForm1*>(form)->SetLeft(left);
-  static_cast<TForm1*>(form)->SetTop(top);
-}
-void RequestClose(void* form) { static_cast<TForm1*>(form)->Close(); }
-void SetWindowCaption(void* form, const char* caption) { static_cast<TForm1*>(form)->SetCaption(caption); }
-void ShowMain(void*) { ShowMainScreen(); }
-
-// The record the start-up and AllocateZeroed reach the window through; it lives as
-// long as the program.
-StartupWindow startupWindow;
-
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) {
@@ -105,11 +88,7 @@ TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) 
   OnClose = TCloseEvent::Of<&TForm1::FormClose>(this);
 }
 
-void TForm1::FormCreate(TObject*) {
-  startupWindow = StartupWindow{this,        OuterWidth,   OuterHeight, ScreenWidth, ScreenHeight,
-                                SetPosition, RequestClose, SetWindowCaption, ShowMain};
-  RunStartup(&startupWindow);
-}
+void TForm1::FormCreate(TObject*) { RunStartup(); }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { RunShutdown(); }
 
