@@ -11,6 +11,7 @@
 enable_language(RC)
 
 add_executable(vq3k-setup WIN32 ${CMAKE_SOURCE_DIR}/src/ui/main_win32.cpp
+               ${CMAKE_SOURCE_DIR}/src/ui/startup_hooks_win32.cpp
                ${CMAKE_SOURCE_DIR}/src/platform/vcl/library_errors_win32.cpp
                ${CMAKE_SOURCE_DIR}/src/ui/resources/vq3k-setup.rc)
 target_compile_options(vq3k-setup PRIVATE ${VQ3K_PRODUCT_COMPILE_OPTIONS})
@@ -26,7 +27,11 @@ target_link_libraries(vq3k-setup PRIVATE vq3k_layer_ui vq3k_rtl vq3k_allocate vq
 # -Map: the linker's map, which scripts/stub-size.sh reads for the largest parts.
 target_link_options(vq3k-setup PRIVATE -s -static -Wl,--no-insert-timestamp
                     -flto -Os -Wl,-Map=${CMAKE_BINARY_DIR}/vq3k-setup.map)
+# The start-up's relocator is left out (src/ui/startup_hooks_win32.cpp): a link that
+# would need it fails here.
 add_custom_command(TARGET vq3k-setup POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_BINARY_DIR}/vq3k-setup.map
+          -P ${CMAKE_SOURCE_DIR}/cmake/check-no-pseudo-relocs.cmake
   COMMAND ${CMAKE_COMMAND} -E sha256sum $<TARGET_FILE:vq3k-setup>
   VERBATIM)
 

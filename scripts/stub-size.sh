@@ -14,7 +14,7 @@ EXE="${1:-$ROOT/build/win/vq3k-setup.exe}"
 PAYLOAD="${2:-$ROOT/build/host/payload}"
 MAP="${EXE%.exe}.map"
 BANNER="$ROOT/src/ui/banner.jpg"
-GOAL_KB=80
+GOAL_KB=64
 PARTS=12
 ITEMS=15
 

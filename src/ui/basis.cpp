@@ -38,23 +38,6 @@ TButton* MakeButton(TForm* form, const char* name, int left, int top, int width,
   return button;
 }
 
-// The eight operations the start-up needs of the window.
-int OuterWidth(void* form) { return static_cast<TForm1*>(form)->Width(); }
-int OuterHeight(void* form) { return static_cast<TForm1*>(form)->Height(); }
-int ScreenWidth(void*) { return Screen->Width(); }
-int ScreenHeight(void*) { return Screen->Height(); }
-void SetPosition(void* form, int left, int top) {
-  static_cast<TForm1*>(form)->SetLeft(left);
-  static_cast<TForm1*>(form)->SetTop(top);
-}
-void RequestClose(void* form) { static_cast<TForm1*>(form)->Close(); }
-void SetWindowCaption(void* form, const char* caption) { static_cast<TForm1*>(form)->SetCaption(caption); }
-void ShowMain(void*) { ShowMainScreen(); }
-
-// The record the start-up and AllocateZeroed reach the window through; it lives as
-// long as the program.
-StartupWindow startupWindow;
-
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) {
@@ -76,7 +59,7 @@ TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) 
   Edit1->SetTabOrder(kTabEdit1, true);
   Edit1->SetMaxLength(static_cast<int>(kMaxFolderLength));
   Edit1->SetText("Edit1");
-  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+  Edit1->OnChange = TNotifyEvent::Of<&TForm1::Edit1Change>(this);
 
   Button1 = MakeButton(this, "Button1", 36, 308, 105, 57, kButton1Font, kTabButton1);
   Button2 = MakeButton(this, "Button2", 232, 308, 105, 57, kButtonFont, kTabButton2);
@@ -84,32 +67,28 @@ TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) 
   Button4 = MakeButton(this, "Button4", 556, 308, 105, 57, kButtonFont, kTabButton4);
   Button5 = MakeButton(this, "Button5", 516, 240, 89, 41, kButtonFont, kTabButton5);
   Button6 = MakeButton(this, "Button6", 612, 240, 89, 41, kButtonFont, kTabButton6);
-  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
-  Button4->OnClick = [this](TObject* s) { Button4Click(s); };
-  Button5->OnClick = [this](TObject* s) { Button5Click(s); };
-  Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+  Button1->OnClick = TNotifyEvent::Of<&TForm1::Button1Click>(this);
+  Button2->OnClick = TNotifyEvent::Of<&TForm1::Button2Click>(this);
+  Button3->OnClick = TNotifyEvent::Of<&TForm1::Button3Click>(this);
+  Button4->OnClick = TNotifyEvent::Of<&TForm1::Button4Click>(this);
+  Button5->OnClick = TNotifyEvent::Of<&TForm1::Button5Click>(this);
+  Button6->OnClick = TNotifyEvent::Of<&TForm1::Button6Click>(this);
 
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   OpenDialog1->SetTitle("Enter Folder Name");
   OpenDialog1->SetOptions(ofHideReadOnly | ofNoChangeDir | ofEnableSizing);
-  OpenDialog1->OnCanClose = [this](TObject* s, bool& canClose) { OpenDialog1CanClose(s, canClose); };
-  OpenDialog1->OnClose = [this](TObject* s) { OpenDialog1Close(s); };
+  OpenDialog1->OnCanClose = TCloseQueryEvent::Of<&TForm1::OpenDialog1CanClose>(this);
+  OpenDialog1->OnClose = TNotifyEvent::Of<&TForm1::OpenDialog1Close>(this);
 
   Timer1 = new TTimer(this);
   Timer1->SetEnabled(false);
-  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+  Timer1->OnTimer = TNotifyEvent::Of<&TForm1::Timer1Timer>(this);
 
-  OnCreate = [this](TObject* s) { FormCreate(s); };
-  OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
+  OnCreate = TNotifyEvent::Of<&TForm1::FormCreate>(this);
+  OnClose = TCloseEvent::Of<&TForm1::FormClose>(this);
 }
 
-void TForm1::FormCreate(TObject*) {
-  startupWindow = StartupWindow{this,        OuterWidth,   OuterHeight, ScreenWidth, ScreenHeight,
-                                SetPosition, RequestClose, SetWindowCaption, ShowMain};
-  RunStartup(&startupWindow);
-}
+void TForm1::FormCreate(TObject*) { RunStartup(); }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { RunShutdown(); }
 

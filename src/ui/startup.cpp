@@ -1,7 +1,8 @@
-// Start-up: centre the window, take the tables from the text arena, read the
-// environment, take the embedded payload blocks as the ones to install, load and parse
-// the installation list, set the caption, show the main screen. A failed allocation sends a close request (from AllocateZeroed through the
-// exhaustion handler the start-up sets, and from here) and stops the remaining steps.
+// Start-up, on the main window Form1: centre the window, take the tables from the text
+// arena, read the environment, take the embedded payload blocks as the ones to install,
+// load and parse the installation list, set the caption, show the main screen. A failed
+// allocation sends a close request (from AllocateZeroed through the exhaustion handler
+// the start-up sets, and from here) and stops the remaining steps.
 // Shutdown: save the installation list.
 #include "ui/startup.h"
 
@@ -11,13 +12,11 @@
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
-
-static const StartupWindow* mainWindow = nullptr;
-
-void SetMainWindow(const StartupWindow* window) { mainWindow = window; }
+#include "ui/basis.h"
+#include "ui/screens.h"
 
 void SendCloseRequest() {
-  if (mainWindow && mainWindow->requestClose) mainWindow->requestClose(mainWindow->context);
+  if (Form1) Form1->Close();
 }
 
 static const char* const kDefaultProgramFiles = "C:\\Program Files";
@@ -34,14 +33,13 @@ static void ReadEnvironmentFolders(InstallerState& s) {
   if (!s.tempFolder) s.tempFolder = s.tmpFolder = "";
 }
 
-void RunStartup(const StartupWindow* window) {
-  SetMainWindow(window);
+void RunStartup() {
   SetExhaustionHandler(SendCloseRequest);
   InstallerState& s = installerState;
-  void* ctx = window->context;
+  TForm1& form = *Form1;
 
-  window->setPosition(ctx, (window->screenWidth(ctx) - window->outerWidth(ctx)) / 2,
-                      (window->screenHeight(ctx) - window->outerHeight(ctx)) / 2);
+  form.SetLeft((Screen->Width() - form.Width()) / 2);
+  form.SetTop((Screen->Height() - form.Height()) / 2);
 
   s.entries = static_cast<FileEntry*>(TextArenaAllocate(kMaxEntries * sizeof(FileEntry)));
   if (!s.entries) return SendCloseRequest();
@@ -59,8 +57,8 @@ void RunStartup(const StartupWindow* window) {
   LoadInstallationList();
   ParseInstallationList();
 
-  window->setCaption(ctx, kCaption);
-  window->showMainScreen(ctx);
+  form.SetCaption(kCaption);
+  ShowMainScreen();
 }
 
 void RunShutdown() { SaveInstallationList(); }

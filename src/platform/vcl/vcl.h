@@ -5,11 +5,11 @@
 // Every object keeps its properties in a plain model record; every setter changes the
 // model and then tells the backend (vcl_backend.h), which mirrors the change into a real
 // control (vcl_win32.cpp) or does nothing more (vcl_headless.cpp, for the native tests).
-// Events are plain callables that the backend fires through the Do* members.
+// Events are closures (an object and its method) that the backend fires through the
+// Do* members.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,10 +47,30 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* sender)>;
-using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+// An event: the object a handler belongs to and one of its methods, the toolkit's
+// closure. Two pointers, no allocation; unset, it is false and is not called.
+//   button->OnClick = TNotifyEvent::Of<&TForm1::Button1Click>(form);
+template <class... Args>
+class TEvent {
+ public:
+  TEvent() = default;
+  template <auto Method, class T>
+  static TEvent Of(T* object) {
+    return TEvent(object, [](void* self, Args... args) { (static_cast<T*>(self)->*Method)(args...); });
+  }
+  explicit operator bool() const { return call_ != nullptr; }
+  void operator()(Args... args) const { call_(object_, args...); }
+
+ private:
+  TEvent(void* object, void (*call)(void*, Args...)) : object_(object), call_(call) {}
+  void* object_ = nullptr;
+  void (*call_)(void*, Args...) = nullptr;
+};
+
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TNotifyEvent = TEvent<TObject* /* sender */>;
+using TCloseQueryEvent = TEvent<TObject* /* sender */, bool& /* canClose */>;
+using TCloseEvent = TEvent<TObject* /* sender */, TCloseAction& /* action */>;
 
 // A font: face name, character height in pixels (the backend asks for that character
 // height, not the cell height), bold or regular, colour.

@@ -26,6 +26,7 @@ struct HeadlessWorld {
   int closeRequests = 0;
   int repaints = 0;
   std::function<void(TForm*)> repaintObserver;
+  std::function<void(TForm*, VclFormProperty)> formObserver;
   std::string lastException;
 };
 
@@ -37,7 +38,9 @@ HeadlessWorld world;
 
 void VclBackendInitialize() {}
 bool VclBackendCreateForm(TForm*) { return true; }
-void VclBackendFormChanged(TForm*, VclFormProperty) {}
+void VclBackendFormChanged(TForm* form, VclFormProperty what) {
+  if (world.formObserver) world.formObserver(form, what);
+}
 void VclBackendControlChanged(TControl*, VclProperty) {}
 void VclBackendReadEditText(TEdit*) {}
 
@@ -106,6 +109,10 @@ int HeadlessRepaints() { return world.repaints; }
 
 void HeadlessOnRepaint(std::function<void(TForm*)> observer) {
   world.repaintObserver = std::move(observer);
+}
+
+void HeadlessOnFormChanged(std::function<void(TForm*, VclFormProperty)> observer) {
+  world.formObserver = std::move(observer);
 }
 
 const std::string& HeadlessLastException() { return world.lastException; }

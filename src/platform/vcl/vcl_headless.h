@@ -41,5 +41,9 @@ int HeadlessCloseRequests();
 int HeadlessRepaints();
 void HeadlessOnRepaint(std::function<void(TForm*)> observer);
 
+// Every change of a form's caption, position or colour; the observer (if set) sees the
+// form with the change made.
+void HeadlessOnFormChanged(std::function<void(TForm*, VclFormProperty)> observer);
+
 // The last message given to Application->ShowException.
 const std::string& HeadlessLastException();

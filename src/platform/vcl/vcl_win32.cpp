@@ -10,7 +10,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/vcl/vcl_backend.h"
@@ -192,14 +191,22 @@ void RestoreFocus(TForm* form) {
 }
 
 // Tab and Shift+Tab follow the Z order of the tab stops: put them in tabOrder, first
-// at the top, then the controls outside the tab order.
+// at the top, then the controls outside the tab order, each group in creation order.
+// A form has a handful of controls: an insertion sort, stable, keeps the library's
+// merge sort out of the program.
+int TabKey(const TControl* control) {
+  const int order = control->Model().tabOrder;
+  return order < 0 ? INT32_MAX : order;
+}
+
 void ArrangeTabOrder(TForm* form) {
   std::vector<TControl*> order(form->Controls());
-  std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
-    const int ka = a->Model().tabOrder < 0 ? INT32_MAX : a->Model().tabOrder;
-    const int kb = b->Model().tabOrder < 0 ? INT32_MAX : b->Model().tabOrder;
-    return ka < kb;
-  });
+  for (size_t i = 1; i < order.size(); ++i) {
+    TControl* moving = order[i];
+    size_t j = i;
+    for (; j > 0 && TabKey(order[j - 1]) > TabKey(moving); --j) order[j] = order[j - 1];
+    order[j] = moving;
+  }
   for (TControl* control : order)
     if (HWND window = ControlWindow(control))
       SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0,

@@ -1,6 +1,6 @@
-// The start-up order against a recording window: the steps' order, the arena left
-// after the tables, the environment folders, and a failed allocation at each step
-// stopping the rest.
+// The start-up order on the real window Form1 (the headless toolkit): the steps'
+// order, the arena left after the tables, the environment folders, and a failed
+// allocation at each step stopping the rest.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,54 +10,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/vcl_headless.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
 #include "support/allocation_seams.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
-#include "ui/startup.h"
+#include "ui/basis.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records what the start-up asks of the window, in order.
-struct RecordingWindow {
-  int outerWidth = 742;
-  int outerHeight = 434;
-  int screenWidth = 1024;
-  int screenHeight = 768;
-  int left = 0, top = 0;
-  std::string caption;
+// Records what the start-up does to the window, in order: each change of the form's
+// position or caption as the headless toolkit reports it, and each close request.
+struct Recorder {
   std::vector<std::string> calls;
-  // What the installer state held when the caption was set (every earlier step done).
+  // What the program held when the caption was set (every earlier step done).
   bool listReadyAtCaption = false;
   const char* tempAtCaption = nullptr;
+  std::string label1AtCaption;
 
-  StartupWindow Interface() {
-    StartupWindow w{};
-    w.context = this;
-    w.outerWidth = [](void* c) { return Self(c).outerWidth; };
-    w.outerHeight = [](void* c) { return Self(c).outerHeight; };
-    w.screenWidth = [](void* c) { return Self(c).screenWidth; };
-    w.screenHeight = [](void* c) { return Self(c).screenHeight; };
-    w.setPosition = [](void* c, int left, int top) {
-      Self(c).left = left;
-      Self(c).top = top;
-      Self(c).calls.push_back("position");
-    };
-    w.requestClose = [](void* c) { Self(c).calls.push_back("close"); };
-    w.setCaption = [](void* c, const char* caption) {
-      RecordingWindow& self = Self(c);
-      self.caption = caption;
-      self.listReadyAtCaption = installerState.listText != nullptr;
-      self.tempAtCaption = installerState.tempFolder;
-      self.calls.push_back("caption");
-    };
-    w.showMainScreen = [](void* c) { Self(c).calls.push_back("show"); };
-    return w;
+  void Watch() {
+    HeadlessOnFormChanged([this](TForm* form, VclFormProperty what) {
+      if (what == VclFormProperty::Position) {
+        if (calls.empty() || calls.back() != "position") calls.push_back("position");
+      } else if (what == VclFormProperty::Caption && form->Caption() == "VQ3K Installation") {
+        listReadyAtCaption = installerState.listText != nullptr;
+        tempAtCaption = installerState.tempFolder;
+        label1AtCaption = Form1->Label1->Caption();
+        calls.push_back("caption");
+      }
+    });
   }
-  static RecordingWindow& Self(void* context) { return *static_cast<RecordingWindow*>(context); }
 };
 
 // Bytes of the two tables the start-up takes: room for 1000 file entries, 250 records.
@@ -86,11 +71,14 @@ class StartupTest : public testing::Test {
     SetVariable("ProgramFiles", "/opt/programs");
     ResetInstallerState();
     ResetArenas();
+    HeadlessReset();
   }
 
   void TearDown() override {
     SetRawAllocator(nullptr);
-    SetMainWindow(nullptr);
+    Application->DestroyForms();
+    Form1 = nullptr;
+    HeadlessReset();
     for (const Saved& v : saved_) SetVariable(v.name, v.set ? v.value.c_str() : nullptr);
     EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
     std::error_code ignored;
@@ -106,10 +94,18 @@ class StartupTest : public testing::Test {
       unsetenv(name);
   }
 
+  // Makes the window afresh; its creation handler runs the start-up.
   void Start() {
-    window_ = recorder_.Interface();
-    RunStartup(&window_);
+    Application->DestroyForms();
+    Form1 = nullptr;
+    HeadlessReset();
+    recorder_.Watch();
+    Application->Initialize();
+    Application->CreateForm(Form1);
   }
+
+  // The main screen is up: its buttons bear their captions.
+  static bool MainScreenShown() { return Form1->Button3->Caption() == "Install"; }
 
   struct Saved {
     const char* name;
@@ -118,18 +114,22 @@ class StartupTest : public testing::Test {
   };
   std::vector<Saved> saved_;
   std::string scratch_, savedCwd_;
-  RecordingWindow recorder_;
-  StartupWindow window_{};
+  Recorder recorder_;
 };
 
 TEST_F(StartupTest, StepsRunInOrderAndTablesComeFromTheTopOfOneChunk) {
   Start();
-  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"position", "caption", "show"}));
-  EXPECT_EQ(recorder_.left, 141);
-  EXPECT_EQ(recorder_.top, 167);
-  EXPECT_EQ(recorder_.caption, "VQ3K Installation");
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"position", "caption"}));
+  // Centred on the 1024 x 768 screen: the window's outer size is 741 x 434.
+  EXPECT_EQ(Form1->Model().left, 141);
+  EXPECT_EQ(Form1->Model().top, 167);
+  EXPECT_EQ(Form1->Caption(), "VQ3K Installation");
   EXPECT_TRUE(recorder_.listReadyAtCaption) << "the list is loaded before the caption is set";
   EXPECT_EQ(recorder_.tempAtCaption, getenv("TEMP"));
+  EXPECT_EQ(recorder_.label1AtCaption, "Label1") << "the main screen comes after the caption";
+  EXPECT_TRUE(MainScreenShown());
+  EXPECT_EQ(Form1->Label1->Caption(), "VQ3K LITE 1.6B");
+  EXPECT_FALSE(Form1->Closed());
 
   // The three tables come from one 32768-byte chunk, carved from its top down, each
   // right below the one before. (With 32-bit pointers the tables take 16000 and 5000
@@ -173,7 +173,7 @@ TEST_F(StartupTest, FoldersFromTheEnvironment) {
     SetVariable("ProgramFiles", c.programFiles);
     ResetInstallerState();
     ResetArenas();
-    recorder_ = RecordingWindow{};
+    recorder_ = Recorder{};
     Start();
 
     auto check = [](const char* actual, const char* want) {
@@ -187,7 +187,7 @@ TEST_F(StartupTest, FoldersFromTheEnvironment) {
     check(installerState.tempFolder, c.wantTemp);
     check(installerState.tmpFolder, c.wantTmp);
     check(installerState.programFilesFolder, c.wantProgramFiles);
-    EXPECT_EQ(recorder_.calls.back(), "show");
+    EXPECT_TRUE(MainScreenShown());
   }
 }
 
@@ -206,7 +206,8 @@ struct FailureCase {
 };
 
 // A failed allocation asks the window to close and no later step runs: no missing
-// buffer is touched, no caption is set, the main screen is not shown.
+// buffer is touched, no caption is set, the main screen is not shown. The close runs
+// the window's close handler, the shutdown, on what the start-up left.
 TEST_F(StartupTest, FailedAllocationStopsTheRemainingSteps) {
   const FailureCase cases[] = {
       // The first chunk serves all three tables; listText is the next allocation.
@@ -221,7 +222,7 @@ TEST_F(StartupTest, FailedAllocationStopsTheRemainingSteps) {
     SCOPED_TRACE(c.what);
     ResetInstallerState();
     ResetArenas();
-    recorder_ = RecordingWindow{};
+    recorder_ = Recorder{};
     if (c.carveFirst) {
       ASSERT_NE(TextArenaAllocate(c.carveFirst), nullptr);
     }
@@ -230,10 +231,11 @@ TEST_F(StartupTest, FailedAllocationStopsTheRemainingSteps) {
     Start();
     SetRawAllocator(nullptr);
 
-    ASSERT_GE(recorder_.calls.size(), 2u);
-    EXPECT_EQ(recorder_.calls.front(), "position");
-    for (size_t i = 1; i < recorder_.calls.size(); ++i)
-      EXPECT_EQ(recorder_.calls[i], "close") << "nothing but close requests after the failure";
+    EXPECT_EQ(recorder_.calls, std::vector<std::string>{"position"});
+    EXPECT_TRUE(Form1->Closed()) << "the window was asked to close";
+    EXPECT_EQ(HeadlessCloseRequests(), 1);
+    EXPECT_EQ(Form1->Caption(), "Form1") << "no caption after the failure";
+    EXPECT_FALSE(MainScreenShown()) << "no main screen after the failure";
     EXPECT_EQ(installerState.entries != nullptr, c.entries);
     EXPECT_EQ(installerState.records != nullptr, c.records);
     EXPECT_EQ(installerState.chosenFolder != nullptr, c.chosenFolder);

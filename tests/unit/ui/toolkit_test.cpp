@@ -28,15 +28,39 @@ struct TestForm : TForm {
     button = new TButton(this, "Button1", 1, 2, 30, 40);
     edit = new TEdit(this, "Edit1", 5, 6, 70, 80);
     dialog = new TOpenDialog(this, "OpenDialog1");
-    button->OnClick = [this](TObject*) { ++clicks; };
-    edit->OnChange = [this](TObject*) { ++changes; };
-    OnCreate = [this](TObject*) { ++creates; };
-    OnClose = [this](TObject*, TCloseAction&) { ++closes; };
+    button->OnClick = TNotifyEvent::Of<&TestForm::Clicked>(this);
+    edit->OnChange = TNotifyEvent::Of<&TestForm::Changed>(this);
+    OnCreate = TNotifyEvent::Of<&TestForm::Created>(this);
+    OnClose = TCloseEvent::Of<&TestForm::Closing>(this);
   }
+  void Clicked(TObject*) { ++clicks; }
+  void Changed(TObject*) { ++changes; }
+  void Created(TObject*) { ++creates; }
+  void Closing(TObject*, TCloseAction&) { ++closes; }
   TButton* button;
   TEdit* edit;
   TOpenDialog* dialog;
   int clicks = 0, changes = 0, creates = 0, closes = 0;
+};
+
+// The dialog's two events: the names offered to OnCanClose, which refuses the first
+// one; how often OnClose ran.
+struct DialogWatcher {
+  explicit DialogWatcher(TOpenDialog* watched) : dialog(watched) {
+    dialog->OnCanClose = TCloseQueryEvent::Of<&DialogWatcher::CanClose>(this);
+    dialog->OnClose = TNotifyEvent::Of<&DialogWatcher::Closed>(this);
+  }
+  void CanClose(TObject* sender, bool& canClose) {
+    EXPECT_EQ(sender, dialog);
+    seen.push_back(dialog->FileName());
+    canClose = allow;
+    allow = true;   // the second try is let through
+  }
+  void Closed(TObject*) { ++closed; }
+  TOpenDialog* dialog;
+  std::vector<std::string> seen;
+  bool allow = false;
+  int closed = 0;
 };
 
 TEST_F(ToolkitTest, ClickRunsOnlyOnAVisibleEnabledButton) {
@@ -83,15 +107,9 @@ TEST_F(ToolkitTest, CloseRunsOnCloseOnceAndReachesTheBackendOnce) {
 
 TEST_F(ToolkitTest, DialogAnswersRunCanCloseWithTheAcceptedName) {
   TestForm form;
-  std::vector<std::string> seen;
-  bool allow = false;
-  int closed = 0;
-  form.dialog->OnCanClose = [&](TObject*, bool& canClose) {
-    seen.push_back(form.dialog->FileName());
-    canClose = allow;
-    allow = true;   // the second try is let through
-  };
-  form.dialog->OnClose = [&](TObject*) { ++closed; };
+  DialogWatcher watcher(form.dialog);
+  std::vector<std::string>& seen = watcher.seen;
+  const int& closed = watcher.closed;
   form.dialog->SetInitialDir("/start");
   form.dialog->SetFileName("preset");
 

@@ -45,7 +45,6 @@ void WizardTest::SetUp() {
 void WizardTest::TearDown() {
   Application->DestroyForms();
   Form1 = nullptr;
-  SetMainWindow(nullptr);
   for (const SavedVariable& v : saved_) {
     if (v.set)
       setenv(v.name, v.value.c_str(), 1);
@@ -67,7 +66,7 @@ void WizardTest::StartWindow() {
 
 void WizardTest::Restart() {
   Application->DestroyForms();
-  SetMainWindow(nullptr);
+  Form1 = nullptr;
   ResetInstallerState();
   ResetArenas();
   HeadlessReset();
