@@ -37,6 +37,12 @@ constexpr Cost kUnreached = std::numeric_limits<Cost>::max();
 constexpr uint32_t kMaxWindowPositions = 1u << 20;
 static_assert(uint64_t{kMaxWindowPositions} * (kLiteralByteCost + 64 * kCostScale) < kUnreached,
               "the cost of a window fits its type");
+// A long run's start s is ranked by cost[s] + 8 bits for each position from s to the
+// window's end, the same order as cost[s] - 8 s; that key, plus any run's overhead,
+// fits too.
+static_assert(uint64_t{kMaxWindowPositions} * (2 * kLiteralByteCost + 64 * kCostScale) +
+                      64 * kCostScale < kUnreached,
+              "the key of a run start fits the cost's type");
 constexpr uint32_t kLargestPlainCount = 128;   // larger counts carry a NumberCode
 
 // One row of literal-run lengths with a constant overhead: [shortest, longest].
@@ -109,7 +115,11 @@ class WindowParser {
     activeRows_ = 0;
     while (activeRows_ < rows_.size() && rows_[activeRows_].shortest <= span) ++activeRows_;
     queues_.resize(rows_.size());
-    for (size_t r = 0; r < activeRows_; ++r) queues_[r].Reset(span + 1);
+    for (size_t r = 0; r < activeRows_; ++r) {
+      const RunRow& row = rows_[r];
+      queues_[r].Reset(row.longest < span ? static_cast<uint32_t>(row.longest - row.shortest + 1) : 0);
+    }
+    span_ = span;
 
     cost_[0] = 0;
     path_[0] = start;
@@ -155,12 +165,15 @@ class WindowParser {
       if (i < row.shortest) break;   // the rows come in increasing lengths
       RunQueue& queue = queues_[r];
       const uint32_t s = i - row.shortest;
-      if (source[s]) queue.Push(s, int64_t{cost[s]} - int64_t{kLiteralByteCost} * s);
-      if (row.longest < i) queue.DropBelow(int64_t{i} - int64_t(row.longest));
+      const uint32_t below = row.longest < i ? i - static_cast<uint32_t>(row.longest) : 0;
+      if (source[s])
+        queue.DropBelowAndPush(below, s, cost[s] + kLiteralByteCost * (span_ - s));
+      else
+        queue.DropBelow(below);
       if (queue.Empty()) continue;
-      const int64_t c = queue.FrontKey() + int64_t{kLiteralByteCost} * i + row.overhead;
-      if (c < int64_t{best}) {
-        best = static_cast<Cost>(c);
+      const Cost c = queue.FrontKey() + row.overhead - kLiteralByteCost * (span_ - i);
+      if (c < best) {
+        best = c;
         run = i - queue.Front();
       }
     }
@@ -352,6 +365,7 @@ class WindowParser {
   std::vector<RunRow> rows_;   // long literal runs, one row per NumberCode row
 
   uint32_t begin_ = 0;
+  uint32_t span_ = 0;         // positions of the window being parsed
   uint32_t goMask_ = 0;       // the offset classes of the recent copies at this position
   size_t activeRows_ = 0;     // the rows of long runs that fit the window
   std::vector<uint32_t>& cost_;
