@@ -281,7 +281,8 @@ class WindowParser {
     const uint32_t nice = matches_.niceLength;
 
     // Repeats of recent copies: the longest match at each entry's offset.
-    uint32_t repeatLength[kHistorySize] = {};
+    uint32_t repeatLength[kHistorySize];
+    uint32_t repeated[kHistorySize], repeatedCount = 0;   // the entries that match, in order
     uint32_t longestRepeat = 0, longestRepeatEntry = 0;
     const uint8_t here = data_[p];
     goMask_ = 0;
@@ -297,8 +298,9 @@ class WindowParser {
       uint32_t len = MatchLength(data_, p - offset, p, std::min(want, room));
       if (len == nice && ga + 1 == kCountClassCount)
         len += MatchLength(data_, p - offset + len, p + len, room - len);
-      if (len < kCountClasses[ga].base) len = 0;   // shorter than any count of its class
+      if (len < kCountClasses[ga].base) continue;   // shorter than any count of its class
       repeatLength[m] = len;
+      repeated[repeatedCount++] = m;
       if (len > longestRepeat) {
         longestRepeat = len;
         longestRepeatEntry = m;
@@ -334,16 +336,16 @@ class WindowParser {
     // Repeats at every count their class can express: a class without count bits
     // repeats the entry's own count; the others every count from the class's base up
     // to the match, densely up to allLengthsUpTo counts above the base, then the match.
-    for (uint32_t m = 0; m < path.ownEntries; ++m) {
+    for (uint32_t k = 0; k < repeatedCount; ++k) {
+      const uint32_t m = repeated[k];
       const uint32_t entry = path.entry[m];
       const uint32_t len = repeatLength[m];
       const uint32_t ga = EntryGa(entry);
       if (ga < kFirstCountClassWithExtraBits) {
-        if (len != 0) RelaxRepeats(i, m, entry, len, len);
+        RelaxRepeats(i, m, entry, len, len);
         continue;
       }
       const uint32_t from = kCountClasses[ga].base;
-      if (len == 0) continue;
       const uint32_t dense = std::min(len, settings_.allLengthsUpTo + from);
       RelaxRepeats(i, m, entry, from, dense);
       if (len > dense) RelaxRepeats(i, m, entry, len, len);
