@@ -68,6 +68,13 @@ void Advance(PathHistory& path, const ParseStep& step) {
   path.ownEntries = std::min(path.ownEntries + 1, kHistorySize);
 }
 
+// A copy class sent by its own symbol, not by a history-relative one.
+constexpr uint8_t kNotRelative = 0xFF;
+constexpr uint8_t kNoRelative[kCountClassCount] = {
+    kNotRelative, kNotRelative, kNotRelative, kNotRelative, kNotRelative, kNotRelative,
+    kNotRelative, kNotRelative, kNotRelative, kNotRelative, kNotRelative, kNotRelative,
+    kNotRelative, kNotRelative, kNotRelative, kNotRelative};
+
 // The last count of count class ga, or `otherwise` for the open last class.
 uint32_t LastCountOfClass(uint32_t ga, uint32_t otherwise) {
   return ga + 1 < kCountClassCount ? kCountClasses[ga + 1].base - 1 : otherwise;
@@ -222,21 +229,28 @@ class WindowParser {
   void RelaxCopies(uint32_t i, const PathHistory& path, uint32_t offset, uint32_t shorter,
                    uint32_t top) {
     const uint32_t go = OffsetClassOf(offset);
-    uint32_t classCost[kCountClassCount];
-    uint8_t relative[kCountClassCount];
-    std::memcpy(classCost, copyCost_[go], sizeof classCost);
-    std::memset(relative, 0xFF, sizeof relative);
-    for (uint32_t m = 0; goMask_ >> go & 1 && m < path.ownEntries; ++m) {
-      const uint32_t entry = path.entry[m];
-      if (EntryGo(entry) != go) continue;
-      const uint32_t ga = EntryGa(entry);
-      if (relativeCost_[m] < classCost[ga]) {
-        classCost[ga] = relativeCost_[m];
-        relative[ga] = static_cast<uint8_t>(m);
+    // Most offsets are of no recent copy's class, and take the copy-class costs as they are.
+    const uint32_t* classCost = copyCost_[go];
+    const uint8_t* relative = kNoRelative;
+    uint32_t ownCost[kCountClassCount];
+    uint8_t ownRelative[kCountClassCount];
+    if (goMask_ >> go & 1) {
+      std::memcpy(ownCost, classCost, sizeof ownCost);
+      std::memset(ownRelative, kNotRelative, sizeof ownRelative);
+      for (uint32_t m = 0; m < path.ownEntries; ++m) {
+        const uint32_t entry = path.entry[m];
+        if (EntryGo(entry) != go) continue;
+        const uint32_t ga = EntryGa(entry);
+        if (relativeCost_[m] < ownCost[ga]) {
+          ownCost[ga] = relativeCost_[m];
+          ownRelative[ga] = static_cast<uint8_t>(m);
+        }
       }
+      classCost = ownCost;
+      relative = ownRelative;
     }
     auto stepOf = [&](uint32_t ga) {
-      return relative[ga] == 0xFF
+      return relative[ga] == kNotRelative
                  ? ParseStep{StepKind::Copy, 0, ga, go, 0, offset}
                  : ParseStep{StepKind::HistoryRelative, relative[ga], ga, go, 0, offset};
     };
