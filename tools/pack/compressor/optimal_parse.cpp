@@ -52,6 +52,17 @@ struct RunRow {
   uint32_t overhead;   // symbol plus NumberCode, in cost units
 };
 
+// The starts of one row's runs that can still be the cheapest, oldest first, in a ring
+// of a power of two entries. A start is let in once a run from it would reach the
+// position being settled, leaves once its run would be longer than the row's longest,
+// and is dropped as soon as a later start is no dearer: the front is the cheapest start
+// in the row's reach and, of equal ones, the latest (the shortest run).
+struct RowQueue {
+  RunStart* ring;
+  uint32_t mask;
+  uint32_t head, tail;   // counted on; their positions in the ring are masked
+};
+
 constexpr uint32_t kEntryGaShift = kPairOffsetBits;
 constexpr uint32_t kEntryGoShift = kPairOffsetBits + 4;
 inline uint32_t EntryOffset(uint32_t entry) { return entry & kPairOffsetMask; }
@@ -67,6 +78,8 @@ void Advance(PathHistory& path, const ParseStep& step) {
                   static_cast<uint32_t>(step.go) << kEntryGoShift;
   path.ownEntries = std::min(path.ownEntries + 1, kHistorySize);
 }
+
+constexpr uint32_t kNoStart = std::numeric_limits<uint32_t>::max();   // no start seen yet
 
 // A copy class sent by its own symbol, not by a history-relative one.
 constexpr uint8_t kNotRelative = 0xFF;
@@ -86,7 +99,7 @@ class WindowParser {
                const ParseSettings& settings, ParseBuffers& buffers)
       : data_(data), matches_(matches), cursor_(matches), costs_(costs), settings_(settings),
         cost_(buffers.cost), step_(buffers.step), path_(buffers.path),
-        source_(buffers.source), queues_(buffers.runQueues) {
+        source_(buffers.source), runStarts_(buffers.runStarts) {
     for (uint32_t count = kMinCopyCount; count <= kLargestPlainCount; ++count)
       countCost_[count] = CountExtraBits(count) * kCostScale;
     for (uint32_t go = 0; go < kOffsetClassCount; ++go)
@@ -121,11 +134,23 @@ class WindowParser {
     // Only the rows whose shortest run fits the window.
     activeRows_ = 0;
     while (activeRows_ < rows_.size() && rows_[activeRows_].shortest <= span) ++activeRows_;
-    queues_.resize(rows_.size());
-    for (size_t r = 0; r < activeRows_; ++r) {
-      const RunRow& row = rows_[r];
-      queues_[r].Reset(row.longest < span ? static_cast<uint32_t>(row.longest - row.shortest + 1) : 0);
+    // The rows whose runs reach further back than the window slide over it; the others
+    // see every start from the window's beginning and keep only the least.
+    slidingRows_ = 0;
+    size_t ringEntries = 0;
+    uint32_t capacity[kNumberCodeRowCount];
+    for (; slidingRows_ < activeRows_ && rows_[slidingRows_].longest < span; ++slidingRows_) {
+      const RunRow& row = rows_[slidingRows_];
+      const uint64_t reach = row.longest - row.shortest + 1;
+      capacity[slidingRows_] = 1;
+      while (capacity[slidingRows_] < reach) capacity[slidingRows_] <<= 1;
+      ringEntries += capacity[slidingRows_];
     }
+    if (runStarts_.size() < ringEntries) runStarts_.resize(ringEntries);
+    for (size_t r = 0, at = 0; r < slidingRows_; at += capacity[r], ++r)
+      queue_[r] = RowQueue{runStarts_.data() + at, capacity[r] - 1, 0, 0};
+    for (size_t r = slidingRows_; r < activeRows_; ++r) least_[r].start = kNoStart;
+    rowsReached_ = 0;
     span_ = span;
 
     cost_[0] = 0;
@@ -167,21 +192,46 @@ class WindowParser {
         run = n;
       }
     }
-    for (size_t r = 0; r < activeRows_; ++r) {
+    // A start s is ranked by its key cost[s] + 8 bits for each position from s to the
+    // window's end: the same order as cost[s] - 8 s, without going below zero. A run
+    // from s to i costs the key - 8 bits for each position from i to the end + the
+    // row's overhead.
+    while (rowsReached_ < activeRows_ && rows_[rowsReached_].shortest <= i) ++rowsReached_;
+    const Cost toEnd = kLiteralByteCost * (span_ - i);
+    const size_t sliding = std::min(rowsReached_, slidingRows_);
+    for (size_t r = 0; r < sliding; ++r) {
       const RunRow& row = rows_[r];
-      if (i < row.shortest) break;   // the rows come in increasing lengths
-      RunQueue& queue = queues_[r];
+      RowQueue& queue = queue_[r];
+      // Starts enter one per position, so at most one falls out of reach.
+      const uint32_t below = i > row.longest ? i - static_cast<uint32_t>(row.longest) : 0;
+      if (queue.head != queue.tail && queue.ring[queue.head & queue.mask].start < below) ++queue.head;
       const uint32_t s = i - row.shortest;
-      const uint32_t below = row.longest < i ? i - static_cast<uint32_t>(row.longest) : 0;
-      if (source[s])
-        queue.DropBelowAndPush(below, s, cost[s] + kLiteralByteCost * (span_ - s));
-      else
-        queue.DropBelow(below);
-      if (queue.Empty()) continue;
-      const Cost c = queue.FrontKey() + row.overhead - kLiteralByteCost * (span_ - i);
+      if (source[s]) {
+        const Cost key = cost[s] + kLiteralByteCost * (span_ - s);
+        while (queue.tail != queue.head && queue.ring[(queue.tail - 1) & queue.mask].key >= key)
+          --queue.tail;
+        queue.ring[queue.tail++ & queue.mask] = RunStart{key, s};
+      }
+      if (queue.head == queue.tail) continue;
+      const RunStart front = queue.ring[queue.head & queue.mask];
+      const Cost c = front.key + row.overhead - toEnd;
       if (c < best) {
         best = c;
-        run = i - queue.Front();
+        run = i - front.start;
+      }
+    }
+    for (size_t r = sliding; r < rowsReached_; ++r) {
+      RunStart& least = least_[r];
+      const uint32_t s = i - rows_[r].shortest;
+      if (source[s]) {
+        const Cost key = cost[s] + kLiteralByteCost * (span_ - s);
+        if (least.start == kNoStart || key <= least.key) least = RunStart{key, s};
+      }
+      if (least.start == kNoStart) continue;
+      const Cost c = least.key + rows_[r].overhead - toEnd;
+      if (c < best) {
+        best = c;
+        run = i - least.start;
       }
     }
     if (run != 0) {
@@ -384,11 +434,15 @@ class WindowParser {
   uint32_t span_ = 0;         // positions of the window being parsed
   uint32_t goMask_ = 0;       // the offset classes of the recent copies at this position
   size_t activeRows_ = 0;     // the rows of long runs that fit the window
+  size_t slidingRows_ = 0;    // of those, the first ones, whose reach is shorter
+  size_t rowsReached_ = 0;    // the rows whose shortest run ends at or before this position
+  RowQueue queue_[kNumberCodeRowCount];   // the sliding rows' starts
+  RunStart least_[kNumberCodeRowCount];   // the other rows' least start, or kNoStart
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;
   std::vector<uint8_t>& source_;
-  std::vector<RunQueue>& queues_;
+  std::vector<RunStart>& runStarts_;
 };
 
 }  // namespace

@@ -28,53 +28,11 @@ struct PathHistory {
   uint32_t ownEntries;
 };
 
-// Sliding-window minimum of a key over the run starts of one row of long literal runs:
-// starts enter in increasing order, a start leaves once it lies further back than the
-// row's longest run, and a start is dropped once a later one is no dearer, so the front
-// is the cheapest start in the window and, of equal ones, the latest. The queue lives
-// in a ring as large as the window (a power of two, at most 4096 starts for the rows a
-// window of positions can slide past); a row whose window reaches back past the start of
-// every parse window never drops a start, and keeps only its running minimum.
-class RunQueue {
- public:
-  // A queue for starts at most `reach` positions apart; 0: they never leave.
-  void Reset(uint32_t reach) {
-    head_ = tail_ = 0;
-    sliding_ = reach != 0;
-    if (!sliding_) return;
-    uint32_t capacity = 1;
-    while (capacity < reach) capacity <<= 1;
-    if (items_.size() < capacity) items_.resize(capacity);
-    mask_ = capacity - 1;
-  }
-  // Leaves out the starts below s; then enters start s with key.
-  void DropBelowAndPush(uint32_t below, uint32_t s, uint32_t key) {
-    if (!sliding_) {
-      if (head_ == tail_ || key <= minimum_.key) minimum_ = Item{key, s};
-      tail_ = 1;
-      return;
-    }
-    while (head_ != tail_ && items_[head_ & mask_].start < below) ++head_;
-    while (tail_ != head_ && items_[(tail_ - 1) & mask_].key >= key) --tail_;
-    items_[tail_++ & mask_] = Item{key, s};
-  }
-  void DropBelow(uint32_t below) {
-    if (!sliding_) return;
-    while (head_ != tail_ && items_[head_ & mask_].start < below) ++head_;
-  }
-  bool Empty() const { return head_ == tail_; }
-  uint32_t Front() const { return sliding_ ? items_[head_ & mask_].start : minimum_.start; }
-  uint32_t FrontKey() const { return sliding_ ? items_[head_ & mask_].key : minimum_.key; }
-
- private:
-  struct Item {
-    uint32_t key;
-    uint32_t start;
-  };
-  std::vector<Item> items_;
-  Item minimum_{};
-  uint32_t head_ = 0, tail_ = 0, mask_ = 0;   // positions in the ring, counted on
-  bool sliding_ = true;
+// A start of a long literal run as the parser's queues keep it: its place in the window
+// and its key (RelaxLiteralRuns in optimal_parse.cpp says what the key is).
+struct RunStart {
+  uint32_t key;
+  uint32_t start;
 };
 
 // Working memory of the parser, kept between passes so that each pass reuses it.
@@ -83,7 +41,7 @@ struct ParseBuffers {
   std::vector<ParseStep> step;        // and the step that ends that cheapest path there
   std::vector<PathHistory> path;      // the MatchHistory along it
   std::vector<uint8_t> source;        // 1 where steps may start
-  std::vector<RunQueue> runQueues;    // one per row of long literal runs
+  std::vector<RunStart> runStarts;    // the rings of the rows of long literal runs, in turn
   size_t expectedSteps = 0;           // room to reserve for a parse: the last one's size
 };
 
