@@ -61,6 +61,7 @@ struct RowQueue {
   RunStart* ring;
   uint32_t mask;
   uint32_t head, tail;   // counted on; their positions in the ring are masked
+  uint32_t next;         // the first start not yet let in
 };
 
 constexpr uint32_t kEntryGaShift = kPairOffsetBits;
@@ -120,6 +121,8 @@ class WindowParser {
       rows_.push_back({static_cast<uint32_t>(first), last,
                        longSymbol + (row.prefixBits + row.valueBits) * kCostScale});
     }
+    leastOverhead_ = rows_[0].overhead;
+    for (const RunRow& row : rows_) leastOverhead_ = std::min(leastOverhead_, row.overhead);
   }
 
   // Parses data[begin..end) starting with history start; appends the steps and leaves
@@ -148,9 +151,13 @@ class WindowParser {
     }
     if (runStarts_.size() < ringEntries) runStarts_.resize(ringEntries);
     for (size_t r = 0, at = 0; r < slidingRows_; at += capacity[r], ++r)
-      queue_[r] = RowQueue{runStarts_.data() + at, capacity[r] - 1, 0, 0};
-    for (size_t r = slidingRows_; r < activeRows_; ++r) least_[r].start = kNoStart;
+      queue_[r] = RowQueue{runStarts_.data() + at, capacity[r] - 1, 0, 0, 0};
+    for (size_t r = slidingRows_; r < activeRows_; ++r) {
+      least_[r].start = kNoStart;
+      leastNext_[r] = 0;
+    }
     rowsReached_ = 0;
+    leastKey_ = kUnreached;
     span_ = span;
 
     cost_[0] = 0;
@@ -195,49 +202,76 @@ class WindowParser {
     // A start s is ranked by its key cost[s] + 8 bits for each position from s to the
     // window's end: the same order as cost[s] - 8 s, without going below zero. A run
     // from s to i costs the key - 8 bits for each position from i to the end + the
-    // row's overhead.
+    // row's overhead. The rows are brought up to date only where a long run could win:
+    // no run is cheaper than the least key of all starts so far + the least overhead,
+    // and where data compress, that is dearer than the copies almost everywhere.
     while (rowsReached_ < activeRows_ && rows_[rowsReached_].shortest <= i) ++rowsReached_;
-    const Cost toEnd = kLiteralByteCost * (span_ - i);
-    const size_t sliding = std::min(rowsReached_, slidingRows_);
-    for (size_t r = 0; r < sliding; ++r) {
-      const RunRow& row = rows_[r];
-      RowQueue& queue = queue_[r];
-      // Starts enter one per position, so at most one falls out of reach.
-      const uint32_t below = i > row.longest ? i - static_cast<uint32_t>(row.longest) : 0;
-      if (queue.head != queue.tail && queue.ring[queue.head & queue.mask].start < below) ++queue.head;
-      const uint32_t s = i - row.shortest;
-      if (source[s]) {
-        const Cost key = cost[s] + kLiteralByteCost * (span_ - s);
-        while (queue.tail != queue.head && queue.ring[(queue.tail - 1) & queue.mask].key >= key)
-          --queue.tail;
-        queue.ring[queue.tail++ & queue.mask] = RunStart{key, s};
-      }
-      if (queue.head == queue.tail) continue;
-      const RunStart front = queue.ring[queue.head & queue.mask];
-      const Cost c = front.key + row.overhead - toEnd;
-      if (c < best) {
-        best = c;
-        run = i - front.start;
-      }
-    }
-    for (size_t r = sliding; r < rowsReached_; ++r) {
-      RunStart& least = least_[r];
-      const uint32_t s = i - rows_[r].shortest;
-      if (source[s]) {
-        const Cost key = cost[s] + kLiteralByteCost * (span_ - s);
-        if (least.start == kNoStart || key <= least.key) least = RunStart{key, s};
-      }
-      if (least.start == kNoStart) continue;
-      const Cost c = least.key + rows_[r].overhead - toEnd;
-      if (c < best) {
-        best = c;
-        run = i - least.start;
+    if (rowsReached_ != 0) {
+      const uint32_t newest = i - rows_[0].shortest;
+      if (source[newest]) leastKey_ = std::min(leastKey_, KeyOf(newest));
+      const Cost toEnd = kLiteralByteCost * (span_ - i);
+      if (leastKey_ != kUnreached && leastKey_ + leastOverhead_ - toEnd < best) {
+        const size_t sliding = std::min(rowsReached_, slidingRows_);
+        for (size_t r = 0; r < rowsReached_; ++r) {
+          const RunStart front = r < sliding ? SlideRow(r, i) : LeastOfRow(r, i);
+          if (front.start == kNoStart) continue;
+          const Cost c = front.key + rows_[r].overhead - toEnd;
+          if (c < best) {
+            best = c;
+            run = i - front.start;
+          }
+        }
       }
     }
     if (run != 0) {
       cost_[i] = best;
       step_[i] = ParseStep{StepKind::LiteralRun, 0, 0, 0, run, 0};
     }
+  }
+
+  Cost KeyOf(uint32_t s) const { return cost_[s] + kLiteralByteCost * (span_ - s); }
+
+  // The cheapest start of sliding row r for a run that ends at i (or kNoStart): the
+  // starts that came into its reach since it was last asked are let in, in order,
+  // those that left it are dropped. A start is kept only while no later start in reach
+  // is as cheap, so the queue is the same whenever it is brought up to date.
+  RunStart SlideRow(size_t r, uint32_t i) {
+    const RunRow& row = rows_[r];
+    RowQueue& queue = queue_[r];
+    const uint8_t* source = source_.data();
+    const uint32_t below = i > row.longest ? i - static_cast<uint32_t>(row.longest) : 0;
+    const uint32_t newest = i - row.shortest;
+    uint32_t s = queue.next;
+    if (s < below) {   // all it holds is out of reach, and so are some starts not let in
+      queue.head = queue.tail;
+      s = below;
+    }
+    while (queue.head != queue.tail && queue.ring[queue.head & queue.mask].start < below) ++queue.head;
+    for (; s <= newest; ++s) {
+      if (!source[s]) continue;
+      const Cost key = KeyOf(s);
+      while (queue.tail != queue.head && queue.ring[(queue.tail - 1) & queue.mask].key >= key)
+        --queue.tail;
+      queue.ring[queue.tail++ & queue.mask] = RunStart{key, s};
+    }
+    queue.next = newest + 1;
+    if (queue.head == queue.tail) return RunStart{0, kNoStart};
+    return queue.ring[queue.head & queue.mask];
+  }
+
+  // The same for a row whose reach goes back past the window's beginning: the least
+  // start of all, the latest of equal ones.
+  RunStart LeastOfRow(size_t r, uint32_t i) {
+    const uint8_t* source = source_.data();
+    RunStart& least = least_[r];
+    const uint32_t newest = i - rows_[r].shortest;
+    for (uint32_t s = leastNext_[r]; s <= newest; ++s) {
+      if (!source[s]) continue;
+      const Cost key = KeyOf(s);
+      if (least.start == kNoStart || key <= least.key) least = RunStart{key, s};
+    }
+    leastNext_[r] = newest + 1;
+    return least;
   }
 
   void Offer(uint32_t target, Cost cost, const ParseStep& step) {
@@ -438,6 +472,9 @@ class WindowParser {
   size_t rowsReached_ = 0;    // the rows whose shortest run ends at or before this position
   RowQueue queue_[kNumberCodeRowCount];   // the sliding rows' starts
   RunStart least_[kNumberCodeRowCount];   // the other rows' least start, or kNoStart
+  uint32_t leastNext_[kNumberCodeRowCount];   // and the first start they have not seen
+  Cost leastKey_ = kUnreached;   // the least key of all starts of long runs so far
+  uint32_t leastOverhead_ = 0;   // the least overhead of a row
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;
