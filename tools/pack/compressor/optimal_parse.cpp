@@ -109,8 +109,11 @@ class WindowParser {
       relativeCost_[m] = costs.symbol[kHistoryRelativeFirst + m];
       repeatCost_[m] = costs.symbol[kHistoryRepeatFirst + m];
     }
-    for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n)
+    leastShortSymbol_ = costs.symbol[kLiteralRunFirst];
+    for (uint32_t n = 1; n <= kLongLiteralRunIndex; ++n) {
       shortRunCost_[n] = costs.symbol[kLiteralRunFirst + n - 1] + n * kLiteralByteCost;
+      leastShortSymbol_ = std::min(leastShortSymbol_, costs.symbol[kLiteralRunFirst + n - 1]);
+    }
     uint32_t longSymbol = costs.symbol[kLiteralRunFirst + kLongLiteralRunIndex];
     for (int r = 0; r < kNumberCodeRowCount; ++r) {
       const NumberCodeRow& row = kNumberCodeRows[r];
@@ -158,6 +161,7 @@ class WindowParser {
     }
     rowsReached_ = 0;
     leastKey_ = kUnreached;
+    shortLeastKey_ = kUnreached;
     span_ = span;
 
     cost_[0] = 0;
@@ -192,24 +196,30 @@ class WindowParser {
     const uint8_t* source = source_.data();
     Cost best = cost[i];
     uint32_t run = 0;
-    for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
-      const Cost c = cost[i - n] + shortRunCost_[n];
-      if (source[i - n] && c < best) {
-        best = c;
-        run = n;
+    // A run from s to i costs key(s) (below) - 8 bits for each position from i to the
+    // window's end + its symbol; where the least key of all starts so far, with the
+    // cheapest symbol, is dearer than what reaches i, no short run needs trying.
+    const Cost toEnd = kLiteralByteCost * (span_ - i);
+    if (source[i - 1]) shortLeastKey_ = std::min(shortLeastKey_, KeyOf(i - 1));
+    if (shortLeastKey_ + leastShortSymbol_ - toEnd < best) {
+      for (uint32_t n = 1; n <= kLongLiteralRunIndex && n <= i; ++n) {
+        const Cost c = cost[i - n] + shortRunCost_[n];
+        if (source[i - n] && c < best) {
+          best = c;
+          run = n;
+        }
       }
     }
-    // A start s is ranked by its key cost[s] + 8 bits for each position from s to the
-    // window's end: the same order as cost[s] - 8 s, without going below zero. A run
-    // from s to i costs the key - 8 bits for each position from i to the end + the
-    // row's overhead. The rows are brought up to date only where a long run could win:
+    // A long run's start s is ranked by its key cost[s] + 8 bits for each position from
+    // s to the window's end: the same order as cost[s] - 8 s, without going below zero.
+    // A run from s to i costs the key - 8 bits for each position from i to the end +
+    // the row's overhead. The rows are brought up to date only where a long run could win:
     // no run is cheaper than the least key of all starts so far + the least overhead,
     // and where data compress, that is dearer than the copies almost everywhere.
     while (rowsReached_ < activeRows_ && rows_[rowsReached_].shortest <= i) ++rowsReached_;
     if (rowsReached_ != 0) {
       const uint32_t newest = i - rows_[0].shortest;
       if (source[newest]) leastKey_ = std::min(leastKey_, KeyOf(newest));
-      const Cost toEnd = kLiteralByteCost * (span_ - i);
       if (leastKey_ != kUnreached && leastKey_ + leastOverhead_ - toEnd < best) {
         const size_t sliding = std::min(rowsReached_, slidingRows_);
         for (size_t r = 0; r < rowsReached_; ++r) {
@@ -475,6 +485,8 @@ class WindowParser {
   uint32_t leastNext_[kNumberCodeRowCount];   // and the first start they have not seen
   Cost leastKey_ = kUnreached;   // the least key of all starts of long runs so far
   uint32_t leastOverhead_ = 0;   // the least overhead of a row
+  Cost shortLeastKey_ = kUnreached;   // the least key of all starts so far
+  uint32_t leastShortSymbol_ = 0;     // the cheapest symbol of a short run
   std::vector<uint32_t>& cost_;
   std::vector<ParseStep>& step_;
   std::vector<PathHistory>& path_;
