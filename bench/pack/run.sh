@@ -15,7 +15,8 @@
 # Environment: VQ3KPACK=path runs another vq3kpack binary; BEFORE=path runs a second
 # one beside it, in the same run, each timed command of the two in turn, and shows
 # its sizes and times in columns "before" (to compare two builds under the same load);
-# CORPORA="default public mixed big20" chooses the corpora (these four by default);
+# CORPORA="default public mixed headers big20" chooses the corpora (these five by
+# default);
 # RUNS=N times each timed command (3 by default; the least CPU time counts).
 #
 # Corpora:
@@ -26,6 +27,9 @@
 #   mixed    blocks of 0.11, 0.24 and 1.43 MB, each a Windows executable of Wine beside
 #            texts: licences of /usr/share/common-licenses, Win32 headers of mingw-w64
 #            and C++ sources of GoogleTest (/usr/src/googletest)
+#   headers  blocks of 110,000, 180,000 and 245,000 bytes of C headers only (the start
+#            of mingw-w64's winuser.h followed by winbase.h), the kind of block that
+#            xz -9e packs quickest per byte and the smallest that is timed alone
 #   big20    one block of 20,000,000 bytes of headers: every regular file under
 #            /usr/share/mingw-w64/include, in byte order of the path (LC_ALL=C sort),
 #            concatenated, repeated until there are 20,000,000 bytes and cut there,
@@ -40,7 +44,7 @@ BUILD=$(cd "${1:-$ROOT/build/host}" && pwd)
 PACK=${VQ3KPACK:-$BUILD/vq3kpack}
 WORK=$BUILD/bench-pack
 BEFORE=${BEFORE:-}
-CORPORA=(${CORPORA:-default public mixed big20})
+CORPORA=(${CORPORA:-default public mixed headers big20})
 RUNS=${RUNS:-3}
 BIG_BYTES=20000000
 FULL_BYTES=29999000   # with its header entry, as much as one block may hold
@@ -139,6 +143,15 @@ prepare() {
          "$GTEST_SOURCES/gtest-death-test.cc" "$GTEST_SOURCES/gtest-internal-inl.h" \
          "$LICENSES/GFDL-1.3" "$LICENSES/LGPL-2" "$LICENSES/MPL-1.1" mixed/in2/
       args=(--date 1996-03-14 mixed/in0 mixed/in1 mixed/in2) ;;
+    headers)
+      [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
+      mkdir -p headers/in0 headers/in1 headers/in2
+      local k=0 bytes
+      for bytes in 110000 180000 245000; do
+        cat "$BIG_SOURCE/winuser.h" "$BIG_SOURCE/winbase.h" | head -c "$bytes" > "headers/in$k/HEADERS.TXT"
+        k=$((k + 1))
+      done
+      args=(--date 1996-03-14 headers/in0 headers/in1 headers/in2) ;;
     big20|big30)
       local bytes=$([ "$1" = big20 ] && echo "$BIG_BYTES" || echo "$FULL_BYTES")
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
