@@ -147,10 +147,12 @@ prepare() {
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
       mkdir -p headers/in0 headers/in1 headers/in2
       local k=0 bytes
+      cat "$BIG_SOURCE/winuser.h" "$BIG_SOURCE/winbase.h" > headers/both
       for bytes in 110000 180000 245000; do
-        cat "$BIG_SOURCE/winuser.h" "$BIG_SOURCE/winbase.h" | head -c "$bytes" > "headers/in$k/HEADERS.TXT"
+        head -c "$bytes" headers/both > "headers/in$k/HEADERS.TXT"
         k=$((k + 1))
       done
+      rm headers/both
       args=(--date 1996-03-14 headers/in0 headers/in1 headers/in2) ;;
     big20|big30)
       local bytes=$([ "$1" = big20 ] && echo "$BIG_BYTES" || echo "$FULL_BYTES")

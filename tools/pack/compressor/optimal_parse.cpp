@@ -12,6 +12,10 @@
 //     to q costs cost[s] + 8 (q - s) bits + the symbol and NumberCode of its length, and
 //     the overhead is constant over each row of the NumberCode, so for each row the best
 //     start is the minimum of cost[s] - 8 s over a sliding window (a monotonic queue).
+//     Where the data compress, runs are rarely cheapest; so the runs are tried, and the
+//     queues brought up to date, only where the least of cost[s] - 8 s over all starts
+//     so far, with the cheapest symbol or row, could beat what already reaches q. The
+//     parse is the same as when every run is tried at every position.
 // The recent copies that a history symbol refers to are carried along the cheapest path:
 // every settled position holds those of the path that reached it (PathHistory, newest
 // first, advanced as the decoder advances its MatchHistory). Only entries written in
@@ -53,10 +57,11 @@ struct RunRow {
 };
 
 // The starts of one row's runs that can still be the cheapest, oldest first, in a ring
-// of a power of two entries. A start is let in once a run from it would reach the
-// position being settled, leaves once its run would be longer than the row's longest,
-// and is dropped as soon as a later start is no dearer: the front is the cheapest start
-// in the row's reach and, of equal ones, the latest (the shortest run).
+// of a power of two entries (as many as the row has lengths). Starts are let in, in
+// order, up to the last one whose run reaches the position being settled, when the row
+// is asked; a start leaves once its run would be longer than the row's longest, and is
+// dropped as soon as a later start is no dearer: the front is the cheapest start in the
+// row's reach and, of equal ones, the latest (the shortest run).
 struct RowQueue {
   RunStart* ring;
   uint32_t mask;
