@@ -149,7 +149,7 @@ prepare() {
       local k=0 bytes
       cat "$BIG_SOURCE/winuser.h" "$BIG_SOURCE/winbase.h" > headers/both
       for bytes in 110000 180000 245000; do
-        head -c "$bytes" headers/both > "headers/in$k/HEADERS.TXT"
+        head -c "$bytes" headers/both > "headers/in$k/HEADERS$k.TXT"
         k=$((k + 1))
       done
       rm headers/both
