@@ -41,9 +41,7 @@ constexpr Cost kUnreached = std::numeric_limits<Cost>::max();
 constexpr uint32_t kMaxWindowPositions = 1u << 20;
 static_assert(uint64_t{kMaxWindowPositions} * (kLiteralByteCost + 64 * kCostScale) < kUnreached,
               "the cost of a window fits its type");
-// A long run's start s is ranked by cost[s] + 8 bits for each position from s to the
-// window's end, the same order as cost[s] - 8 s; that key, plus any run's overhead,
-// fits too.
+// The key of a run start (KeyOf below), plus any run's overhead, fits too.
 static_assert(uint64_t{kMaxWindowPositions} * (2 * kLiteralByteCost + 64 * kCostScale) +
                       64 * kCostScale < kUnreached,
               "the key of a run start fits the cost's type");
@@ -201,9 +199,9 @@ class WindowParser {
     const uint8_t* source = source_.data();
     Cost best = cost[i];
     uint32_t run = 0;
-    // A run from s to i costs key(s) (below) - 8 bits for each position from i to the
-    // window's end + its symbol; where the least key of all starts so far, with the
-    // cheapest symbol, is dearer than what reaches i, no short run needs trying.
+    // A run from s to i costs KeyOf(s) - toEnd + its symbol and NumberCode. Where the
+    // least key of all starts so far, with the cheapest symbol, is dearer than what
+    // reaches i, no short run needs trying.
     const Cost toEnd = kLiteralByteCost * (span_ - i);
     if (source[i - 1]) shortLeastKey_ = std::min(shortLeastKey_, KeyOf(i - 1));
     if (shortLeastKey_ + leastShortSymbol_ - toEnd < best) {
@@ -215,12 +213,10 @@ class WindowParser {
         }
       }
     }
-    // A long run's start s is ranked by its key cost[s] + 8 bits for each position from
-    // s to the window's end: the same order as cost[s] - 8 s, without going below zero.
-    // A run from s to i costs the key - 8 bits for each position from i to the end +
-    // the row's overhead. The rows are brought up to date only where a long run could win:
-    // no run is cheaper than the least key of all starts so far + the least overhead,
-    // and where data compress, that is dearer than the copies almost everywhere.
+    // The rows of long runs are brought up to date only where a long run could win: no
+    // run is cheaper than the least key of all its starts so far + the least overhead
+    // of a row, and where data compress, that is dearer than the copies almost
+    // everywhere.
     while (rowsReached_ < activeRows_ && rows_[rowsReached_].shortest <= i) ++rowsReached_;
     if (rowsReached_ != 0) {
       const uint32_t newest = i - rows_[0].shortest;
@@ -244,6 +240,9 @@ class WindowParser {
     }
   }
 
+  // A run start s ranked by cost[s] + 8 bits for each position from s to the window's
+  // end: the same order as cost[s] - 8 s, without going below zero. A run from s to i
+  // costs this key - 8 bits for each position from i to the end (toEnd) + its overhead.
   Cost KeyOf(uint32_t s) const { return cost_[s] + kLiteralByteCost * (span_ - s); }
 
   // The cheapest start of sliding row r for a run that ends at i (or kNoStart): the
