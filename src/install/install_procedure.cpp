@@ -168,7 +168,7 @@ int32_t RunInstallation() {
   CreatedLevels created{};
   int32_t result = CreateFolderLevels(s.chosenFolder, &created);
   if (result == InstallReady) {
-    for (int k = 0; k < kPayloadBlockCount; ++k) WriteBlockArchive(k);
+    WriteInstallationFiles();
     if (s.extractStatus >= kExtractFailed) result = s.extractStatus;
   }
   if (result != InstallReady) {

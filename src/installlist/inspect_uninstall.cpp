@@ -4,9 +4,21 @@
 // record.
 //
 // The list file lies in the user's temporary folder, where other programs can write, so
-// a record's file names are outside input. A name that could reach outside the record's
-// folder (NameStaysInFolder: absolute, with a drive colon, or with a ".." component) is
-// reported Missing and never deleted; trying to remove it counts as a failed deletion.
+// a record is outside input:
+//   - A file name that Windows would not take as the very file it names inside the
+//     folder (FileNameFaultOf: a separator, a colon, "..", a device name such as NUL or
+//     CON, a trailing dot, ...) is reported Missing and never opened or deleted; trying
+//     to remove it counts as a failed deletion. A name longer than a Windows path ends
+//     the loading of the record's entries, and loaded names live in fixed slots
+//     (entryNames), so that stepping through records never takes more memory.
+//   - A record's entries match files by date and size, which anybody can read. So an
+//     uninstall or an overwrite deletes a file only when the installation proves to be
+//     this installer's own: the folder's compiler executable (an entry of the record,
+//     VQ3K.EXE) carries the folder text that the installer stamped into it, followed
+//     by its zero. A record written by hand for a folder of someone else's has no such
+//     file there, and nothing of it is deleted. The installer writes the compiler
+//     executable first, so an installation cut short after its first file still proves
+//     itself; one cut short before has no file to delete.
 #include "installlist/inspect_uninstall.h"
 
 #include <cstdio>
@@ -17,6 +29,7 @@
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
+#include "state/compiler_executable.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
@@ -25,6 +38,14 @@ namespace {
 
 constexpr char kEntriesEnd = '*';
 constexpr int8_t kHighestManagedLetter = 'A';
+// The compiler executable is read in pieces of this size when its stamp is looked for.
+constexpr uint32_t kStampReadBytes = 16384;
+
+// A name the installer may open and delete inside a record's folder: one its own
+// packer and extraction would have written.
+bool IsSafeEntryName(const char* name) {
+  return FileNameFaultOf(name, std::strlen(name)) == FileNameFits;
+}
 
 bool IsWhiteSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -48,7 +69,7 @@ bool ReadNumber(uint32_t* pos, uint32_t* value) {
 // Unchanged when the file's local DOS date word equals date and its length equals
 // size; Modified when it differs or cannot be read; Missing when it cannot be opened.
 int32_t InspectFile(const FileEntry& entry) {
-  if (!NameStaysInFolder(entry.name)) return Missing;
+  if (!IsSafeEntryName(entry.name)) return Missing;
   const std::string path = JoinPath(installerState.currentFolder, entry.name);
   FILE* file = RtlOpenFile(path.c_str(), "rb");
   if (!file) return Missing;
@@ -67,7 +88,7 @@ int32_t InspectFile(const FileEntry& entry) {
 // at its name: a file of the installation that another program holds open without
 // sharing. It is not deleted, but it is left on disk.
 bool PresentThoughMissing(const FileEntry& entry) {
-  return entry.status == Missing && NameStaysInFolder(entry.name) &&
+  return entry.status == Missing && IsSafeEntryName(entry.name) &&
          RtlPathExists(JoinPath(installerState.currentFolder, entry.name).c_str());
 }
 
@@ -77,7 +98,7 @@ bool PresentThoughMissing(const FileEntry& entry) {
 // for deletion that can no longer be opened while it still stands (another program
 // holds it) was not removed: that is a failed deletion, not a missing file.
 bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
-  if (!NameStaysInFolder(entry.name)) return false;
+  if (!IsSafeEntryName(entry.name)) return false;
   if (entry.status == Unchanged) {
     entry.status = InspectFile(entry);
     if (entry.status == Missing && PresentThoughMissing(entry)) return false;
@@ -85,6 +106,59 @@ bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
   const bool due = entry.status == Unchanged || (removeModified == 1 && entry.status == Modified);
   if (!due) return true;
   return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
+}
+
+// The name slot of entry n, from slots taken once and reused by every load.
+char* EntryNameSlot(uint32_t n) {
+  InstallerState& s = installerState;
+  if (!s.entryNames)
+    s.entryNames = static_cast<char*>(TextArenaAllocate(kMaxEntries * kEntryNameBytes));
+  return s.entryNames ? s.entryNames + n * kEntryNameBytes : nullptr;
+}
+
+// Whether the file at path holds text followed by its zero: the folder stamp.
+bool FileHoldsStamp(const std::string& path, const char* text) {
+  const uint32_t n = static_cast<uint32_t>(std::strlen(text)) + 1;   // with the zero
+  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  if (!file) return false;
+  // A piece and, before it, the last n - 1 bytes of the piece before, so that a stamp
+  // across two pieces is found.
+  uint8_t window[kFolderBytes + kStampReadBytes];
+  uint32_t kept = 0;
+  bool found = false;
+  for (size_t got; !found && (got = std::fread(window + kept, 1, kStampReadBytes, file)) > 0;) {
+    const uint32_t filled = kept + static_cast<uint32_t>(got);
+    for (uint32_t i = 0; !found && i + n <= filled; ++i)
+      found = window[i] == static_cast<uint8_t>(text[0]) && std::memcmp(window + i, text, n) == 0;
+    kept = filled < n - 1 ? filled : n - 1;
+    std::memmove(window, window + filled - kept, kept);
+  }
+  std::fclose(file);
+  return found;
+}
+
+// Whether the loaded record's installation is this installer's own: an entry that is
+// the compiler executable, whose file in the folder carries the folder's stamp.
+bool ProvesOwnInstallation() {
+  const InstallerState& s = installerState;
+  if (!s.currentFolder) return false;
+  for (uint32_t i = 0; i < s.entryCount; ++i) {
+    const FileEntry& entry = s.entries[i];
+    if (IsSafeEntryName(entry.name) && IsCompilerExecutable(entry.name) &&
+        FileHoldsStamp(JoinPath(s.currentFolder, entry.name), s.currentFolder))
+      return true;
+  }
+  return false;
+}
+
+// Whether a file of the loaded entries stands in the folder.
+bool AnyEntryPresent() {
+  const InstallerState& s = installerState;
+  for (uint32_t i = 0; i < s.entryCount; ++i) {
+    const FileEntry& entry = s.entries[i];
+    if (entry.status != Missing || PresentThoughMissing(entry)) return true;
+  }
+  return false;
 }
 
 // Reads and inspects the entries of record r from offset p of listText, counting the
@@ -101,11 +175,13 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
     uint32_t date = 0;
     uint32_t size = 0;
     if (!ReadNumber(&numbers, &date) || !ReadNumber(&numbers, &size)) return;
+    if (q - p > kMaxEntryNameLength) return;   // no file of a Windows folder has it
 
     FileEntry& entry = s.entries[n];
-    entry.name = static_cast<char*>(TextArenaAllocate(q - p + 1));
+    entry.name = EntryNameSlot(n);
     if (!entry.name) break;   // out of memory: the window is closing
     std::memcpy(entry.name, text + p, q - p);
+    entry.name[q - p] = '\0';
     entry.date = date;
     entry.size = size;
     entry.status = InspectFile(entry);
@@ -179,15 +255,32 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   // record carries the failure mark. Its files are then looked at again.
   if (s.entryCount == 0) ReloadRecordEntries(recordIndex);
 
+  // Nothing is deleted for a record that does not prove to be this installer's own
+  // while a file of it stands: the record stays, with the failure mark.
+  if (AnyEntryPresent() && !ProvesOwnInstallation()) {
+    r.entriesStart = kRemovalFailedMark;
+    return NothingTried();
+  }
+
   int32_t result = 0;
   bool fileLeft = false;   // a file of the installation is left on disk
-  for (uint32_t i = 0; i < s.entryCount; ++i) {
-    if (RemoveEntryFile(s.entries[i], removeModified)) {
-      if (PresentThoughMissing(s.entries[i])) fileLeft = true;
-      continue;
+  // The compiler executable goes last, and only when every other file went: while a
+  // file of the installation stays, so does the proof that a later attempt needs.
+  for (const bool executables : {false, true}) {
+    for (uint32_t i = 0; i < s.entryCount; ++i) {
+      FileEntry& entry = s.entries[i];
+      if (IsCompilerExecutable(entry.name) != executables) continue;
+      if (executables && (result != 0 || fileLeft)) {
+        if (entry.status != Missing || PresentThoughMissing(entry)) fileLeft = true;
+        continue;
+      }
+      if (RemoveEntryFile(entry, removeModified)) {
+        if (PresentThoughMissing(entry)) fileLeft = true;
+        continue;
+      }
+      result = 1;
+      if (IsSafeEntryName(entry.name)) fileLeft = true;
     }
-    result = 1;
-    if (NameStaysInFolder(s.entries[i].name)) fileLeft = true;
   }
 
   // The record is dropped unless a file of the installation is left on disk: its
@@ -197,7 +290,7 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   if (fileLeft)
     r.entriesStart = kRemovalFailedMark;
   else
-    r.lineEnd = 0;
+    DropRecordLine(&r);
   s.entryCount = 0;
   s.listChanged = 1;
   s.versionNotice = NoNotice;

@@ -6,13 +6,13 @@
 //   offset N   4 bytes   BlockChecksum of the N plain text bytes, little-endian, plain
 // No header, no magic number. An empty list is never stored: the file is deleted.
 //
-// A save writes the new list to "_VQ3KFLI.NEW" beside it and only then replaces the
-// list file with it, so a full disk or a failed write leaves the previous list intact.
-// Before that it reads the file again: when another installer running at the same time
-// saved since this run last loaded or saved it, its records are merged in
-// (list_merge.cpp); a file that is gone then, cannot be read or is damaged is
-// overwritten as if it had not changed: none of these proves that another run dropped
-// the records this run knows. listText itself is never moved, so a run can save many
+// A save writes the new list to a scratch file of this run's own beside it, created new,
+// and only then replaces the list file with it, so a full disk or a failed write leaves
+// the previous list intact. Before that it reads the file again and merges (list_merge.h):
+// what another installer running at the same time saved is kept, and so is every line
+// that is not a record of ours; a file that is gone then, cannot be read or is damaged
+// is overwritten as if it had not changed: none of these proves that another run
+// dropped the records this run knows. listText itself is never moved, so a run can save many
 // times: before an installation writes anything (its record goes first), after a failed
 // installation took back what it wrote, after an uninstall, and at close.
 #include "installlist/list_file.h"
@@ -34,7 +34,6 @@ const uint16_t kListScramblerMask = 0xB4D3u;
 namespace {
 
 constexpr char kListFileName[] = "_VQ3KFLI.TMP";
-constexpr char kListTempFileName[] = "_VQ3KFLI.NEW";
 constexpr uint32_t kChecksumBytes = 4;
 // The most text the file holds: text and checksum fill the list buffer. The load reads
 // up to the whole buffer, so that every file the save writes loads again; a longer file
@@ -82,35 +81,29 @@ bool ReadListNow(const std::string& path, uint8_t* buffer, ListBytes* disk) {
   return true;
 }
 
-// Copies the text of every live record into out, in table order, and counts the
-// records kept. With disk, a record whose line the list held when this run last loaded
-// or saved it, but the file no longer holds, was dropped by another run and is left
-// out; a record appended since is always kept. Returns the text's length.
-uint32_t GatherKeptText(const ListBytes* disk, ListBytes baseline, uint8_t* out,
-                        uint32_t* keptRecords) {
-  InstallerState& s = installerState;
-  uint32_t kept = 0;
-  *keptRecords = 0;
-  for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
-    const InstallationRecord& r = s.records[k];
-    if (r.lineEnd == 0 || r.lineEnd < r.lineStart || r.lineEnd > kListTextBytes) continue;
-    const uint8_t* line = s.listText + r.lineStart;
-    const uint32_t length = r.lineEnd - r.lineStart;
-    if (length > kListTextBytes - kept) continue;
-    if (disk && HoldsRecordLine(baseline, line, length) && !HoldsRecordLine(*disk, line, length))
-      continue;
-    std::memcpy(out + kept, line, length);
-    kept += length;
-    *keptRecords += 1;
+// The scratch file of this run's saves: "_VQ3KFLI.<process>-<try>.NEW" beside the list.
+// It is always a new file ("wbx"): an entry that stands at the name (a link that another
+// program placed there, a file of a killed run) is never opened, and the next name is
+// tried instead.
+constexpr uint32_t kScratchNameTries = 8;
+constexpr char kScratchFormat[] = "_VQ3KFLI.%08X-%u.NEW";
+constexpr uint32_t kScratchNameBytes = 32;
+
+FILE* CreateScratchFile(std::string* scratchPath) {
+  for (uint32_t attempt = 0; attempt < kScratchNameTries; ++attempt) {
+    char name[kScratchNameBytes];
+    RtlFormat(name, sizeof name, kScratchFormat, RtlProcessId(), attempt);
+    *scratchPath = ListPath(name);
+    if (FILE* file = RtlOpenFile(scratchPath->c_str(), "wbx")) return file;
   }
-  return kept;
+  return nullptr;
 }
 
-// Writes bytes to a new file at tempPath and replaces target with it. Any failure
-// leaves target as it was and removes the partial file. 0 when target now holds bytes.
-int32_t WriteReplacing(const std::string& tempPath, const std::string& target,
-                       const uint8_t* bytes, uint32_t length) {
-  FILE* file = RtlOpenFile(tempPath.c_str(), "wb");
+// Writes bytes to a new scratch file and replaces target with it. Any failure leaves
+// target as it was and removes the partial file. 0 when target now holds bytes.
+int32_t WriteReplacing(const std::string& target, const uint8_t* bytes, uint32_t length) {
+  std::string tempPath;
+  FILE* file = CreateScratchFile(&tempPath);
   if (!file) return kListNotSaved;
   bool written = std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
@@ -119,7 +112,7 @@ int32_t WriteReplacing(const std::string& tempPath, const std::string& target,
   return kListNotSaved;
 }
 
-// The save's buffers: what is written, the file as it is found, and the own text of the
+// The save's buffers: what is written, the file as it is found, and the text of the
 // last save (the next save's baseline). Taken once, at the first save.
 constexpr uint32_t kListSaveBuffers = 3;
 
@@ -129,6 +122,17 @@ uint8_t* SaveBuffer(uint32_t which) {
     s.listSaveBuffers = static_cast<uint8_t*>(AllocateZeroed(kListSaveBuffers * kListTextBytes));
   return s.listSaveBuffers ? s.listSaveBuffers + which * kListTextBytes : nullptr;
 }
+
+// The save's key sets: the lines this run dropped since its last save, and the scratch
+// of one save. Taken once, at the first use.
+LineKeySet* KeySet(uint32_t which) {
+  InstallerState& s = installerState;
+  if (!s.listKeySets)
+    s.listKeySets = static_cast<LineKeySet*>(AllocateZeroed(2 * sizeof(LineKeySet)));
+  return s.listKeySets ? s.listKeySets + which : nullptr;
+}
+constexpr uint32_t kDroppedLines = 0;
+constexpr uint32_t kSaveWork = 1;
 
 }  // namespace
 
@@ -169,40 +173,50 @@ void AppendListText(const char* text) {
   s.listLength += static_cast<uint32_t>(length);
 }
 
+void DropRecordLine(InstallationRecord* record) {
+  InstallerState& s = installerState;
+  if (record->lineEnd > record->lineStart && record->lineEnd <= kListTextBytes && s.listText) {
+    LineKeySet* dropped = KeySet(kDroppedLines);
+    if (dropped)
+      AddLineKey(dropped, KeyOfLine(s.listText + record->lineStart,
+                                    record->lineEnd - record->lineStart));
+  }
+  record->lineEnd = 0;
+}
+
 int32_t SaveInstallationList() {
   InstallerState& s = installerState;
   if (!s.listChanged || !s.listText) return 0;
   if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
   uint8_t* out = SaveBuffer(0);
   uint8_t* found = SaveBuffer(1);
-  uint8_t* ownSaved = SaveBuffer(2);
-  if (!out) return kListNotSaved;
+  uint8_t* lastSaved = SaveBuffer(2);
+  LineKeySet* dropped = KeySet(kDroppedLines);
+  LineKeySet* work = KeySet(kSaveWork);
+  if (!out || !dropped) return kListNotSaved;
   const std::string path = ListPath(kListFileName);
 
   const ListBytes baseline{s.loadedList, s.loadedListLength};
   ListBytes disk{nullptr, 0};
-  const bool merge = ReadListNow(path, found, &disk) && !SameListBytes(disk, baseline);
-  uint32_t records = 0;
-  uint32_t n = GatherKeptText(merge ? &disk : nullptr, baseline, out, &records);
-  if (n > kMaxStoredText) n = kMaxStoredText;
-  const uint32_t own = n;
-  if (merge)
-    AddOtherRunsLines(disk, baseline, out, &n, &records, kMaxParsedRecords, kMaxStoredText);
-
+  const bool read = ReadListNow(path, found, &disk);
+  const uint32_t n = BuildSavedText(baseline, read ? &disk : nullptr, dropped, work, out,
+                                    kMaxStoredText, kMaxParsedRecords);
   if (n == 0) {
-    // An empty list is never stored. A file that stays for a failed deletion holds
-    // records whose folders the next start-up finds gone or empty.
+    // An empty list is never stored.
     RtlDeleteFile(path.c_str());
   } else {
-    WriteLittleEndian(out + n, BlockChecksum(out, n));
+    const uint32_t checksum = BlockChecksum(out, n);
+    WriteLittleEndian(out + n, checksum);
     ListScrambler(out, n, kListScramblerSeed);
-    if (WriteReplacing(ListPath(kListTempFileName), path, out, n + kChecksumBytes) != 0)
-      return kListNotSaved;
+    const int32_t written = WriteReplacing(path, out, n + kChecksumBytes);
     ListScrambler(out, n, kListScramblerSeed);
+    if (written != 0) return kListNotSaved;
   }
-  // What this run saved of its own is what the next save compares the file with.
-  std::memcpy(ownSaved, out, own);
-  s.loadedList = ownSaved;
-  s.loadedListLength = own;
+  // What this save wrote is what the next save compares the file with; the lines
+  // dropped until now are no longer in it.
+  std::memcpy(lastSaved, out, n);
+  s.loadedList = lastSaved;
+  s.loadedListLength = n;
+  ClearLineKeys(dropped);
   return 0;
 }

@@ -21,3 +21,8 @@ void AppendListText(const char* text);
 // kListNotSaved when it could not be written.
 constexpr int32_t kListNotSaved = 1;
 int32_t SaveInstallationList();
+
+// Drops a record of the table: it is not live any more (lineEnd 0), and the next save
+// leaves its line out of the file, also where the file still holds it.
+struct InstallationRecord;
+void DropRecordLine(InstallationRecord* record);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct InstallationRecord;
+struct SystemFolders;
 
 // One past the line feed that ends the record line starting at start in text[0, length),
 // or 0 when no line feed there ends one (a line ends only at a line feed more than 30
@@ -20,3 +21,18 @@ uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end);
 // mark has taken the place of entriesStart: the offset is then found again in its line
 // (two characters past the folder's closing quote). 0 when the line has no entries.
 uint32_t RecordEntriesOffset(const InstallationRecord& record);
+
+// Where the quoted folder of the record line text[start, end) lies, when the line is a
+// record this installer may act on: both quotes there, at least three characters
+// between the closing quote and the line feed (a space, an entry or the end mark, and
+// the carriage return), and a folder that the folder rule accepts (folder_rule.h). Any
+// other line is foreign: another version's line, a broken one, or a folder that is
+// relative, on a network, disguised or a system folder. The installer never looks a
+// foreign folder up on disk, never shows, inspects or deletes anything of it, and keeps
+// its line in the file as it stands.
+struct RecordFolder {
+  uint32_t openingQuote;
+  uint32_t closingQuote;
+};
+bool FindRecordFolder(const uint8_t* text, uint32_t start, uint32_t end,
+                      const SystemFolders& system, RecordFolder* folder);

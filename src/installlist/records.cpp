@@ -18,13 +18,13 @@
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
+#include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
 
 namespace {
 
-constexpr uint32_t kQuoteToLineFeed = 3;  // fewer characters than this end the parse
 constexpr char kDefaultSubfolder[] = "qolm\\VQ3K";
 constexpr uint32_t kMatchPositions = kFolderBytes;
 
@@ -50,11 +50,15 @@ bool SetChosenFolder(const char* folder) {
 }
 
 // The suggestion when no earlier installation is known: programFilesFolder\qolm\VQ3K.
-// A suggestion that would not fit leaves the folder empty.
+// A suggestion that would not fit, or that the folder rule refuses (a ProgramFiles
+// variable that is relative or names a network share), leaves the folder empty.
 void SuggestDefaultFolder() {
-  if (!SetChosenFolder(JoinPath(installerState.programFilesFolder, kDefaultSubfolder).c_str()) &&
-      installerState.chosenFolder)
-    installerState.chosenFolder[0] = '\0';
+  InstallerState& s = installerState;
+  const std::string folder = JoinPath(s.programFilesFolder, kDefaultSubfolder);
+  if (FolderFaultOf(folder.c_str(), s.systemFolders) != FolderFits ||
+      !SetChosenFolder(folder.c_str())) {
+    if (s.chosenFolder) s.chosenFolder[0] = '\0';
+  }
 }
 
 }  // namespace
@@ -72,19 +76,22 @@ void ParseInstallationList() {
   uint32_t liveCount = 0;
 
   for (uint32_t end; (end = RecordLineEnd(text, listLength, start)) != 0; start = end) {
-    const uint32_t i = end - 1;   // the line feed
-    const uint32_t q1 = FindQuote(start, i);
-    const uint32_t q2 = q1 < i ? FindQuote(q1 + 1, i) : i;
-    if (q2 + kQuoteToLineFeed >= i) return;   // a broken line ends the whole parse
+    // A foreign line (another version's, a broken one, a folder the installer may not
+    // act on) is no record: it is skipped here and kept in the file by every save.
+    RecordFolder quotes;
+    if (!FindRecordFolder(text, start, end, s.systemFolders, &quotes)) continue;
+    const uint32_t q1 = quotes.openingQuote;
+    const uint32_t q2 = quotes.closingQuote;
 
     InstallationRecord& r = s.records[k];
     r.folder = CutText(q1 + 1, q2);
     r.description = CutText(start + 2, q2 + 1);
     if (!r.folder || !r.description) break;   // out of memory: the window is closing
     const bool live = RtlPathExists(r.folder);
-    r.lineEnd = live ? i + 1 : 0;
     r.lineStart = start;
+    r.lineEnd = end;
     r.entriesStart = q2 + 2;
+    if (!live) DropRecordLine(&r);   // its folder is gone: the next save leaves it out
     if (live) {
       lastLive = k;
       ++liveCount;
@@ -170,6 +177,8 @@ void WithdrawInstallationRecord() {
   InstallerState& s = installerState;
   if (s.recordCount == 0) return;
   InstallationRecord& r = s.records[s.recordCount - 1];
+  // The line may be on disk already: the next save leaves it out.
+  DropRecordLine(&r);
   s.listLength = r.lineStart;
   if (s.listText) s.listText[s.listLength] = '\0';
   r = InstallationRecord{};

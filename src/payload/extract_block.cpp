@@ -20,7 +20,7 @@
 
 #include "codec/codec.h"
 #include "payload/block_archive.h"
-#include "payload/compiler_executable.h"
+#include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
@@ -102,6 +102,33 @@ uint8_t* Take(uint32_t size) {
   return body;
 }
 
+// Whether name differs only in case (or not at all) from a name read before it: one of
+// the blocks before blockNumber, or of its own header before offset end.
+bool NameClashesWithEarlier(int blockNumber, uint32_t end, const std::string& name) {
+  const InstallerState& s = installerState;
+  for (int k = 0; k <= blockNumber; ++k) {
+    const char* header = reinterpret_cast<const char*>(s.decodedBlocks[k]);
+    const uint32_t length = k < blockNumber ? s.headerLengths[k] : end;
+    ArchiveEntryText text;
+    for (uint32_t pos = 0; pos < length && ReadArchiveEntry(header, s.headerLengths[k], &pos, &text);)
+      if (SameFileName(header + text.nameStart, text.nameEnd - text.nameStart, name.data(),
+                       name.size()))
+        return true;
+  }
+  return false;
+}
+
+// Writes one file of the installation and counts it; false when it failed.
+bool WriteInstalledFile(const ArchiveEntry& entry, const uint8_t* body) {
+  InstallerState& s = installerState;
+  const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
+  DeleteIfExists(path.c_str());
+  if (!WriteDatedFile(path.c_str(), body, entry.size, entry.date)) return false;
+  s.filesWritten += 1;
+  s.bytesWritten += entry.size;
+  return true;
+}
+
 // 0, or how the header walk ended wrongly: bytes left over, or header text not used up.
 int32_t WalkEnd(const ArchiveWalk& w) {
   if (installerState.blockRemaining != 0) return kBytesLeftOver;
@@ -136,6 +163,7 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
   // a single file is written.
   ArchiveWalk w = StartWalk(blockNumber);
   ArchiveEntry entry;
+  uint32_t entryStart = 0;
   while (NextEntry(w, &entry)) {
     if (entry.size > s.blockRemaining) {
       s.extractStatus += kSizeTooLarge;
@@ -149,10 +177,15 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
         return;
       }
     }
-    if (!NameStaysInFolder(entry.name.c_str())) {
+    // The packer's own name rules: a name Windows would not create as the very file it
+    // names in the folder, or one that differs from an earlier name only in case (the
+    // later file would replace the earlier one), makes the block as bad as a corrupt one.
+    if (FileNameFaultOf(entry.name.data(), entry.name.size()) != FileNameFits ||
+        NameClashesWithEarlier(blockNumber, entryStart, entry.name)) {
       s.extractStatus += kCannotCreate;
       return;
     }
+    entryStart = w.pos;
   }
   s.extractStatus += WalkEnd(w);
 }
@@ -163,17 +196,80 @@ void WriteBlockArchive(int blockNumber) {
   ArchiveWalk w = StartWalk(blockNumber);
   ArchiveEntry entry;
   while (NextEntry(w, &entry)) {
-    const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-    DeleteIfExists(path.c_str());
-    if (!WriteDatedFile(path.c_str(), s.blockCursor, entry.size, entry.date)) {
+    if (!WriteInstalledFile(entry, Take(entry.size))) {
       s.extractStatus += kCannotCreate;
       return;
     }
-    Take(entry.size);
-    s.filesWritten += 1;
-    s.bytesWritten += entry.size;
   }
   s.extractStatus += kBlockDone;
+}
+
+namespace {
+
+// Where the compiler executable is among the decoded blocks: its block and its place in
+// that block's header walk; block -1 when the payload has none.
+struct EntryPlace {
+  int block;
+  uint32_t index;
+};
+
+EntryPlace FindCompilerExecutable() {
+  const InstallerState& s = installerState;
+  for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
+    ArchiveWalk w = StartWalk(k);
+    ArchiveEntry entry;
+    for (uint32_t i = 0; NextEntry(w, &entry); ++i)
+      if (IsCompilerExecutable(entry.name.c_str())) return EntryPlace{k, i};
+  }
+  return EntryPlace{-1, 0};
+}
+
+// The entry at place, with its body; false when the walk does not reach it.
+bool EntryAt(EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
+  ArchiveWalk w = StartWalk(place.block);
+  for (uint32_t i = 0; NextEntry(w, entry); ++i) {
+    *body = installerState.blockCursor;
+    if (i == place.index) return true;
+    Take(entry->size);
+  }
+  return false;
+}
+
+// Calls visit(entry, body) for the files of the decoded blocks in the order an
+// installation writes them: the compiler executable first, then every other file in
+// block and header order; blockDone(k) after the files of block k. Stops when visit
+// answers false, and answers false then.
+template <typename Visit, typename BlockDone>
+bool ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
+  const InstallerState& s = installerState;
+  const EntryPlace exe = FindCompilerExecutable();
+  ArchiveEntry entry;
+  uint8_t* body = nullptr;
+  if (exe.block >= 0 && EntryAt(exe, &entry, &body) && !visit(entry, body)) return false;
+  for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
+    ArchiveWalk w = StartWalk(k);
+    for (uint32_t i = 0; NextEntry(w, &entry); ++i) {
+      body = Take(entry.size);
+      if (k == exe.block && i == exe.index) continue;
+      if (!visit(entry, body)) return false;
+    }
+    blockDone(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteInstallationFiles() {
+  InstallerState& s = installerState;
+  if (s.extractStatus >= kExtractFailed) return;
+  ForEachInWriteOrder(
+      [&s](const ArchiveEntry& entry, const uint8_t* body) {
+        if (WriteInstalledFile(entry, body)) return true;
+        s.extractStatus += kCannotCreate;
+        return false;
+      },
+      [&s](int) { s.extractStatus += kBlockDone; });
 }
 
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
@@ -186,15 +282,14 @@ int32_t RemoveWrittenFiles() {
   // The files written, and the one that was being written when the writing stopped.
   uint32_t left = s.filesWritten + 1;
   int32_t result = 0;
-  for (int k = 0; k < kPayloadBlockCount && left > 0; ++k) {
-    if (!s.decodedBlocks[k]) break;
-    ArchiveWalk w = StartWalk(k);
-    ArchiveEntry entry;
-    while (left > 0 && NextEntry(w, &entry)) {
-      --left;
-      const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-      if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) result = -1;
-    }
-  }
+  ForEachInWriteOrder(
+      [&left, &result, &s](const ArchiveEntry& entry, const uint8_t*) {
+        if (left == 0) return false;
+        --left;
+        const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
+        if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) result = -1;
+        return true;
+      },
+      [](int) {});
   return result;
 }

@@ -22,9 +22,15 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
 void WriteBlockArchive(int blockNumber);
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber);
 
-// Deletes the files that the WriteBlockArchive calls since the counters were reset
-// wrote into chosenFolder (filesWritten of them, in order), and the one being written
-// when they stopped. 0 when none of them is left, -1 when a deletion failed.
+// Writes the files of every block read, as WriteBlockArchive does block by block, but
+// the compiler executable first: the file that proves an installation to be this
+// installer's own (it carries the stamped folder) stands before any other, so that an
+// installation cut short at any file can still be uninstalled.
+void WriteInstallationFiles();
+
+// Deletes the files that WriteInstallationFiles wrote into chosenFolder since the
+// counters were reset (filesWritten of them, in its order), and the one being written
+// when it stopped. 0 when none of them is left, -1 when a deletion failed.
 int32_t RemoveWrittenFiles();
 
 // 0 no marker in the body, 1 marker overwritten, 2 folder length refused.

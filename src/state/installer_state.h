@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "state/folder_rule.h"
+#include "state/path_rules.h"
+
 // Fixed capacities, set once.
 constexpr uint32_t kMaxRecords = 250;          // record table slots (249 parsed + 1 appended)
 constexpr uint32_t kMaxParsedRecords = 249;    // records taken from the list file
@@ -10,6 +13,10 @@ constexpr uint32_t kMaxEntries = 1000;         // file entries of one loaded rec
 constexpr uint32_t kListTextBytes = 1638400;   // the list buffer
 constexpr uint32_t kFolderBytes = 250;         // chosenFolder: 249 characters and a zero
 constexpr uint32_t kMaxFolderLength = kFolderBytes - 1;
+// A record's file name longer than a Windows path ends the loading of its entries;
+// each loaded name has a slot of this size, so stepping through records reuses memory.
+constexpr uint32_t kMaxEntryNameLength = kWindowsPathLimit;
+constexpr uint32_t kEntryNameBytes = kMaxEntryNameLength + 1;
 
 extern const char* const productText;          // "VQ3K LITE 1.6B"
 
@@ -54,6 +61,7 @@ struct FileEntry {
 };
 
 struct PayloadBlockRef;   // payload/payload_blocks.h
+struct LineKeySet;        // installlist/list_merge.h
 
 struct InstallerState {
   // Wizard and help
@@ -68,6 +76,7 @@ struct InstallerState {
   const char* tempFolder;
   const char* tmpFolder;
   char* chosenFolder;              // kFolderBytes from the TextArena
+  SystemFolders systemFolders;     // the folders no installation may be or contain
 
   // Installation list
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
@@ -77,6 +86,8 @@ struct InstallerState {
   uint32_t loadedListLength;       //   for the save's merge with what other runs wrote since
   uint8_t* listSaveBuffers;        // the save's kListSaveBuffers buffers of kListTextBytes,
                                    //   from AllocateZeroed at the first save
+  LineKeySet* listKeySets;         // the lines dropped since the last save, and the
+                                   //   save's scratch (list_merge.h), at the first use
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
   uint32_t currentRecord;
@@ -87,6 +98,8 @@ struct InstallerState {
   int32_t loadedRecord;            // -1 at start
   int8_t statusLetter;
   FileEntry* entries;              // kMaxEntries from the TextArena
+  char* entryNames;                // their names: kMaxEntries slots of kEntryNameBytes,
+                                   //   from the TextArena at the first load, reused
   uint32_t entryCount;
   uint32_t modifiedCount;
   uint32_t missingCount;

@@ -59,8 +59,8 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// Windows opens a device for these names, alone or before any extension ("NUL.TXT",
-// "con.tar.gz"), whatever their case.
+}  // namespace
+
 bool IsDeviceName(const char* name, size_t length) {
   const char* dot = static_cast<const char*>(std::memchr(name, '.', length));
   const size_t base = dot ? size_t(dot - name) : length;
@@ -73,8 +73,6 @@ bool IsDeviceName(const char* name, size_t length) {
   return (!std::strncmp(upper, "COM", 3) || !std::strncmp(upper, "LPT", 3)) && upper[3] >= '1' &&
          upper[3] <= '9';
 }
-
-}  // namespace
 
 FileNameFault FileNameFaultOf(const char* name, size_t length) {
   if (length == 0) return FileNameEmpty;

@@ -35,6 +35,10 @@ bool SameFolderText(const char* a, const char* b, size_t atMost);
 // other characters ("A..B", "..C") are ordinary names.
 bool NameStaysInFolder(const char* name);
 
+// Whether Windows opens a device for name[0, length): CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9, alone or before any extension ("NUL.TXT", "con.tar.gz"), in any case.
+bool IsDeviceName(const char* name, size_t length);
+
 // ---- Names of installed files ---------------------------------------------------------
 // Windows' longest path: MAX_PATH (260) without its terminating zero.
 constexpr uint32_t kWindowsPathLimit = 259;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
 #include "ui/basis.h"
@@ -25,9 +26,7 @@ bool IsAcceptableFolder() {
   size_t n = strlen(folder);
   if (n > 0 && LastPathSeparator(folder, n) == n - 1) folder[--n] = '\0';
   if (n == 0) return false;
-  const size_t colon = FindPathChar(folder, ':');
-  if (colon == n) return true;
-  return IsPathSeparator(folder[colon + 1]);
+  return FolderFaultOf(folder, installerState.systemFolders) == FolderFits;
 }
 
 // Equal after setting bit 5 of every single-byte character, so ASCII letters match in

@@ -8,9 +8,10 @@
 // is never cut: chosenFolder stays as it was and the result is false.
 bool TakeOverFolderText();
 
-// Checks chosenFolder in place: one trailing slash or backslash is removed first; an
-// empty text is not acceptable, nor one whose first colon is not followed by a slash
-// or backslash.
+// Checks chosenFolder in place: one trailing slash or backslash is removed first; then
+// the text must be a folder of the folder rule (state/folder_rule.h): absolute with a
+// drive letter, in its full form, without characters Windows forbids, not a system
+// folder. A folder that breaks it is refused before anything is written.
 bool IsAcceptableFolder();
 
 // Removes the last path component of a file name when it repeats the one before it

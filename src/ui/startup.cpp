@@ -11,6 +11,7 @@
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
+#include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "ui/basis.h"
 #include "ui/screens.h"
@@ -31,6 +32,8 @@ static void ReadEnvironmentFolders(InstallerState& s) {
   s.tmpFolder = tmp ? tmp : s.tempFolder;
   if (!temp) s.tempFolder = s.tmpFolder;
   if (!s.tempFolder) s.tempFolder = s.tmpFolder = "";
+  ReadSystemFolders(&s.systemFolders);
+  AddSystemFolder(&s.systemFolders, s.programFilesFolder);
 }
 
 void RunStartup() {

@@ -23,8 +23,18 @@ int RtlPrintFileV(FILE* file, const char* format, va_list args)
 // text before the first). The Windows build reads with msvcrt's sscanf (see above).
 int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second);
 
-// fopen with an ISO mode ("rb", "wb", "wt", "at").
+// fopen with an ISO mode ("rb", "wb", "wt", "at"), or "wbx": a new file, where nothing
+// may stand at path yet (no file, no link, no folder).
+// A write mode never writes through a link: when what stands at path is a symbolic
+// link or another reparse point, a folder, or a file with more than one name (a hard
+// link), the open fails and nothing is changed. So a link that another program placed
+// at one of the installer's names cannot make it truncate or append to the file it
+// points to. A file the installer made itself has one name and opens as usual.
 FILE* RtlOpenFile(const char* path, const char* mode);
+
+// The number of this process, as the system counts them (to give a scratch file a
+// name of its own per run).
+uint32_t RtlProcessId();
 
 // Existence test: true when any file-system entry is at path (no access rights asked).
 bool RtlPathExists(const char* path);

@@ -7,11 +7,13 @@
 // has none of that.
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -33,9 +35,35 @@ static std::string HostPath(const char* path) {
   return p;
 }
 
+// A write mode ("w..." or "a..." without '+') opens with O_NOFOLLOW and looks at what it
+// opened before a byte is written: a symbolic link, anything but a plain file, or a
+// file with another name besides this one (a hard link) is closed again untouched, as
+// the Windows backend refuses a reparse point. Then "w" truncates, "a" appends at every
+// write, "x" asks for a new file.
+static FILE* OpenHostFileForWriting(const char* hostPath, const char* mode) {
+  const bool append = mode[0] == 'a';
+  const bool createNew = std::strchr(mode, 'x') != nullptr;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0) |
+                    (createNew ? O_EXCL : 0);
+  const int fd = open(hostPath, flags, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
+      (!append && !createNew && ftruncate(fd, 0) != 0)) {
+    close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, append ? "a" : "w");
+  if (!file) close(fd);
+  return file;
+}
+
 // A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
 // reading).
 static FILE* OpenHostFile(const char* hostPath, const char* mode) {
+  if ((mode[0] == 'w' || mode[0] == 'a') && !std::strchr(mode, '+'))
+    return OpenHostFileForWriting(hostPath, mode);
   FILE* file = std::fopen(hostPath, mode);
   struct stat st;
   if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -278,6 +306,8 @@ void RtlLocalClock(int* seconds, int* hundredths) {
 }
 
 const char* RtlGetEnv(const char* name) { return std::getenv(name); }
+
+uint32_t RtlProcessId() { return static_cast<uint32_t>(getpid()); }
 
 // Single-byte text, unless a test stands in a double-byte code page (rtl_faults.h).
 bool RtlIsLeadByte([[maybe_unused]] uint8_t c) {

@@ -7,11 +7,13 @@
 // with floating point. The functions below call msvcrt's by their other names
 // (__ms_*), which its headers declare for that purpose.
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/rtl/rtl.h"
@@ -98,9 +100,56 @@ int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
   return __ms_sscanf(text, "%u %u", first, second);
 }
 
-FILE* RtlOpenFile(const char* path, const char* mode) {
-  return path && mode ? std::fopen(path, mode) : nullptr;
+namespace {
+
+// Whether mode writes: "w..." or "a..." without '+'; the read modes go to fopen as they are.
+bool IsWriteMode(const char* mode) {
+  return (mode[0] == 'w' || mode[0] == 'a') && !std::strchr(mode, '+');
 }
+
+// Opens path for a write mode on a handle of our own, so that what stands at the path
+// is looked at before a byte is written: the handle is opened on a reparse point
+// itself rather than on its target (FILE_FLAG_OPEN_REPARSE_POINT), and a reparse point,
+// a folder or a file with another name besides this one is closed again untouched.
+// Then the handle becomes the stdio stream the mode asks for: truncated for "w",
+// appending at every write for "a", new for "x", text (CRLF) for "t".
+FILE* OpenForWriting(const char* path, const char* mode) {
+  const bool append = mode[0] == 'a';
+  const bool createNew = std::strchr(mode, 'x') != nullptr;
+  const bool text = std::strchr(mode, 't') != nullptr;
+  HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              createNew ? CREATE_NEW : OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool plainFile =
+      GetFileInformationByHandle(handle, &info) &&
+      !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+      info.nNumberOfLinks <= 1;
+  if (!plainFile || (!append && !createNew && !SetEndOfFile(handle))) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                         (append ? _O_APPEND : 0) | (text ? _O_TEXT : _O_BINARY));
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* file = _fdopen(descriptor, append ? (text ? "at" : "ab") : (text ? "wt" : "wb"));
+  if (!file) _close(descriptor);
+  return file;
+}
+
+}  // namespace
+
+FILE* RtlOpenFile(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  return IsWriteMode(mode) ? OpenForWriting(path, mode) : std::fopen(path, mode);
+}
+
+uint32_t RtlProcessId() { return GetCurrentProcessId(); }
 
 bool RtlPathExists(const char* path) {
   return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;

@@ -12,6 +12,7 @@
 
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl_faults.h"
+#include "support/scratch_folder.h"
 #include "support/test_payload.h"
 #include "ui/wizard_fixture.h"
 
@@ -58,7 +59,6 @@ class HardeningTest : public WizardTest {
   static std::string ReadFile(const std::string& path);
   static void WriteFile(const std::string& path, const std::string& bytes);
 
-  std::string Folder(const std::string& name) const { return root_ + "/" + name; }
 
   // Faults of the runtime layer, armed for the rest of the test.
   static void FailEvery(RtlOperation op, const char* pathPart, const char* modePart = nullptr);

@@ -24,20 +24,31 @@ class InspectTest : public ListFixture {
   }
 
   // The installation folder with the given files (name, body), each dated kDate, and
-  // one record line for it listing them.
+  // one record line for it listing them and the compiler executable that proves the
+  // installation to be the installer's own (ProofEntry).
   std::string Installed(const std::vector<std::pair<std::string, std::string>>& files) {
     std::string entries;
     for (const auto& f : files) {
       WriteDated(inst_ + "/" + f.first, f.second, kDate);
       entries += Entry(f.first, kDate, f.second.size());
     }
-    return Line(inst_, entries);
+    return Line(inst_, entries + ProofEntry());
   }
 
+  // VQ3K.EXE in inst_, carrying the folder stamped as an installation leaves it, and its
+  // entry.
+  std::string ProofEntry() {
+    const std::string body = "MZ" + inst_ + std::string(1, '\0') + "rest";
+    WriteDated(inst_ + "/VQ3K.EXE", body, kDate);
+    return Entry("VQ3K.EXE", kDate, body.size());
+  }
+
+  // The loaded entries and their statuses; the proof file is left out.
   std::string Status() const {
     std::string out;
     for (uint32_t i = 0; i < installerState.entryCount; ++i) {
       const FileEntry& e = installerState.entries[i];
+      if (std::string(e.name) == "VQ3K.EXE") continue;
       out += std::string(e.name) + "=" + "UMX"[e.status] + " ";
     }
     return out;
@@ -267,9 +278,9 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
                                "C:victim.txt", "...\\victim.txt"};
   std::string entries = Entry("OWN.TXT", kDate, 3);
   for (const std::string& name : names) entries += Entry(name, kDate, 8);
-  ParseLines(Line(inst_, entries));
+  ParseLines(Line(inst_, entries + ProofEntry()));
   LoadRecordEntries(0);
-  EXPECT_EQ(installerState.entryCount, 1u + std::size(names));
+  EXPECT_EQ(installerState.entryCount, 2u + std::size(names));
   EXPECT_EQ(installerState.entries[0].status, Unchanged);
   EXPECT_EQ(installerState.missingCount, std::size(names));
 

@@ -41,6 +41,7 @@ class ListFixture : public ::testing::Test {
     fs::create_directories(root_ + "/work");
     oldCwd_ = fs::current_path();
     fs::current_path(root_ + "/work");
+    MakeTestDrive();
 
     ResetState();
   }
@@ -70,7 +71,8 @@ class ListFixture : public ::testing::Test {
     ResetInstallerState();
   }
 
-  std::string Dir(const std::string& name) const { return root_ + "/" + name; }
+  // An installation folder of the test's tree, in the drive form the installer takes.
+  std::string Dir(const std::string& name) const { return kTestDrive + name; }
   std::string ListPath() const { return temp_ + "/_VQ3KFLI.TMP"; }
 
   void SetChosenFolder(const std::string& folder) {

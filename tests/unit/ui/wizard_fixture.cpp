@@ -17,10 +17,10 @@ void WizardTest::SetUp() {
   root_ = NewScratchFolder("ui");
   ASSERT_FALSE(root_.empty());
   tempFolder_ = root_ + "/temp";
-  programFiles_ = root_ + "/pf";
   workFolder_ = root_ + "/work";
+  // Relative to the current folder, which holds the test's drive (MakeTestDrive).
+  programFiles_ = std::string(kTestDrive) + "pf";
   fs::create_directories(tempFolder_);
-  fs::create_directories(programFiles_);
   fs::create_directories(workFolder_);
 
   for (SavedVariable& v : saved_) {
@@ -36,6 +36,8 @@ void WizardTest::SetUp() {
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   savedCwd_ = cwd;
   ASSERT_EQ(chdir(workFolder_.c_str()), 0);
+  MakeTestDrive();
+  fs::create_directories(programFiles_);
 
   ResetInstallerState();
   ResetArenas();

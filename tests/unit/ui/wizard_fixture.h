@@ -40,6 +40,10 @@ class WizardTest : public ::testing::Test {
   // of them): StartWindow puts them in place after the start-up.
   const PayloadBlockRef* payload_ = nullptr;
 
+  // An installation folder of the test's tree, in the drive form the installer takes
+  // (MakeTestDrive, support/scratch_folder.h).
+  static std::string Folder(const std::string& name) { return "C:/" + name; }
+
   // Paths inside the private tree.
   std::string root_;        // the tree
   std::string tempFolder_;  // TEMP and TMP

@@ -73,12 +73,11 @@ class WalkTest : public WizardTest {
   }
 
 
-  std::string Folder(const std::string& name) const { return root_ + "/" + name; }
-  // A folder below the tree as the install procedure leaves it: each level it creates
-  // is joined to the one above with a backslash.
+  // A folder below the test's drive as the install procedure leaves it: each level it
+  // creates is joined to the one above with a backslash.
   std::string AsCreated(const std::string& folder) const {
     std::string text = folder;
-    std::replace(text.begin() + static_cast<std::ptrdiff_t>(root_.size()), text.end(), '/', '\\');
+    std::replace(text.begin() + 2, text.end(), '/', '\\');
     return text;
   }
   std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }

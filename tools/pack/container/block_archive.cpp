@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "codec/stream_format.h"
-#include "payload/compiler_executable.h"
+#include "state/compiler_executable.h"
 #include "payload/dos_date.h"
 #include "payload/folder_marker.h"
 #include "state/path_rules.h"

@@ -1,5 +1,5 @@
 // IsCompilerExecutable: a test of the name's last eight characters.
-#include "payload/compiler_executable.h"
+#include "state/compiler_executable.h"
 
 #include <cstring>
 
