@@ -199,8 +199,12 @@ int32_t SaveInstallationList() {
   const ListBytes baseline{s.loadedList, s.loadedListLength};
   ListBytes disk{nullptr, 0};
   const bool read = ReadListNow(path, found, &disk);
+  bool ownLeftOut = false;
   const uint32_t n = BuildSavedText(baseline, read ? &disk : nullptr, dropped, work, out,
-                                    kMaxStoredText, kMaxParsedRecords);
+                                    kMaxStoredText, kMaxParsedRecords, &ownLeftOut);
+  // A record of this run that the file cannot hold is never stored cut short, and the
+  // file is not replaced without it.
+  if (ownLeftOut) return kListNotSaved;
   if (n == 0) {
     // An empty list is never stored.
     RtlDeleteFile(path.c_str());

@@ -82,7 +82,9 @@ LineKey* AddLineKey(LineKeySet* set, const LineKey& key) {
 }
 
 uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* dropped,
-                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxLines) {
+                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxLines,
+                        bool* ownLeftOut) {
+  *ownLeftOut = false;
   const InstallerState& s = installerState;
   ClearLineKeys(work);
   const auto ownLine = [&s](const InstallationRecord& r, ListBytes* line) {
@@ -109,7 +111,10 @@ uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* d
     LineKey* key = FindLineKey(work, KeyOfLine(line.text, line.length));
     if (!key || (key->marks & kWritten)) continue;   // never a line twice
     if (otherRunSaved && (key->marks & kInBaseline) && !(key->marks & kInDisk)) continue;
-    if (lines >= maxLines || line.length > capacity - length) continue;
+    if (line.length > capacity - length) {
+      *ownLeftOut = true;
+      continue;
+    }
     std::memcpy(out + length, line.text, line.length);
     length += line.length;
     lines += 1;

@@ -38,15 +38,18 @@ LineKey* FindLineKey(LineKeySet* set, const LineKey& key);
 // set is full.
 LineKey* AddLineKey(LineKeySet* set, const LineKey& key);
 
-// Builds in out the text to save, at most maxLines lines and capacity bytes:
+// Builds in out the text to save, at most capacity bytes:
 //   this run's live records, in table order, less each one that the baseline (the text
 //   of this run's last load or save) holds and the file (disk, when it could be read)
-//   no longer holds: another run dropped it;
+//   no longer holds: another run dropped it (*ownLeftOut is set when one of them does
+//   not fit);
 //   then each line of the file (or of the baseline, when the file could not be read: a
 //   vanished file proves nothing) that out does not hold yet and that this run did not
 //   drop since its last save (dropped), in the file's order, while room lasts. A line
-//   that would pass maxLines or capacity ends the text: this run's own records win.
+//   that would bring the text past maxLines lines or capacity ends it: this run's own
+//   records win.
 // Each line is looked at once: linear in the sizes of the texts. work is scratch.
 // Returns the text's length.
 uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* dropped,
-                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxLines);
+                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxLines,
+                        bool* ownLeftOut);

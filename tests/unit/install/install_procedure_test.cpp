@@ -111,9 +111,9 @@ TEST_F(InstallTest, FolderResults) {
       {"a folder with one file", Dir("onefile"), FolderNotEmpty, Dir("onefile"), {}},
       {"a folder with one sub-folder", Dir("onefolder"), FolderNotEmpty, Dir("onefolder"), {}},
       {"a file instead of a folder", Dir("afile"), FolderListFailed, Dir("afile"), {}},
-      {"two missing levels", root_ + "\\A\\B", InstallReady, root_ + "\\A\\B",
+      {"two missing levels", "C:\\A\\B", InstallReady, "C:\\A\\B",
        {"A", "A/B"}},
-      {"slashes come back as backslashes", Dir("C/D/E"), InstallReady, root_ + "\\C\\D\\E",
+      {"slashes come back as backslashes", Dir("C/D/E"), InstallReady, "C:\\C\\D\\E",
        {"C", "C/D", "C/D/E"}},
       {"a level that cannot be created", Dir("afile/sub/deeper"), FolderNameError,
        Dir("afile\\sub"), {}},
@@ -134,14 +134,14 @@ TEST_F(InstallTest, FolderResults) {
 TEST_F(InstallTest, PreparingCreatesNothing) {
   SetChosenFolder(Dir("C/D"));
   EXPECT_EQ(PrepareInstallation(), InstallReady);
-  EXPECT_EQ(Chosen(), root_ + "\\C\\D");
+  EXPECT_EQ(Chosen(), "C:\\C\\D");
   EXPECT_FALSE(fs::exists(Dir("C")));
 }
 
 TEST_F(InstallTest, RelativeFolderWithoutSeparatorIsCreatedInTheCurrentFolder) {
   SetChosenFolder("VQ3K");
   EXPECT_EQ(Attempt(), InstallReady);
-  EXPECT_TRUE(fs::is_directory(Dir("work/VQ3K")));
+  EXPECT_TRUE(fs::is_directory(root_ + "/work/VQ3K"));
   EXPECT_EQ(Chosen(), "VQ3K");
 }
 
@@ -162,12 +162,14 @@ TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
     WriteDated(Dir("inst/OLD.TXT"), "old", kDate);
     WriteDated(Dir("inst/MOD.TXT"), "modified", kDate);
     if (c.userFile) WriteFile(Dir("inst/NOTES.TXT"), "mine");
-    SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3) + Entry("MOD.TXT", kDate, 3)));
+    SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3) + Entry("MOD.TXT", kDate, 3) +
+                                      ProofEntry(Dir("inst"))));
     ParseInstallationList();
     ASSERT_EQ(MatchChosenFolder(), 1);
     EXPECT_EQ(PrepareInstallation(), c.result);
     EXPECT_FALSE(fs::exists(Dir("inst/OLD.TXT")));
     EXPECT_FALSE(fs::exists(Dir("inst/MOD.TXT")));   // modified files go too
+    EXPECT_FALSE(fs::exists(Dir("inst/VQ3K.EXE")));
     EXPECT_EQ(installerState.records[0].lineEnd, 0u);
     fs::remove_all(Dir("inst"));
   }
@@ -188,9 +190,9 @@ TEST_F(RunTest, WholeInstallationIsExtractedTimedAndRecorded) {
   EXPECT_EQ(installerState.filesWritten, 4u);
   EXPECT_EQ(installerState.bytesWritten, 7u + 7u + 13u + 256u);
   EXPECT_EQ(ReadFile(Dir("new/VQ3K/STDIO.H")), "#pragma once\n");
-  EXPECT_TRUE(fs::exists(Dir("work/dekom.tmp")));
-  EXPECT_EQ(Chosen(), root_ + "\\new\\VQ3K");
-  EXPECT_EQ(ListText(), "A VQ3K LITE 1.6B \"" + root_ + "\\new\\VQ3K" +
+  EXPECT_TRUE(fs::exists(root_ + "/work/dekom.tmp"));
+  EXPECT_EQ(Chosen(), "C:\\new\\VQ3K");
+  EXPECT_EQ(ListText(), std::string("A VQ3K LITE 1.6B \"C:\\new\\VQ3K") +
                             "\" README.TXT " + std::to_string(kDate) + " 7 INSTALL.TXT " +
                             std::to_string(kDate) + " 7 STDIO.H " + std::to_string(kDate) +
                             " 13 VQ3K.EXE " + std::to_string(kDate) + " 256 *\r\n");
@@ -257,7 +259,7 @@ TEST_F(RunTest, EarlierInstallationIsReplacedInTheSavedList) {
   LoadInstallationList();
   ParseInstallationList();
   EXPECT_EQ(installerState.currentRecord, 1u);
-  SetChosenFolder(root_ + "\\inst");   // as the first installation left it
+  SetChosenFolder("C:\\inst");   // as the first installation left it
   ASSERT_EQ(MatchChosenFolder(), 1);
   EXPECT_EQ(installerState.removalRecord, 1);
   ASSERT_EQ(PrepareInstallation(), InstallReady);

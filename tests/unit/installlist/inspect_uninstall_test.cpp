@@ -32,15 +32,7 @@ class InspectTest : public ListFixture {
       WriteDated(inst_ + "/" + f.first, f.second, kDate);
       entries += Entry(f.first, kDate, f.second.size());
     }
-    return Line(inst_, entries + ProofEntry());
-  }
-
-  // VQ3K.EXE in inst_, carrying the folder stamped as an installation leaves it, and its
-  // entry.
-  std::string ProofEntry() {
-    const std::string body = "MZ" + inst_ + std::string(1, '\0') + "rest";
-    WriteDated(inst_ + "/VQ3K.EXE", body, kDate);
-    return Entry("VQ3K.EXE", kDate, body.size());
+    return Line(inst_, entries + ProofEntry(inst_));
   }
 
   // The loaded entries and their statuses; the proof file is left out.
@@ -278,7 +270,7 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
                                "C:victim.txt", "...\\victim.txt"};
   std::string entries = Entry("OWN.TXT", kDate, 3);
   for (const std::string& name : names) entries += Entry(name, kDate, 8);
-  ParseLines(Line(inst_, entries + ProofEntry()));
+  ParseLines(Line(inst_, entries + ProofEntry(inst_)));
   LoadRecordEntries(0);
   EXPECT_EQ(installerState.entryCount, 2u + std::size(names));
   EXPECT_EQ(installerState.entries[0].status, Unchanged);

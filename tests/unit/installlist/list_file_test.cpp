@@ -43,11 +43,12 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
   const std::string c = Line("C:\\C", Entry("Z.TXT", kDate, 7));
   SetListText(a + b + c + "stray");
   InstallerState& s = installerState;
-  const uint32_t ends[] = {static_cast<uint32_t>(a.size()), 0,
+  const uint32_t ends[] = {static_cast<uint32_t>(a.size()), static_cast<uint32_t>(a.size() + b.size()),
                            static_cast<uint32_t>(a.size() + b.size() + c.size())};
   const uint32_t starts[] = {0, static_cast<uint32_t>(a.size()),
                              static_cast<uint32_t>(a.size() + b.size())};
   for (int k = 0; k < 3; ++k) s.records[k] = {nullptr, nullptr, starts[k], ends[k], 0};
+  DropRecordLine(&s.records[1]);
   s.recordCount = 3;
   s.listChanged = 1;
   SaveInstallationList();
@@ -55,7 +56,7 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
   const std::string stored = ReadFile(ListPath());
   EXPECT_EQ(stored, StoredList(a + c));
   EXPECT_NE(stored.substr(0, 10), a.substr(0, 10));   // the text is scrambled
-  EXPECT_FALSE(fs::exists(temp_ + "/_VQ3KFLI.NEW"));
+  EXPECT_EQ(fs::directory_iterator(temp_)->path().filename(), "_VQ3KFLI.TMP");   // no scratch left
 
   SetListText("");
   LoadInstallationList();
@@ -176,30 +177,43 @@ TEST_F(ListFileTest, EmptyTemporaryFolderReadsTheListInTheCurrentFolder) {
 TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
   WriteFile(ListPath(), StoredList(Line("C:\\A", Entry("X", kDate, 1))));
   SetListText(Line("C:\\A", Entry("X", kDate, 1)));
-  installerState.records[0] = {nullptr, nullptr, 0, 0, 0};   // dropped
+  installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+  DropRecordLine(&installerState.records[0]);
   installerState.recordCount = 1;
   installerState.listChanged = 1;
   SaveInstallationList();
   EXPECT_FALSE(fs::exists(ListPath()));
 }
 
-TEST_F(ListFileTest, KeptTextIsCutToTheLargestStoredText) {
+// A record longer than the file can hold is never stored cut short: the save fails and
+// the file stays as it was.
+TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
+  const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  WriteFile(ListPath(), old);
   // The list buffer full of appended text: one record of 1638398 bytes.
   std::fill(list_.begin(), list_.end(), 'q');
   installerState.listLength = kListTextBytes - 2;
   installerState.records[0] = {nullptr, nullptr, 0, kListTextBytes - 2, 0};
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  SaveInstallationList();
-  EXPECT_EQ(ReadFile(ListPath()), StoredList(std::string(kListTextBytes - 4, 'q')));
+  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  EXPECT_EQ(ReadFile(ListPath()), old);
 }
+
+// The scratch file of this process's saves: try k of its name.
+std::string ScratchName(uint32_t k) {
+  char name[40];
+  std::snprintf(name, sizeof name, "_VQ3KFLI.%08X-%u.NEW", static_cast<unsigned>(getpid()), k);
+  return name;
+}
+constexpr uint32_t kScratchTries = 8;
 
 TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
   const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
   const std::string longLine = Line("C:\\B", std::string(5000, 'e') + " ");
   struct Case {
     const char* what;
-    bool blockTempName;   // something that is no file stands at the temporary name
+    bool blockTempNames;  // something that is no file stands at every scratch name
     rlim_t sizeLimit;     // 0 for none
   } cases[] = {
       {"the new file cannot be created", true, 0},
@@ -208,7 +222,8 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(ListPath(), old);
-    if (c.blockTempName) fs::create_directory(temp_ + "/_VQ3KFLI.NEW");
+    if (c.blockTempNames)
+      for (uint32_t k = 0; k < kScratchTries; ++k) fs::create_directory(temp_ + "/" + ScratchName(k));
     SetListText(longLine);
     installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
     installerState.recordCount = 1;
@@ -217,12 +232,35 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
       FileSizeLimit limit(c.sizeLimit);
       SaveInstallationList();
     } else {
-      SaveInstallationList();
+      EXPECT_EQ(SaveInstallationList(), kListNotSaved);
     }
     EXPECT_EQ(ReadFile(ListPath()), old);
-    EXPECT_EQ(fs::is_regular_file(temp_ + "/_VQ3KFLI.NEW"), false);
-    fs::remove_all(temp_ + "/_VQ3KFLI.NEW");
+    for (uint32_t k = 0; k < kScratchTries; ++k) {
+      EXPECT_FALSE(fs::is_regular_file(temp_ + "/" + ScratchName(k)));
+      fs::remove_all(temp_ + "/" + ScratchName(k));
+    }
   }
+}
+
+// Links that another program placed at the scratch names beforehand (to a file of the
+// user's, or dangling) are never opened: the save takes the next name of its own, and
+// the file the link points to keeps its bytes and its place.
+TEST_F(ListFileTest, LinksAtTheScratchNamesAreNeverFollowed) {
+  const std::string victim = root_ + "/victim.txt";
+  WriteFile(victim, "precious");
+  fs::create_symlink(victim, temp_ + "/" + ScratchName(0));
+  fs::create_symlink(root_ + "/nothing-here", temp_ + "/" + ScratchName(1));
+  fs::create_hard_link(victim, temp_ + "/" + ScratchName(2));
+  const std::string line = Line("C:\\A", Entry("X", kDate, 1));
+  SetListText(line);
+  installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+  installerState.recordCount = 1;
+  installerState.listChanged = 1;
+  EXPECT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(ReadFile(ListPath()), StoredList(line));
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(temp_ + "/" + ScratchName(0)));
+  EXPECT_FALSE(fs::exists(root_ + "/nothing-here"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
+#include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
@@ -62,6 +63,8 @@ class ListFixture : public ::testing::Test {
     s.tempFolder = temp_.c_str();
     s.tmpFolder = temp_.c_str();
     s.programFilesFolder = "C:\\Program Files";
+    ReadSystemFolders(&s.systemFolders);
+    AddSystemFolder(&s.systemFolders, s.programFilesFolder);
   }
   void TearDown() override {
     RtlClearFaults();
@@ -106,6 +109,14 @@ class ListFixture : public ::testing::Test {
   // One file entry of a record line.
   static std::string Entry(const std::string& name, uint32_t date, size_t size) {
     return name + " " + std::to_string(date) + " " + std::to_string(size) + " ";
+  }
+
+  // VQ3K.EXE in folder, carrying the folder stamped as an installation leaves it: the
+  // proof that lets an uninstall delete the files of folder's record. Its entry.
+  static std::string ProofEntry(const std::string& folder) {
+    const std::string body = "MZ" + folder + std::string(1, '\0') + "rest";
+    WriteDated(folder + "/VQ3K.EXE", body, kDate);
+    return Entry("VQ3K.EXE", kDate, body.size());
   }
 
   static std::string ReadFile(const std::string& path) {

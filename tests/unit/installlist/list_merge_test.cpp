@@ -36,7 +36,7 @@ class ListMergeTest : public ListFixture {
     LoadInstallationList();
     ParseInstallationList();
     for (uint32_t k : uninstall) {
-      installerState.records[k].lineEnd = 0;
+      DropRecordLine(&installerState.records[k]);
       installerState.listChanged = 1;
     }
     if (!install.empty()) {

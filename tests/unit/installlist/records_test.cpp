@@ -110,35 +110,81 @@ TEST_F(RecordsTest, OnlyALineFeedMoreThanThirtyCharactersOnEndsALine) {
 
   // 31 characters before the line feed make a line of their own; without quotes it ends
   // the parse (next test), so give it a folder that does not exist.
-  const std::string own = "X \"nowhere\" " + std::string(19, 'w') + "\n";
+  const std::string own = "X \"C:/nowh\" " + std::string(19, 'w') + "\n";
   ASSERT_EQ(own.size(), 32u);
   Parse(own + line);
   ASSERT_EQ(installerState.recordCount, 2u);
   EXPECT_EQ(installerState.records[1].lineStart, own.size());
 }
 
-TEST_F(RecordsTest, BrokenLineEndsTheWholeParse) {
+// A line that is no record of ours (broken, another version's without entries, or one
+// whose folder the installer may not act on) is skipped: the records before and after
+// it load, the foreign folder is never looked up on disk, and every save keeps the line
+// word for word.
+TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
   fs::create_directory(Dir("f"));
-  const std::string good = Line(Dir("f"), kEntries);
+  fs::create_directory(Dir("g"));
+  fs::create_directories(root_ + "/work/VQ3K-rel");
+  const std::string before = Line(Dir("f"), kEntries);
+  const std::string after = Line(Dir("g"), kEntries);
+  const std::string spaces(150, ' ');
   const std::string cases[] = {
       "A VQ3K LITE 1.6B \"no closing quote at all here\r\n",
       "A VQ3K LITE 1.6B no quotes at all in this line here\r\n",
       "A VQ3K LITE 1.6B \"C:\\two characters after the quote\" *\n",
+      "B VQ3K LITE 1.5 \"C:\\VQ3K-OLD-VERSION\"\r\n",
+      Line("VQ3K-rel", kEntries),                                   // relative, exists here
+      Line("\\\\host\\share\\VQ3K", kEntries),                       // UNC
+      Line("C:VQ3K", kEntries),                                     // drive-relative
+      Line("C:\\Program Files\\qolm\\VQ3K" + spaces + "\\..\\..\\..\\victim", kEntries),
+      Line("C:\\Windows", kEntries),
+      Line("C:\\Windows\\System32", kEntries),
+      Line("C:\\", kEntries),                                       // a drive root
+      Line(Dir("f") + "\\.", kEntries),
+      Line(Dir("f") + "\\NUL", kEntries),
+      Line(Dir("f") + "\\a?b", kEntries),
+      Line(Dir("f") + std::string(1, '\0') + "x", kEntries),        // a zero inside the quotes
+      Line("C:\\" + std::string(250, 'L'), kEntries),               // over 249 characters
   };
-  for (const std::string& broken : cases) {
-    SCOPED_TRACE(broken);
+  for (const std::string& foreign : cases) {
+    SCOPED_TRACE(foreign.substr(0, 60));
     ResetState();
-    Parse(good + broken + good);
-    EXPECT_EQ(installerState.recordCount, 0u);
-    EXPECT_EQ(installerState.currentFolder, nullptr);
-    EXPECT_EQ(installerState.versionNotice, AnotherVersion);
-    EXPECT_EQ(installerState.listLength, (good + broken + good).size());
-    EXPECT_EQ(Chosen(), "");
+    fs::remove(ListPath());
+    RtlClearFaults();
+    ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "host", nullptr, RtlFaultEffect::Fail, 0, false}));
+    ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "rel", nullptr, RtlFaultEffect::Fail, 0, false}));
+    ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "Windows", nullptr, RtlFaultEffect::Fail, 0, false}));
+    WriteFile(ListPath(), StoredList(before + foreign + after));
+    LoadInstallationList();
+    Parse(ListText());
+    EXPECT_EQ(RtlFaultsFired(), 0u) << "a foreign folder was looked up on disk";
+    RtlClearFaults();
+    ASSERT_EQ(installerState.recordCount, 2u);
+    EXPECT_EQ(std::string(installerState.records[0].folder), Dir("f"));
+    EXPECT_EQ(std::string(installerState.records[1].folder), Dir("g"));
+    EXPECT_EQ(Chosen(), Dir("g"));
+
+    // A save after this run dropped one of its records keeps the foreign line.
+    DropRecordLine(&installerState.records[0]);
+    installerState.listChanged = 1;
+    ASSERT_EQ(SaveInstallationList(), 0);
+    EXPECT_EQ(StoredListText(ReadFile(ListPath())), after + foreign);
   }
-  // Three characters after the closing quote are enough.
-  ResetState();
-  Parse(good + "A VQ3K LITE 1.6B \"" + Dir("f") + "\" *\r\n");
-  EXPECT_EQ(installerState.recordCount, 2u);
+}
+
+// A list that holds only foreign lines offers no record, and keeps them at a save.
+TEST_F(RecordsTest, OnlyForeignLinesLeaveNoRecordAndStay) {
+  const std::string foreign = Line("\\\\host\\share\\VQ3K", kEntries);
+  WriteFile(ListPath(), StoredList(foreign));
+  LoadInstallationList();
+  Parse(ListText());
+  EXPECT_EQ(installerState.recordCount, 0u);
+  EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
+  fs::create_directory(Dir("new"));
+  SetChosenFolder(Dir("new"));
+  ASSERT_EQ(AppendInstallationRecord(), 0);
+  ASSERT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(StoredListText(ReadFile(ListPath())), "A VQ3K LITE 1.6B \"" + Dir("new") + "\" *\r\n" + foreign);
 }
 
 TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNewOne) {
@@ -166,15 +212,16 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
   EXPECT_EQ(ListText(), expected + Line(Dir("new"), header));
 }
 
+// A folder longer than the folder buffer is no folder the installer writes: the record
+// is foreign, never cut short into another folder's name, and the default is suggested.
 TEST_F(RecordsTest, LongRecordedFolderIsNotCopiedIntoTheFolderBuffer) {
   // A live folder of 260 characters.
-  std::string dir = root_;
+  std::string dir = Dir("L");
   while (dir.size() < 260) dir += "/" + std::string(std::min<size_t>(50, 259 - dir.size()), 'L');
   ASSERT_EQ(dir.size(), 260u);
   fs::create_directories(dir);
   Parse(Line(dir, kEntries));
-  EXPECT_EQ(installerState.recordCount, 1u);
-  EXPECT_EQ(std::string(installerState.currentFolder), dir);
+  EXPECT_EQ(installerState.recordCount, 0u);
   EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
 }
 
