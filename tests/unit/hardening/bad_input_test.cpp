@@ -62,9 +62,9 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
       {"1000 characters", FolderOfLength(1000, 'f'), kCompletedHead},
       {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kCompletedHead},
       // A doubled separator makes an empty level, which cannot be created.
-      {"doubled separators", root_ + "\\a\\\\b", "Installation failed (folder name error)"},
+      {"doubled separators", std::string("C:") + "\\a\\\\b", "Installation failed (folder name error)"},
       {"a colon after the drive's", "x:\\a:b", kCompletedHead},
-      {"a first colon not followed by a separator", root_ + "\\a:b", kNotAcceptable},
+      {"a first colon not followed by a separator", std::string("C:") + "\\a:b", kNotAcceptable},
   };
   // One run after another on the same disk, each into a folder of its own.
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
 // A folder with bytes above 127 is installed, recorded, parsed back at the next start
 // (suggested, matched for the overwrite question) and removed.
 TEST_F(BadInputTest, AFolderWithBytesAbove127RoundTrips) {
-  const std::string folder = root_ + "\\inst\xE9\xFF\x80";
+  const std::string folder = std::string("C:") + "\\inst\xE9\xFF\x80";
   StartWindow();
   InstallAndRestart(folder);
   EXPECT_EQ(ListFileText(), RecordLine(folder));
@@ -126,7 +126,7 @@ TEST_F(BadInputTest, ListFilesAtAndBeyondTheBufferSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(ResetCase());
-    const std::string folder = root_ + "\\inst";
+    const std::string folder = std::string("C:") + "\\inst";
     fs::create_directories(Host(folder));
     const std::string line = RecordLine(folder);
     // A record line, then text that belongs to no record, up to the file size.
@@ -147,7 +147,7 @@ TEST_F(BadInputTest, ListFilesAtAndBeyondTheBufferSize) {
 TEST_F(BadInputTest, ThreeHundredRecords) {
   std::string text;
   for (int i = 0; i < 300; ++i) {
-    const std::string folder = root_ + "\\r" + std::to_string(i);
+    const std::string folder = std::string("C:") + "\\r" + std::to_string(i);
     fs::create_directories(Host(folder));
     text += RecordLine(folder);
   }
@@ -155,11 +155,11 @@ TEST_F(BadInputTest, ThreeHundredRecords) {
   StartWindow();
   EXPECT_EQ(installerState.recordCount, 249u);
   EXPECT_EQ(installerState.currentRecord, 248u);   // the last one taken
-  InstallAndRestart(root_ + "\\new");
+  InstallAndRestart(std::string("C:") + "\\new");
   EXPECT_EQ(installerState.recordCount, 249u);
   std::string expected;
-  for (int i = 0; i < 249; ++i) expected += RecordLine(root_ + "\\r" + std::to_string(i));
-  EXPECT_EQ(ListFileText(), expected + RecordLine(root_ + "\\new"));
+  for (int i = 0; i < 249; ++i) expected += RecordLine(std::string("C:") + "\\r" + std::to_string(i));
+  EXPECT_EQ(ListFileText(), expected + RecordLine(std::string("C:") + "\\new"));
 }
 
 // A record of 1000 and of 1001 entries: at most 1000 are loaded and inspected. An
@@ -169,7 +169,7 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
   for (int count : {1000, 1001}) {
     SCOPED_TRACE(count);
     ASSERT_NO_FATAL_FAILURE(ResetCase());
-    const std::string folder = root_ + "\\many";
+    const std::string folder = std::string("C:") + "\\many";
     fs::create_directories(Host(folder));
     std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
     for (int i = 0; i < count; ++i) {
@@ -199,11 +199,11 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
 // a drive) are never opened or deleted: they count as missing, the files they point
 // at stay, and the uninstall reports that not everything was removed.
 TEST_F(BadInputTest, EntryNamesReachingOutsideTheFolder) {
-  const std::string folder = root_ + "\\inst";
+  const std::string folder = std::string("C:") + "\\inst";
   fs::create_directories(Host(folder));
-  WriteFile(root_ + "/victim.txt", "precious");
+  WriteFile(std::string("C:") + "/victim.txt", "precious");
   const std::string names[] = {"..\\victim.txt", "../victim.txt", "sub\\..\\..\\victim.txt",
-                               root_ + "\\victim.txt", "C:\\victim.txt", "C:victim.txt"};
+                               std::string("C:") + "\\victim.txt", "C:\\victim.txt", "C:victim.txt"};
   std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
   for (const std::string& name : names) line += name + " " + std::to_string(kPayloadDate) + " 8 ";
   WriteList(line + "*\r\n");
@@ -213,7 +213,7 @@ TEST_F(BadInputTest, EntryNamesReachingOutsideTheFolder) {
   Click(Form1->Button3);   // Uninstall
   Click(Form1->Button3);   // Finish
   EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
-  EXPECT_EQ(ReadFile(root_ + "/victim.txt"), "precious");
+  EXPECT_EQ(ReadFile(std::string("C:") + "/victim.txt"), "precious");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class FaultScenarioTest : public HardeningTest {
     oldList_ = ReadFile(ListPath());
     ASSERT_EQ(ListFileText(), RecordLine(OldFolder()));
   }
-  std::string OldFolder() const { return root_ + "\\old"; }
-  std::string NewFolder() const { return root_ + "\\new"; }
+  std::string OldFolder() const { return std::string("C:") + "\\old"; }
+  std::string NewFolder() const { return std::string("C:") + "\\new"; }
   static std::string HostPath(std::string path) {
     for (char& c : path)
       if (c == '\\') c = '/';
@@ -110,14 +110,14 @@ TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(ResetCase());
     EarlierInstallation();
-    WriteFile(root_ + "/blocker", "a file, not a folder");
+    WriteFile(std::string("C:") + "/blocker", "a file, not a folder");
     if (c.arm) c.arm();
-    EXPECT_EQ(Install(root_ + "\\" + c.folder), "Installation failed (folder name error)");
+    EXPECT_EQ(Install(std::string("C:") + "\\" + c.folder), "Installation failed (folder name error)");
     EXPECT_EQ(State(), InstallFailed);
     Click(Form1->Button2);   // Back
-    EXPECT_EQ(EditText(), root_ + "\\" + c.shownAfterBack);
+    EXPECT_EQ(EditText(), std::string("C:") + "\\" + c.shownAfterBack);
     if (!c.takenBack.empty()) {
-      EXPECT_FALSE(fs::exists(root_ + "/" + c.takenBack));
+      EXPECT_FALSE(fs::exists(std::string("C:") + "/" + c.takenBack));
     }
     Click(Form1->Button4);   // Exit
     EXPECT_EQ(ReadFile(ListPath()), oldList_);
@@ -138,9 +138,10 @@ TEST_F(FaultScenarioTest, AFolderOnADriveThatDoesNotExist) {
 }
 
 // A deletion fails while an installation is uninstalled (STDIO.H stays). The user sees
-// the removal error; the other files are gone. Since a file of the installation is
-// still on disk, its record stays in the list saved at close, so that a later run can
-// inspect what is left (the deleted files as missing) and finish the removal.
+// the removal error; the other files are gone but for VQ3K.EXE, which proves the folder
+// to be the installer's own and goes last. Since a file of the installation is still on
+// disk, its record stays in the list saved at close, so that a later run can inspect
+// what is left (the deleted files as missing) and finish the removal.
 TEST_F(FaultScenarioTest, ADeletionFailsDuringUninstall) {
   EarlierInstallation();
   FailEvery(RtlOperation::DeleteFile, "STDIO.H");
@@ -150,14 +151,14 @@ TEST_F(FaultScenarioTest, ADeletionFailsDuringUninstall) {
   EXPECT_EQ(State(), ConfirmUninstall);
   Click(Form1->Button3);   // Finish
   EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
-  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H", "VQ3K.EXE"}));
   Click(Form1->Button4);   // Exit
   EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 
   RtlClearFaults();
   Restart();
   InspectRecordOf(OldFolder());
-  EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 5 missing");
+  EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 4 missing");
   Click(Form1->Button3);   // Uninstall
   Click(Form1->Button3);   // Finish
   EXPECT_EQ(LabelText(), "Installation has been removed");
@@ -172,7 +173,7 @@ TEST_F(FaultScenarioTest, ADeletionFailsWhileOverwriting) {
   EarlierInstallation();
   FailEvery(RtlOperation::DeleteFile, "STDIO.H");
   EXPECT_EQ(Install(OldFolder()), "Installation failed (folder is not empty)");
-  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H", "VQ3K.EXE"}));
   Click(Form1->Button4);
   EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 }
@@ -202,7 +203,7 @@ class HeldFileTest : public FaultScenarioTest {
       Click(Form1->Button3);   // Finish
       EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
     }
-    EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H"}));
+    EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"STDIO.H", "VQ3K.EXE"}));
     Click(Form1->Button4);
     EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 

@@ -34,7 +34,7 @@ class StopAnywhereTest : public HardeningTest {
  protected:
   using Action = std::function<void()>;
 
-  std::string Folder(const char* name) const { return root_ + "\\" + name; }
+  std::string Folder(const char* name) const { return std::string("C:\\") + name; }
   static std::string HostPath(std::string path) {
     for (char& c : path)
       if (c == '\\') c = '/';
@@ -42,7 +42,8 @@ class StopAnywhereTest : public HardeningTest {
   }
 
   // The disk as the scenario starts: kept aside, and put back before every stop. The
-  // current folder (the diagnostic files) stays where it is.
+  // current folder (the diagnostic files) stays where it is, but for the test's drive
+  // in it, where the installations are.
   void KeepStart() {
     Restart();
     start_ = fs::path(root_ + ".start");
@@ -51,12 +52,16 @@ class StopAnywhereTest : public HardeningTest {
     for (const fs::directory_entry& e : fs::directory_iterator(root_))
       if (e.path() != fs::path(workFolder_))
         fs::copy(e.path(), start_ / e.path().filename(), fs::copy_options::recursive);
+    fs::copy(Drive(), fs::path(root_ + ".drive"), fs::copy_options::recursive);
   }
   void PutStartBack() {
     for (const fs::directory_entry& e : fs::directory_iterator(root_))
       if (e.path() != fs::path(workFolder_)) fs::remove_all(e.path());
     fs::copy(start_, root_, fs::copy_options::recursive);
+    fs::remove_all(Drive());
+    fs::copy(fs::path(root_ + ".drive"), Drive(), fs::copy_options::recursive);
   }
+  fs::path Drive() const { return fs::path(workFolder_) / "C:"; }
 
   // The runtime calls of the action, run once in full from the start.
   uint32_t CountCalls(const Action& action) {
@@ -128,6 +133,7 @@ class StopAnywhereTest : public HardeningTest {
       if (HasFailure()) break;   // one stop point's report is enough to go on
     }
     fs::remove_all(start_);
+    fs::remove_all(fs::path(root_ + ".drive"));
     return calls;
   }
 

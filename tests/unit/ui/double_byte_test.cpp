@@ -86,7 +86,7 @@ TEST_F(DoubleByteTest, ScansStepOverTheSecondByte) {
 // the completion text name it whole), inspected, uninstalled, nothing left.
 TEST_F(DoubleByteTest, InstallInspectAndUninstallAFolderEndingInATwoByteCharacter) {
   StartWindow();
-  const std::string folder = root_ + "\\" + kSoft + "\\" + kTable;
+  const std::string folder = std::string("C:\\") + kSoft + "\\" + kTable;
   const std::string label = Install(folder);
   ASSERT_EQ(State(), Completed) << label;
   EXPECT_NE(label.find("\"" + folder + "\""), std::string::npos) << label;
@@ -102,8 +102,8 @@ TEST_F(DoubleByteTest, InstallInspectAndUninstallAFolderEndingInATwoByteCharacte
   Click(Form1->Button4);   // Exit
   EXPECT_FALSE(std::filesystem::exists(ListPath()));
   // Only the level the installation made is gone: ソフト stays, empty.
-  EXPECT_EQ(Names(root_), (std::vector<std::string>{"pf", "temp", "work", kSoft}));
-  EXPECT_TRUE(Names(root_ + "/" + kSoft).empty());
+  EXPECT_EQ(Names("C:"), (std::vector<std::string>{"pf", kSoft}));
+  EXPECT_TRUE(Names(std::string("C:/") + kSoft).empty());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(HelpPageTextTest, PagesCarryTheirNumberAndTwoOrThreeLines) {
 struct HelpTest : WizardTest {
   // A list file as the installer stores it, with one record of a folder that exists.
   void WriteListWithOneRecord() {
-    const std::string folder = root_ + "/old";
+    const std::string folder = Folder("old");
     std::filesystem::create_directories(folder);
     const std::string text = "A VQ3K LITE 1.6B \"" + folder + "\" README.TXT 13007 10 *\r\n";
     std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -56,7 +56,7 @@ struct HelpTest : WizardTest {
   void ToFolder() { Click(Form1->Button3); }
   void ToConfirm() {
     ToFolder();
-    Type(root_ + "/new-folder");
+    Type(Folder("new-folder"));
     Click(Form1->Button3);
     ASSERT_EQ(State(), ConfirmInstall);
   }
@@ -166,20 +166,20 @@ TEST_F(HelpTest, PageOutsideTheRangeKeepsTheLabel) {
 TEST_F(HelpTest, UnconfirmedFolderEditIsLostButTheConfirmTextStays) {
   StartWindow();
   ToFolder();
-  Type(root_ + "/first");
+  Type(Folder("first"));
   Click(Form1->Button2);   // Back takes the text over
   Click(Form1->Button3);
-  Type(root_ + "/typed-but-not-taken");
+  Type(Folder("typed-but-not-taken"));
   Click(Form1->Button1);
   Click(Form1->Button1);
-  EXPECT_EQ(EditText(), root_ + "/first");
+  EXPECT_EQ(EditText(), Folder("first"));
   EXPECT_TRUE(EditLooksEditable());
 
   Click(Form1->Button3);   // Next
   ASSERT_EQ(State(), ConfirmInstall);
   Click(Form1->Button1);
   Click(Form1->Button1);
-  EXPECT_EQ(EditText(), root_ + "/first");
+  EXPECT_EQ(EditText(), Folder("first"));
   EXPECT_TRUE(EditLooksReadOnly());
 }
 
