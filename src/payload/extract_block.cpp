@@ -279,17 +279,28 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
 
 int32_t RemoveWrittenFiles() {
   const InstallerState& s = installerState;
-  // The files written, and the one that was being written when the writing stopped.
+  // The files written, and the one that was being written when the writing stopped, in
+  // the order of writing; the compiler executable, written first, goes last, and only
+  // when every other one went: while a file stays, the proof of the installation stays.
   uint32_t left = s.filesWritten + 1;
   int32_t result = 0;
+  const bool executableFirst = FindCompilerExecutable().block >= 0;
+  std::string executablePath;
   ForEachInWriteOrder(
-      [&left, &result, &s](const ArchiveEntry& entry, const uint8_t*) {
+      [&](const ArchiveEntry& entry, const uint8_t*) {
         if (left == 0) return false;
-        --left;
         const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-        if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) result = -1;
+        if (executableFirst && executablePath.empty()) {
+          executablePath = path;
+        } else if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) {
+          result = -1;
+        }
+        --left;
         return true;
       },
       [](int) {});
+  if (!executablePath.empty() && result == 0 && RtlPathExists(executablePath.c_str()) &&
+      RtlDeleteFile(executablePath.c_str()) != 0)
+    result = -1;
   return result;
 }

@@ -171,8 +171,13 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
     ASSERT_NO_FATAL_FAILURE(ResetCase());
     const std::string folder = std::string("C:") + "\\many";
     fs::create_directories(Host(folder));
-    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
-    for (int i = 0; i < count; ++i) {
+    // The first entry is VQ3K.EXE carrying the stamped folder, as an installation
+    // leaves it: the proof that lets the uninstall delete anything.
+    const std::string exe = "MZ" + folder + std::string(1, '\0');
+    WriteFile(Host(folder) + "/VQ3K.EXE", exe);
+    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" VQ3K.EXE " +
+                       std::to_string(kPayloadDate) + " " + std::to_string(exe.size()) + " ";
+    for (int i = 0; i + 1 < count; ++i) {
       const std::string name = "F" + std::to_string(i);
       WriteFile(Host(folder) + "/" + name, "x");
       line += name + " " + std::to_string(kPayloadDate) + " 1 ";   // dated today: modified
@@ -190,7 +195,7 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
       EXPECT_FALSE(fs::exists(Host(folder)));
     } else {
       EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
-      EXPECT_EQ(Names(Host(folder)), std::vector<std::string>{"F1000"});
+      EXPECT_EQ(Names(Host(folder)), std::vector<std::string>{"F999"});
     }
   }
 }

@@ -236,7 +236,7 @@ TEST_F(HeldFileTest, HeldAfterTheInspectionIsAFailedDeletion) {
   Click(Form1->Button2);   // No: keep the modified files
   Click(Form1->Button3);   // Finish
   EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
-  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"README.TXT", "STDIO.H"}));
+  EXPECT_EQ(Names(HostPath(OldFolder())), (NameList{"README.TXT", "STDIO.H", "VQ3K.EXE"}));
   Click(Form1->Button4);
   EXPECT_EQ(ListFileText(), RecordLine(OldFolder()));
 }
