@@ -24,7 +24,7 @@ class BadInputTest : public HardeningTest {
   // root_, then levels of at most 50 characters made of fill, to exactly length
   // characters.
   std::string FolderOfLength(size_t length, char fill) const {
-    std::string folder = root_;
+    std::string folder = "C:";
     while (folder.size() < length) {
       const size_t room = length - folder.size() - 1;   // after the separator
       folder += "\\" + std::string(room > 50 ? 50 : room, fill);
@@ -50,9 +50,18 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
       {"a drive alone", "C:", kNotAcceptable},
       {"a drive root", "C:\\", kNotAcceptable},
       {"a drive without a separator", "C:x", kNotAcceptable},
-      // One character, relative: the files go in, but the compiler executable refuses a
-      // folder that short for its marker.
-      {"one character", "x", "Installation failed (system error 212)"},
+      // Relative: it would name another folder from another current folder.
+      {"one character", "x", kNotAcceptable},
+      {"relative", "VQ3K-rel", kNotAcceptable},
+      {"drive-relative", "C:VQ3K", kNotAcceptable},
+      {"a network share", "\\\\host\\share\\VQ3K", kNotAcceptable},
+      {"a device path", "\\\\.\\C:\\VQ3K", kNotAcceptable},
+      {"a character Windows forbids", "C:\\Tools\\Tiny?Notes", kNotAcceptable},
+      {"a level ending in a space", "C:\\Tools \\VQ3K", kNotAcceptable},
+      {"a level of two dots", "C:\\Tools\\..\\VQ3K", kNotAcceptable},
+      {"the Windows folder", "C:\\Windows\\VQ3K", kNotAcceptable},
+      {"Program Files itself", programFiles_, kNotAcceptable},
+      {"a parent of Program Files", "C:\\", kNotAcceptable},
       {"248 characters", FolderOfLength(248, 'a'), kCompletedHead},
       {"249 characters", FolderOfLength(249, 'b'), kCompletedHead},
       // The edit box takes at most 249 characters, the folder buffer's capacity: a
@@ -61,9 +70,9 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
       {"250 characters", FolderOfLength(250, 'e'), kCompletedHead},
       {"1000 characters", FolderOfLength(1000, 'f'), kCompletedHead},
       {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kCompletedHead},
-      // A doubled separator makes an empty level, which cannot be created.
-      {"doubled separators", std::string("C:") + "\\a\\\\b", "Installation failed (folder name error)"},
-      {"a colon after the drive's", "x:\\a:b", kCompletedHead},
+      // A doubled separator makes an empty level: not the folder's full form.
+      {"doubled separators", std::string("C:") + "\\a\\\\b", kNotAcceptable},
+      {"a colon after the drive's", "x:\\a:b", kNotAcceptable},
       {"a first colon not followed by a separator", std::string("C:") + "\\a:b", kNotAcceptable},
   };
   // One run after another on the same disk, each into a folder of its own.

@@ -146,18 +146,24 @@ TEST_F(ExtractTest, ExistingFileIsReplacedAndRedated) {
   EXPECT_EQ(time >> 5, (3 << 6) | 21);
 }
 
-TEST_F(ExtractTest, NameTwiceWritesTheLaterBody) {
-  Extract({{"A.TXT", 10785, "first"}, {"A.TXT", 10786, "second"}});
-  EXPECT_EQ(installerState.extractStatus, 10);
-  EXPECT_EQ(Contents(Installed("A.TXT")), "second");
-  EXPECT_EQ(installerState.filesWritten, 2u);
-}
-
-TEST_F(ExtractTest, NameInAMissingSubfolderCannotBeCreated) {
-  Extract({{"A.TXT", 10785, "a"}, {"SUB\\B.TXT", 10785, "b"}});
-  EXPECT_EQ(installerState.extractStatus, 106);
-  EXPECT_TRUE(std::filesystem::exists(Installed("A.TXT")));
-  EXPECT_EQ(installerState.filesWritten, 1u);
+// Names that the packer refuses are refused by the installer too, with the same rules,
+// while the block is read: nothing of the block is written. Two names of one file in a
+// Windows folder (equal but for case) would leave one file for two entries.
+TEST_F(ExtractTest, NamesThePackerRefusesAreRefusedBeforeAnythingIsWritten) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"A.TXT", "A.TXT"}, {"DUP.TXT", "dup.txt"}, {"SUB\\NESTED.H"}, {"A>B.H"}, {"NUL"},
+      {"con.txt"}, {"COM1.H"}, {"A..B"}, {"D."}, {"Q?.TXT"}, {std::string(233, 'N')}};
+  for (const std::vector<std::string>& names : refused) {
+    SCOPED_TRACE(names.back());
+    installerState.extractStatus = 0;
+    installerState.filesWritten = 0;
+    std::vector<ArchiveEntry> entries = {{"OK.TXT", 10785, "ok"}};
+    for (const std::string& name : names) entries.push_back({name, 10785, "x"});
+    Extract(entries);
+    EXPECT_EQ(installerState.extractStatus, 106);
+    EXPECT_EQ(installerState.filesWritten, 0u);
+    EXPECT_FALSE(std::filesystem::exists(Installed("OK.TXT")));
+  }
 }
 
 TEST_F(ExtractTest, NameThatIsAnExistingFolderCannotBeCreated) {
@@ -186,11 +192,11 @@ TEST_F(ExtractTest, NamesLeavingTheInstallationFolderAreRefused) {
     EXPECT_EQ(Contents(scratch_ / "victim"), "keep");
     EXPECT_FALSE(std::filesystem::exists(absolute));
   }
-  // Dots inside a name are no ".." component.
+  // Single dots inside a name are ordinary.
   installerState.extractStatus = 0;
-  Extract({{"A..B", 10785, "1"}, {"..C", 10785, "2"}, {"D..", 10785, "3"}});
+  Extract({{"A.B.C", 10785, "1"}, {".C", 10785, "2"}});
   EXPECT_EQ(installerState.extractStatus, 10);
-  EXPECT_EQ(Contents(Installed("..C")), "2");
+  EXPECT_EQ(Contents(Installed(".C")), "2");
 }
 
 TEST_F(ExtractTest, FileThatCannotBeWrittenInFullIsNotCounted) {

@@ -86,7 +86,7 @@ TEST_F(ExtractTest, CompilerExecutableIsRecognisedByItsFullPath) {
   // Lower case ".exe" and names without the prefix are ordinary files.
   installerState.extractStatus = 0;
   SetFolder((scratch_ / "inst").string());
-  Extract({{"VQ3K.exe", 10785, "a"}, {"VQ3K.Exe", 10785, "b"}, {"XQ3K.EXE", 10785, "c"},
+  Extract({{"VQ3K.exe", 10785, "a"}, {"VQ4K.Exe", 10785, "b"}, {"XQ3K.EXE", 10785, "c"},
            {"VX3K.EXE", 10785, "d"}, {"VQ3KX.EXE", 10785, "e"}});
   EXPECT_EQ(installerState.extractStatus, 10);
   EXPECT_EQ(installerState.filesWritten, 5u);

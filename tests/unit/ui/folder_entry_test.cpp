@@ -11,7 +11,9 @@
 
 namespace {
 
-TEST(IsAcceptableFolderTest, ExaminesTheTrailingSeparatorAndTheFirstColon) {
+// One trailing separator is dropped, then the folder rule decides (its own cases are in
+// the state tests): absolute drive folders in their full form only.
+TEST(IsAcceptableFolderTest, DropsOneTrailingSeparatorThenAppliesTheFolderRule) {
   struct Case {
     const char* text;
     bool acceptable;
@@ -23,18 +25,20 @@ TEST(IsAcceptableFolderTest, ExaminesTheTrailingSeparatorAndTheFirstColon) {
       {"C:", false, "C:"},
       {"C:x", false, "C:x"},
       {"C:/x", true, "C:/x"},
-      {"VQ3K", true, "VQ3K"},
-      {"\\\\server\\share\\VQ3K", true, "\\\\server\\share\\VQ3K"},
-      {"C:\\Tools\\\\", true, "C:\\Tools\\"},   // only the last of two is removed
+      {"VQ3K", false, "VQ3K"},
+      {"\\\\server\\share\\VQ3K", false, "\\\\server\\share\\VQ3K"},
+      {"C:\\Tools\\\\", false, "C:\\Tools\\"},   // only the last of two is removed
       {"", false, ""},
       {"\\", false, ""},
       {"/", false, ""},
-      {"x:\\a:b", true, "x:\\a:b"},             // only the first colon counts
+      {"x:\\a:b", false, "x:\\a:b"},
       {"x:a:\\b", false, "x:a:\\b"},
       {"D:/", false, "D:"},
+      {"C:\\Tools\\Tiny?Notes", false, "C:\\Tools\\Tiny?Notes"},
   };
   char folder[kFolderBytes];
   installerState.chosenFolder = folder;
+  installerState.systemFolders = SystemFolders{};
   for (const Case& c : cases) {
     strcpy(folder, c.text);
     EXPECT_EQ(IsAcceptableFolder(), c.acceptable) << c.text;
