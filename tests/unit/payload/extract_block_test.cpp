@@ -268,3 +268,26 @@ TEST_F(ExtractTest, StatusAddsUpOverThreeBlocksAndStopsAt100) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoder's diagnostic files in the current folder, placed beforehand as links (to
+// a file of the user's, dangling, or a second name of it): a write never goes through
+// a link, so the file it points to keeps its bytes, no file appears where a dangling one
+// points, and the decoding goes on without that diagnostic file.
+TEST_F(ExtractTest, DiagnosticFilesPlacedAsLinksAreNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path victim = scratch_ / "victim.txt";
+  { std::ofstream(victim) << "precious"; }
+  fs::create_symlink(victim, scratch_ / "dekom.tmp");
+  fs::create_symlink(scratch_ / "nowhere.txt", scratch_ / "kodetre.tmp");
+  fs::create_hard_link(victim, scratch_ / "kodetx.tmp");
+  Extract({{"A.TXT", 10785, "text of a"}});
+  EXPECT_EQ(installerState.extractStatus, 10);
+  EXPECT_EQ(Contents(Installed("A.TXT")), "text of a");
+  EXPECT_EQ(Contents(victim), "precious");
+  EXPECT_FALSE(fs::exists(scratch_ / "nowhere.txt"));
+  EXPECT_TRUE(fs::is_symlink(scratch_ / "dekom.tmp"));
+}
+
+}  // namespace
