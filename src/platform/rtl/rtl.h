@@ -24,12 +24,17 @@ int RtlPrintFileV(FILE* file, const char* format, va_list args)
 int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second);
 
 // fopen with an ISO mode ("rb", "wb", "wt", "at").
+// RtlOpenFile, RtlDeleteFile, RtlRemoveFolder and RtlReplaceFile try again for about two
+// seconds while another program holds the file (rtl_retry.h); only a longer hold fails.
 FILE* RtlOpenFile(const char* path, const char* mode);
 
 // Existence test: true when any file-system entry is at path (no access rights asked).
 bool RtlPathExists(const char* path);
 
-// Each returns 0 on success and -1 on failure.
+// Each returns 0 on success and -1 on failure; RtlCreateFolder returns kRtlAccessDenied
+// when the system refuses the user the right to create there (a standard user under
+// Program Files).
+constexpr int kRtlAccessDenied = -2;
 int RtlDeleteFile(const char* path);
 int RtlCreateFolder(const char* path);
 int RtlRemoveFolder(const char* path);   // only an empty folder

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_retry.h"
 
 // msvcrt's printf and sscanf under their other names. stdio.h declares them only in the mode
 // that compiles the runtime's own family in, so they are declared here as well.
@@ -70,7 +71,24 @@ const char* ToAnsiWithoutLoss(const wchar_t* wide) {
 wchar_t environmentValue[kEnvironmentChars];
 wchar_t environmentShortForm[kEnvironmentChars];
 
+// How a call that failed with the thread's last error went: another program holding
+// the file, access refused, or anything else.
+RtlTry TryOf(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return RtlTry::Held;
+    case ERROR_ACCESS_DENIED: return RtlTry::Denied;
+    default: return RtlTry::Failed;
+  }
+}
+
+RtlTry TryOf(BOOL succeeded) { return succeeded ? RtlTry::Done : TryOf(GetLastError()); }
+
+int ResultOf(RtlTry t) { return t == RtlTry::Done ? 0 : -1; }
+
 }  // namespace
+
+void RtlPause(uint32_t milliseconds) { Sleep(milliseconds); }
 
 int RtlFormat(char* buffer, size_t size, const char* format, ...) {
   va_list args;
@@ -99,23 +117,39 @@ int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
 }
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
-  return path && mode ? std::fopen(path, mode) : nullptr;
+  if (!path || !mode) return nullptr;
+  FILE* file = nullptr;
+  // msvcrt keeps the system's error of a failed open in _doserrno.
+  RtlRetryWhileHeld([&] {
+    _doserrno = 0;
+    file = std::fopen(path, mode);
+    return file ? RtlTry::Done : TryOf(static_cast<DWORD>(_doserrno));
+  });
+  return file;
 }
 
 bool RtlPathExists(const char* path) {
   return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-int RtlDeleteFile(const char* path) { return DeleteFileA(path) ? 0 : -1; }
+int RtlDeleteFile(const char* path) {
+  return ResultOf(RtlRetryWhileHeld([&] { return TryOf(DeleteFileA(path)); }));
+}
 
-int RtlCreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) ? 0 : -1; }
+int RtlCreateFolder(const char* path) {
+  const RtlTry t = TryOf(CreateDirectoryA(path, nullptr));
+  if (t == RtlTry::Denied) return kRtlAccessDenied;
+  return ResultOf(t);
+}
 
-int RtlRemoveFolder(const char* path) { return RemoveDirectoryA(path) ? 0 : -1; }
+int RtlRemoveFolder(const char* path) {
+  return ResultOf(RtlRetryWhileHeld([&] { return TryOf(RemoveDirectoryA(path)); }));
+}
 
 int RtlReplaceFile(const char* source, const char* target) {
-  return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : -1;
+  return ResultOf(RtlRetryWhileHeld([&] {
+    return TryOf(MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  }));
 }
 
 int RtlCountFolderEntries(const char* path, int atMost) {

@@ -31,6 +31,7 @@ void WizardTest::SetUp() {
   setenv("TEMP", tempFolder_.c_str(), 1);
   setenv("TMP", tempFolder_.c_str(), 1);
   setenv("ProgramFiles", programFiles_.c_str(), 1);
+  setenv("LOCALAPPDATA", (root_ + "/local").c_str(), 1);
 
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -62,6 +63,7 @@ void WizardTest::StartWindow() {
   Application->Initialize();
   Application->CreateForm(Form1);
   if (payload_) installerState.payload = payload_;
+  if (payload_ && payloadLongestName_) installerState.payloadLongestName = payloadLongestName_;
 }
 
 void WizardTest::Restart() {
