@@ -2,16 +2,10 @@
 // (the installer itself starts once and never resets).
 #include "support/reset_state.h"
 
-#include "codec/fatal_stop.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
 
-// The codec's fatal stop goes back to its silent default: a wizard's start-up registers
-// its message box.
-void ResetInstallerState() {
-  installerState = InitialInstallerState();
-  SetFatalStopHandler(nullptr);
-}
+void ResetInstallerState() { installerState = InitialInstallerState(); }
 
 void ResetArenas() {
   textArena = Arena{0, nullptr};

@@ -1,4 +1,5 @@
 // The wizard fixture's set-up, tear-down and helpers.
+#include "codec/fatal_stop.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
 #include "ui/wizard_fixture.h"
@@ -46,6 +47,9 @@ void WizardTest::SetUp() {
 void WizardTest::TearDown() {
   Application->DestroyForms();
   Form1 = nullptr;
+  // The start-up registered the installer's message box with the codec's fatal stop;
+  // the tests after this one expect its silent default.
+  SetFatalStopHandler(nullptr);
   for (const SavedVariable& v : saved_) {
     if (v.set)
       setenv(v.name, v.value.c_str(), 1);
