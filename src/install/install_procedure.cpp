@@ -74,14 +74,18 @@ uint32_t WalkUpToExistingLevel(char* folder, uint32_t* n) {
 // Puts the text back level by level from the cut at n, with a backslash at each cut
 // (a cut made by a slash comes back as a backslash); create makes each level as it
 // comes back, outermost first, and records where it ends. After a failed creation the
-// text reads as the level that failed. 0, or FolderNameError.
+// text reads as the level that failed. 0, FolderNameError, or FolderAccessDenied when
+// the system refused the user the right to create the level (a standard user under
+// Program Files).
 int32_t RestoreLevels(char* folder, uint32_t n, uint32_t missing, bool create,
                       CreatedLevels* created) {
   for (uint32_t level = 0; level < missing; ++level) {
     if (n > 0) folder[n] = '\\';
     while (folder[n] != '\0') ++n;
     if (!create) continue;
-    if (RtlCreateFolder(folder) != 0) return FolderNameError;
+    const int made = RtlCreateFolder(folder);
+    if (made == kRtlAccessDenied) return FolderAccessDenied;
+    if (made != 0) return FolderNameError;
     created->ends[created->count++] = n;
   }
   return InstallReady;

@@ -14,8 +14,10 @@ enum : int32_t {
   FolderListShort = 5,
   PayloadDamaged = 7,
   RecordNotSaved = 8,   // the record could not be added to the list file: nothing written
+  FolderAccessDenied = 9,   // creating a level of the folder was refused to the user
 };
 
 int32_t PrepareInstallation();
-// 0, FolderNameError, RecordNotSaved, or an extractStatus of 100 or more.
+// 0, FolderNameError, FolderAccessDenied, RecordNotSaved, or an extractStatus of 100 or
+// more.
 int32_t RunInstallation();

@@ -185,3 +185,21 @@ void WithdrawInstallationRecord() {
   s.recordCount -= 1;
   if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
 }
+
+std::string PerUserProgramsFolder() {
+  const char* local = RtlGetEnv("LOCALAPPDATA");
+  if (!local || !*local) return "";
+  const std::string folder = JoinPath(JoinPath(local, "Programs").c_str(), kDefaultSubfolder);
+  return folder.size() <= kMaxFolderLength ? folder : "";
+}
+
+bool IsUnderProgramFiles(const char* folder) {
+  const char* programFiles = installerState.programFilesFolder;
+  if (!programFiles || !*programFiles || !folder) return false;
+  size_t n = std::strlen(programFiles);
+  if (IsPathSeparator(programFiles[n - 1]) && LastPathSeparator(programFiles, n) == n - 1) --n;
+  if (std::strlen(folder) <= n || !IsPathSeparator(folder[n])) return false;
+  const std::string head(folder, n);
+  const std::string parent(programFiles, n);
+  return SameFolderText(head.c_str(), parent.c_str(), n + 1);
+}

@@ -2,6 +2,7 @@
 // the suggested folder, matching the chosen folder, appending a new record line.
 #pragma once
 #include <cstdint>
+#include <string>
 
 void ParseInstallationList();
 int32_t MatchChosenFolder();        // 1 on a match (removalRecord set, entries loaded)
@@ -16,3 +17,11 @@ int32_t AppendInstallationRecord();
 // the list text (its installation wrote nothing that stays).
 void WithdrawInstallationRecord();
 
+// The folder a standard user can install into, as per-user installers do:
+// %LOCALAPPDATA%\Programs\qolm\VQ3K; empty when LOCALAPPDATA is not set or the folder
+// would not fit chosenFolder.
+std::string PerUserProgramsFolder();
+
+// Whether folder lies in programFilesFolder (ASCII letters compared without case), where
+// only an administrator may create folders.
+bool IsUnderProgramFiles(const char* folder);

@@ -13,3 +13,7 @@ constexpr int kPayloadBlockCount = 3;
 
 extern const PayloadBlockRef payloadBlocks[kPayloadBlockCount];
 extern const uint32_t PayloadTotalKB;
+// The length of the longest file name in the three blocks, written by the packer beside
+// them: the folder check at Next keeps folder, backslash and this name within Windows'
+// path limit before a block is decoded.
+extern const uint32_t PayloadLongestName;

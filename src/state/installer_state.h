@@ -106,6 +106,7 @@ struct InstallerState {
 
   // Install
   const PayloadBlockRef* payload;  // the kPayloadBlockCount blocks this run installs
+  uint32_t payloadLongestName;     // the longest file name in them (PayloadLongestName)
   uint8_t* decodedBlocks[3];
   uint32_t decodedLengths[3];      // bytes of each decoded block
   uint32_t headerLengths[3];       // bytes of its header text, before the end mark

@@ -101,3 +101,10 @@ bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength) 
     if (UpperAscii(a[k]) != UpperAscii(b[k])) return false;
   return true;
 }
+
+bool FolderFitsWindowsLimits(const char* folder, uint32_t longestName) {
+  const size_t bytes = std::strlen(folder);
+  size_t characters = 0;
+  for (size_t i = 0; i < bytes; i += PathCharLength(folder, i, bytes)) ++characters;
+  return characters <= kWindowsFolderLimit && characters + 1 + longestName <= kWindowsPathLimit;
+}

@@ -71,3 +71,12 @@ FileNameFault FileNameFaultOf(const char* name, size_t length);
 
 // Two names of one file in a Windows folder: equal but for the case of ASCII letters.
 bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength);
+
+// ---- Windows' limits for an installation folder ----------------------------------------
+// The longest folder Windows creates: MAX_PATH less room for an 8.3 name and the zero.
+constexpr uint32_t kWindowsFolderLimit = 247;
+
+// Whether Windows can create folder (counted in characters: a two-byte character is one)
+// and a file of longestName characters in it: the folder at most kWindowsFolderLimit,
+// folder, backslash and name at most kWindowsPathLimit.
+bool FolderFitsWindowsLimits(const char* folder, uint32_t longestName);

@@ -14,6 +14,7 @@
 #include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "ui/basis.h"
+#include "ui/damaged_data_notice.h"
 #include "ui/screens.h"
 
 void SendCloseRequest() {
@@ -38,6 +39,7 @@ static void ReadEnvironmentFolders(InstallerState& s) {
 
 void RunStartup() {
   SetExhaustionHandler(SendCloseRequest);
+  RegisterDamagedDataNotice();
   InstallerState& s = installerState;
   TForm1& form = *Form1;
 
@@ -54,6 +56,7 @@ void RunStartup() {
 
   ReadEnvironmentFolders(s);
   s.payload = payloadBlocks;
+  s.payloadLongestName = PayloadLongestName;
 
   s.listText = static_cast<uint8_t*>(AllocateZeroed(kListTextBytes));
   if (!s.listText) return SendCloseRequest();

@@ -12,6 +12,11 @@ const char* const kRemarkSameVersion =
 const char* const kModifiedFilesQuestion =
     "The folder contains modified files, do you want to remove these?";
 const char* const kFolderNotAcceptable = "Folder name is not acceptable, please change it!";
+const char* const kOwnProgramsFolderOffered =
+    "Select 'Back' to install into your own programs folder";
+const char* const kDamagedDataMessage =
+    "The installer's data is damaged, nothing was installed.\n"
+    "Please download the installer again.";
 
 // Room for a line of fixed text with up to four formatted 32-bit numbers.
 constexpr size_t kNumberLineBytes = 160;
@@ -42,6 +47,7 @@ std::string FailureText(int32_t result) {
   switch (result) {
     case FolderNotEmpty: return "Installation failed (folder is not empty)";
     case FolderNameError: return "Installation failed (folder name error)";
+    case FolderAccessDenied: return "Installation failed (access to the folder denied)";
     case TempFolderMissing: return "Environment variable TEMP (TMP) is not correct set!";
     default: {
       char line[kNumberLineBytes];

@@ -12,6 +12,11 @@ extern const char* const kRemarkAnotherVersion;
 extern const char* const kRemarkSameVersion;
 extern const char* const kModifiedFilesQuestion;
 extern const char* const kFolderNotAcceptable;
+// After FolderAccessDenied on a folder in Program Files: Back offers the user's own
+// programs folder.
+extern const char* const kOwnProgramsFolderOffered;
+// Shown in a message box when the payload turns out damaged while it is decoded.
+extern const char* const kDamagedDataMessage;
 
 // "Installation inspected, M file(s) found modified and N missing"
 std::string InspectedCountsText(uint32_t modified, uint32_t missing);

@@ -2,21 +2,46 @@
 // the screen that shows its outcome.
 #include "ui/wizard_actions.h"
 
+#include <cstring>
+#include <string>
+
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/installer_state.h"
+#include "state/path_rules.h"
 #include "ui/basis.h"
 #include "ui/folder_entry.h"
 #include "ui/screens.h"
 #include "ui/texts.h"
 
+// Whether Windows can create chosenFolder and every file of the payload in it: checked
+// at Next, before anything is written, so that no installation stops half done at a
+// path too long for Windows (which Wine does not enforce).
+static bool FolderFitsPayload() {
+  const InstallerState& s = installerState;
+  return FolderFitsWindowsLimits(s.chosenFolder, s.payloadLongestName);
+}
+
+// After a creation refused to the user: a folder in Program Files (the suggestion of a
+// run that is not elevated) makes way for the user's own programs folder, which Back
+// then shows; any other folder only says what happened.
+static std::string AccessDeniedText(bool underProgramFiles) {
+  InstallerState& s = installerState;
+  std::string text = FailureText(FolderAccessDenied);
+  if (!underProgramFiles) return text;
+  const std::string own = PerUserProgramsFolder();
+  if (own.empty() || !FolderFitsWindowsLimits(own.c_str(), s.payloadLongestName)) return text;
+  std::memcpy(s.chosenFolder, own.c_str(), own.size() + 1);
+  return text + "\n" + kOwnProgramsFolderOffered;
+}
+
 void FolderScreenNext() {
   InstallerState& s = installerState;
   s.removalRecord = -1;
   // A text longer than the folder buffer holds is refused rather than cut short.
-  if (!TakeOverFolderText() || !IsAcceptableFolder()) {
+  if (!TakeOverFolderText() || !IsAcceptableFolder() || !FolderFitsPayload()) {
     Form1->Label1->SetCaption(kFolderNotAcceptable);
     return;
   }
@@ -46,6 +71,7 @@ void PerformInstallation() {
   f.Button4->SetVisible(false);
   f.Repaint();
 
+  const bool underProgramFiles = IsUnderProgramFiles(s.chosenFolder);
   int32_t result = PrepareInstallation();
   if (result == InstallReady) result = RunInstallation();
 
@@ -57,7 +83,8 @@ void PerformInstallation() {
     f.Button3->SetCaption("OK");
     s.wizardState = Completed;
   } else {
-    f.Label1->SetCaption(FailureText(result));
+    f.Label1->SetCaption(result == FolderAccessDenied ? AccessDeniedText(underProgramFiles)
+                                                      : FailureText(result));
     f.Button1->SetVisible(true);
     f.Button2->SetVisible(true);
     f.Button4->SetVisible(true);

@@ -13,6 +13,7 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_locales.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_records.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_stopped.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_windows.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/steps.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/wait.cpp)

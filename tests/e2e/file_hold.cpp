@@ -38,7 +38,8 @@ namespace {
 enum class HolderAnswer { kHeld, kRefused, kEndedSilent, kNoAnswer };
 
 // Starts the holder on path and waits for its first line: "held", or why not.
-HolderAnswer TryHold(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+HolderAnswer TryHold(const std::string& driverExe, const std::wstring& arguments, const std::string& path,
+                     FileHold* hold, std::string* problem) {
   *hold = FileHold{};
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE inputRead = nullptr, outputWrite = nullptr;
@@ -52,7 +53,7 @@ HolderAnswer TryHold(const std::string& driverExe, const std::string& path, File
   SetHandleInformation(hold->said, HANDLE_FLAG_INHERIT, 0);
   ProcessStart start;
   start.exePath = Widen(driverExe);
-  start.commandLine = L"\"" + start.exePath + L"\" --hold \"" + Widen(path) + L"\"";
+  start.commandLine = L"\"" + start.exePath + L"\" " + arguments;
   start.inheritHandles = true;
   start.startup.dwFlags = STARTF_USESTDHANDLES;
   start.startup.hStdInput = inputRead;
@@ -94,17 +95,38 @@ HolderAnswer TryHold(const std::string& driverExe, const std::string& path, File
 
 }  // namespace
 
-bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
-  // A holder that ended without a word never reached its first line: its start failed
-  // inside Wine (as a start that CreateProcess reports, see process_start.h). Such a
-  // start is tried again, and logged.
+namespace {
+
+// Starts the holder with these arguments until it holds (path names what it holds in
+// the messages). A holder that ended without a word never reached its first line: its
+// start failed inside Wine (as a start that CreateProcess reports, see
+// process_start.h). Such a start is tried again, and logged.
+bool StartHolder(const std::string& driverExe, const std::wstring& arguments, const std::string& path,
+                 FileHold* hold, std::string* problem) {
   for (int attempt = 1;; ++attempt) {
-    const HolderAnswer answer = TryHold(driverExe, path, hold, problem);
+    const HolderAnswer answer = TryHold(driverExe, arguments, path, hold, problem);
     if (answer == HolderAnswer::kHeld) return true;
     if (answer != HolderAnswer::kEndedSilent || attempt >= kStartTries) return false;
     printf("  note: the file holder, try %d: %s; trying again\n", attempt, problem->c_str());
     fflush(stdout);
   }
+}
+
+}  // namespace
+
+bool HoldFile(const std::string& driverExe, const std::string& path, FileHold* hold, std::string* problem) {
+  return StartHolder(driverExe, L"--hold \"" + Widen(path) + L"\"", path, hold, problem);
+}
+
+bool StartScanner(const std::string& driverExe, const std::vector<std::string>& folders, FileHold* hold,
+                  std::string* problem) {
+  std::wstring arguments = L"--scan";
+  std::string named;
+  for (const std::string& folder : folders) {
+    arguments += L" \"" + Widen(folder) + L"\"";
+    named += (named.empty() ? "" : ", ") + folder;
+  }
+  return StartHolder(driverExe, arguments, "the files of " + named, hold, problem);
 }
 
 bool ReleaseFile(FileHold* hold) {
@@ -136,5 +158,56 @@ int RunFileHolder(const char* path) {
   while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
   }
   CloseHandle(file);
+  return 0;
+}
+
+namespace {
+
+// Whether the driver still keeps the scanner's input open.
+bool InputOpen(HANDLE input) {
+  DWORD available = 0;
+  return PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != 0;
+}
+
+// The files (not folders) of folder, as they stand now.
+std::vector<std::string> FilesOf(const std::string& folder) {
+  std::vector<std::string> files;
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(folder + "\\" + entry.cFileName);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return files;
+}
+
+}  // namespace
+
+int RunScanner(int folderCount, char** folders) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  printf("held\n");
+  fflush(stdout);
+  // The hold is the scanner's own behaviour (as long as a scanner reads a small file),
+  // not a wait for the installer.
+  unsigned long held = 0;
+  while (InputOpen(input)) {
+    bool any = false;
+    for (int f = 0; f < folderCount; ++f) {
+      for (const std::string& path : FilesOf(folders[f])) {
+        if (!InputOpen(input)) break;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        any = true;
+        ++held;
+        Sleep(kScanHoldMs);
+        CloseHandle(file);
+      }
+    }
+    if (!any) Sleep(1);   // nothing to scan yet: look again soon
+  }
+  printf("held %lu files in all\n", held);
+  fflush(stdout);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 struct FileHold {
   PROCESS_INFORMATION process{};
@@ -22,3 +23,14 @@ bool ReleaseFile(FileHold* hold);
 
 // The holder's side, run by the driver's main for --hold: the exit status.
 int RunFileHolder(const char* path);
+
+// A stand-in for a virus scanner or an indexer: this driver started again as
+// `vq3k-e2e --scan FOLDER...`. Round after round it opens each file of the folders in
+// turn, sharing it for reading only (a deletion, a rename or an open for writing then
+// fails with a sharing violation), holds it kScanHoldMs and lets it go. It says "held"
+// once it runs and ends when its input is closed (ReleaseFile).
+constexpr DWORD kScanHoldMs = 150;
+bool StartScanner(const std::string& driverExe, const std::vector<std::string>& folders, FileHold* hold,
+                  std::string* problem);
+// The scanner's side, run by the driver's main for --scan: the exit status.
+int RunScanner(int folderCount, char** folders);

@@ -4,6 +4,7 @@
 //   vq3k-e2e [--lang L] SETUP_EXE WORK_FOLDER SHOT_FOLDER PRODUCT_LISTING [SCENARIO...]
 //   vq3k-e2e --languages [SCENARIO...]   (the LANG values the scenarios need)
 //   vq3k-e2e --hold FILE                 (the file holder of file_hold.h)
+//   vq3k-e2e --scan FOLDER...            (the scanner of file_hold.h)
 //
 // All paths are Windows paths; a listing of "-" means no product is known (only the
 // scenarios that install nothing can then pass). Without scenario names every scenario
@@ -128,6 +129,7 @@ bool SameLang(const char* a, const char* b) { return (a ? std::string(a) : "") =
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--hold") return RunFileHolder(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == "--scan") return RunScanner(argc - 2, argv + 2);
   // --lang L: this run is under LANG=L and runs the chosen scenarios that need it;
   // without it, those that need no particular locale. --languages: prints the LANG of
   // each group of the chosen scenarios ("-" for none), one a line, and ends.
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
   }
   // Every table, in order: a new scenarios file adds its table here.
   std::vector<Scenario> scenarios = kScenarios;
-  for (const std::vector<Scenario>* table : {&kFaultScenarios, &kRecordScenarios, &kLocaleScenarios, &kStoppedScenarios})
+  for (const std::vector<Scenario>* table : {&kFaultScenarios, &kWindowsScenarios, &kRecordScenarios, &kLocaleScenarios, &kStoppedScenarios})
     scenarios.insert(scenarios.end(), table->begin(), table->end());
   const int named = listLanguages ? first : first + 4;   // the first scenario name
   for (int i = named; i < argc; ++i) {

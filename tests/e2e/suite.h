@@ -80,6 +80,7 @@ struct Scenario {
 // The scenario tables, one per scenarios file; the driver runs them in this order.
 extern const std::vector<Scenario> kScenarios;        // scenarios.cpp: the user's roads
 extern const std::vector<Scenario> kFaultScenarios;   // fault_scenarios.cpp: files held or read-only
+extern const std::vector<Scenario> kWindowsScenarios; // scenarios_windows.cpp: a scanner, long paths
 extern const std::vector<Scenario> kRecordScenarios;  // scenarios_records.cpp: records kept
 extern const std::vector<Scenario> kLocaleScenarios;  // scenarios_locales.cpp: other code pages
 extern const std::vector<Scenario> kStoppedScenarios; // scenarios_stopped.cpp: killed, disk full

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codec/codec.h"
+#include "codec/fatal_stop.h"
 
 namespace {
 const uint8_t* bytes = nullptr;
@@ -17,6 +18,9 @@ void SetDecoderStream(const uint8_t* stream, uint32_t streamLength) {
 }
 
 void SetDecoderTraceSink(FILE*) {}
+
+// Nothing stops: the installer's start-up registers its handler with no effect here.
+void SetFatalStopHandler(FatalStopHandler) {}
 
 uint8_t* DecodeBlock(uint32_t* outputLength) {
   if (!bytes) return nullptr;

@@ -4,3 +4,4 @@
 static const uint8_t kEmpty[5] = {1, 0, 0, 0, 0};
 const PayloadBlockRef payloadBlocks[kPayloadBlockCount] = {{kEmpty, 0}, {kEmpty, 0}, {kEmpty, 0}};
 const uint32_t PayloadTotalKB = 0;
+const uint32_t PayloadLongestName = 0;

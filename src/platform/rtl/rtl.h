@@ -30,6 +30,8 @@ int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second);
 // link), the open fails and nothing is changed. So a link that another program placed
 // at one of the installer's names cannot make it truncate or append to the file it
 // points to. A file the installer made itself has one name and opens as usual.
+// RtlOpenFile, RtlDeleteFile, RtlRemoveFolder and RtlReplaceFile try again for about two
+// seconds while another program holds the file (rtl_retry.h); only a longer hold fails.
 FILE* RtlOpenFile(const char* path, const char* mode);
 
 // The number of this process, as the system counts them (to give a scratch file a
@@ -39,7 +41,10 @@ uint32_t RtlProcessId();
 // Existence test: true when any file-system entry is at path (no access rights asked).
 bool RtlPathExists(const char* path);
 
-// Each returns 0 on success and -1 on failure.
+// Each returns 0 on success and -1 on failure; RtlCreateFolder returns kRtlAccessDenied
+// when the system refuses the user the right to create there (a standard user under
+// Program Files).
+constexpr int kRtlAccessDenied = -2;
 int RtlDeleteFile(const char* path);
 int RtlCreateFolder(const char* path);
 int RtlRemoveFolder(const char* path);   // only an empty folder

@@ -25,6 +25,12 @@ constexpr int kRtlOperationCount = 10;
 
 enum class RtlFaultEffect : int {
   Fail,            // the call fails (open: no stream; existence: nothing there; others: -1)
+                   // with an error that is not tried again
+  Held,            // the call fails as on a file another program holds open (a sharing
+                   // violation); the runtime tries a deletion, rename, folder removal or
+                   // open again for a while (rtl_retry.h)
+  Denied,          // the call fails with access denied (a standard user); creating a
+                   // folder answers kRtlAccessDenied; other calls are tried again as Held
   FailingStream,   // open only: the file is opened, but its stream accepts writableBytes
                    // bytes and then refuses every write; with failClose its close fails too
 };
@@ -40,6 +46,8 @@ struct RtlFault {
   RtlFaultEffect effect;
   uint32_t writableBytes;     // FailingStream: bytes written before writes fail
   bool failClose;             // FailingStream: fclose reports failure
+  uint32_t times = 1;         // with nth: this many matching calls in a row fail, from
+                              // the nth on (a hold that ends after a few tries)
 };
 
 constexpr int kMaxArmedFaults = 8;
@@ -65,6 +73,12 @@ void RtlSetPathObserver(RtlPathObserver observer);
 using RtlClockReader = void (*)(int* seconds, int* hundredths);
 void RtlSetLocalClock(RtlClockReader clock);
 
+// The pause between two tries of a held call (rtl_retry.h) while set: a test counts the
+// pauses instead of waiting; nullptr returns to a real pause. RtlClearFaults leaves it
+// alone.
+using RtlPauser = void (*)(uint32_t milliseconds);
+void RtlSetPause(RtlPauser pause);
+
 // The lead-byte test RtlIsLeadByte answers with while set (a test stands in a double-
 // byte code page such as 932); nullptr returns to single-byte text. RtlClearFaults
 // leaves it alone.
@@ -85,5 +99,7 @@ void RtlRememberStream(FILE* file, const char* path);
 const char* RtlStreamPath(FILE* file);
 // The clock a test set, or nullptr.
 RtlClockReader RtlScriptedClock();
+// The pause a test set, or nullptr.
+RtlPauser RtlScriptedPause();
 // The lead-byte test a test set, or nullptr.
 RtlLeadByteTest RtlScriptedLeadBytes();

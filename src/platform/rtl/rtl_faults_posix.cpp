@@ -74,8 +74,9 @@ bool RtlFaultHit(RtlOperation operation, const char* path, const char* mode,
     if (operation == RtlOperation::OpenFile && !Contains(mode, a.fault.modePart)) continue;
     a.matched += 1;
     if (a.fault.nth != 0) {
-      if (a.matched != a.fault.nth) continue;
-      a.spent = true;
+      const uint32_t times = a.fault.times ? a.fault.times : 1;
+      if (a.matched < a.fault.nth) continue;
+      if (a.matched - a.fault.nth + 1 >= times) a.spent = true;
     }
     fired += 1;
     if (firedFault) *firedFault = a.fault;
@@ -119,3 +120,11 @@ RtlLeadByteTest scriptedLeadBytes = nullptr;
 void RtlSetLeadBytes(RtlLeadByteTest test) { scriptedLeadBytes = test; }
 
 RtlLeadByteTest RtlScriptedLeadBytes() { return scriptedLeadBytes; }
+
+namespace {
+RtlPauser scriptedPause = nullptr;
+}  // namespace
+
+void RtlSetPause(RtlPauser pause) { scriptedPause = pause; }
+
+RtlPauser RtlScriptedPause() { return scriptedPause; }

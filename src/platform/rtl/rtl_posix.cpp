@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_retry.h"
 #if VQ3K_RTL_FAULT_HOOKS
 #include "platform/rtl/rtl_faults.h"
 #endif
@@ -51,13 +52,27 @@ static FILE* OpenHostFileForWriting(const char* hostPath, const char* mode) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
       (!append && !createNew && ftruncate(fd, 0) != 0)) {
     close(fd);
-    errno = EACCES;
+    errno = ELOOP;   // as O_NOFOLLOW answers a link: not a hold, no retry
     return nullptr;
   }
   FILE* file = fdopen(fd, append ? "a" : "w");
   if (!file) close(fd);
   return file;
 }
+
+// How a call that failed with errno went: a busy file stands for one another program
+// holds (Linux has no sharing modes), a refused permission for a refused access.
+static RtlTry TryOfErrno() {
+  switch (errno) {
+    case EBUSY:
+    case ETXTBSY: return RtlTry::Held;
+    case EACCES:
+    case EPERM: return RtlTry::Denied;
+    default: return RtlTry::Failed;
+  }
+}
+
+static int ResultOf(RtlTry t) { return t == RtlTry::Done ? 0 : -1; }
 
 // A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
 // reading).
@@ -158,6 +173,19 @@ bool Faulted(RtlOperation operation, const char* path, RtlFault* fault = nullptr
   return RtlFaultsActive() && RtlFaultHit(operation, path, nullptr, fault ? fault : &ignored);
 }
 
+// The try an armed fault makes of a call: Done when none fires and the call goes ahead,
+// else how the fault fails it (a file held by another program, access refused, or a
+// plain failure).
+RtlTry FaultTry(RtlOperation operation, const char* path) {
+  RtlFault fault;
+  if (!Faulted(operation, path, &fault)) return RtlTry::Done;
+  switch (fault.effect) {
+    case RtlFaultEffect::Held: errno = EBUSY; return RtlTry::Held;
+    case RtlFaultEffect::Denied: errno = EACCES; return RtlTry::Denied;
+    default: errno = EIO; return RtlTry::Failed;
+  }
+}
+
 // The same for an operation on an open stream, matched by the path it was opened with.
 bool Faulted(RtlOperation operation, FILE* file) {
   return RtlFaultsActive() && Faulted(operation, RtlStreamPath(file));
@@ -165,9 +193,11 @@ bool Faulted(RtlOperation operation, FILE* file) {
 
 }  // namespace
 #define VQ3K_FAULTED(operation, subject) Faulted(RtlOperation::operation, subject)
+#define VQ3K_FAULT_TRY(operation, path) FaultTry(RtlOperation::operation, path)
 #else
 // The plain backend: every call goes ahead.
 #define VQ3K_FAULTED(operation, subject) false
+#define VQ3K_FAULT_TRY(operation, path) RtlTry::Done
 static int Descriptor(FILE* file) { return fileno(file); }
 #endif
 
@@ -195,23 +225,34 @@ int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
   return std::sscanf(text, "%u %u", first, second);
 }
 
-FILE* RtlOpenFile(const char* path, const char* mode) {
+// One try of an open; *file is the stream or nullptr.
+static RtlTry TryOpen(const char* path, const char* mode, FILE** file) {
 #if VQ3K_RTL_FAULT_HOOKS
   if (RtlFaultsActive()) {
     RtlFault fault;
-    FILE* file = nullptr;
+    *file = nullptr;
     if (!RtlFaultHit(RtlOperation::OpenFile, path, mode, &fault)) {
-      file = OpenHostFile(HostPath(path).c_str(), mode);
+      *file = OpenHostFile(HostPath(path).c_str(), mode);
     } else if (fault.effect == RtlFaultEffect::FailingStream) {
-      file = OpenFailingStream(HostPath(path).c_str(), mode, fault);
+      *file = OpenFailingStream(HostPath(path).c_str(), mode, fault);
     } else {
-      errno = EACCES;
+      errno = fault.effect == RtlFaultEffect::Held ? EBUSY : EACCES;
+      return fault.effect == RtlFaultEffect::Held     ? RtlTry::Held
+             : fault.effect == RtlFaultEffect::Denied ? RtlTry::Denied
+                                                      : RtlTry::Failed;
     }
-    RtlRememberStream(file, path);
-    return file;
+    RtlRememberStream(*file, path);
+    return *file ? RtlTry::Done : TryOfErrno();
   }
 #endif
-  return OpenHostFile(HostPath(path).c_str(), mode);
+  *file = OpenHostFile(HostPath(path).c_str(), mode);
+  return *file ? RtlTry::Done : TryOfErrno();
+}
+
+FILE* RtlOpenFile(const char* path, const char* mode) {
+  FILE* file = nullptr;
+  RtlRetryWhileHeld([&] { return TryOpen(path, mode, &file); });
+  return file;
 }
 
 bool RtlPathExists(const char* path) {
@@ -221,23 +262,43 @@ bool RtlPathExists(const char* path) {
 }
 
 int RtlDeleteFile(const char* path) {
-  if (VQ3K_FAULTED(DeleteFile, path)) return -1;
-  return unlink(HostPath(path).c_str()) == 0 ? 0 : -1;
+  return ResultOf(RtlRetryWhileHeld([&] {
+    const RtlTry fault = VQ3K_FAULT_TRY(DeleteFile, path);
+    if (fault != RtlTry::Done) return fault;
+    return unlink(HostPath(path).c_str()) == 0 ? RtlTry::Done : TryOfErrno();
+  }));
 }
 
 int RtlCreateFolder(const char* path) {
-  if (VQ3K_FAULTED(CreateFolder, path)) return -1;
-  return mkdir(HostPath(path).c_str(), 0777) == 0 ? 0 : -1;
+  RtlTry t = VQ3K_FAULT_TRY(CreateFolder, path);
+  if (t == RtlTry::Done && mkdir(HostPath(path).c_str(), 0777) != 0) t = TryOfErrno();
+  return t == RtlTry::Denied ? kRtlAccessDenied : ResultOf(t);
 }
 
 int RtlRemoveFolder(const char* path) {
-  if (VQ3K_FAULTED(RemoveFolder, path)) return -1;
-  return rmdir(HostPath(path).c_str()) == 0 ? 0 : -1;
+  return ResultOf(RtlRetryWhileHeld([&] {
+    const RtlTry fault = VQ3K_FAULT_TRY(RemoveFolder, path);
+    if (fault != RtlTry::Done) return fault;
+    return rmdir(HostPath(path).c_str()) == 0 ? RtlTry::Done : TryOfErrno();
+  }));
 }
 
 int RtlReplaceFile(const char* source, const char* target) {
-  if (VQ3K_FAULTED(ReplaceFile, target)) return -1;
-  return std::rename(HostPath(source).c_str(), HostPath(target).c_str()) == 0 ? 0 : -1;
+  return ResultOf(RtlRetryWhileHeld([&] {
+    const RtlTry fault = VQ3K_FAULT_TRY(ReplaceFile, target);
+    if (fault != RtlTry::Done) return fault;
+    return std::rename(HostPath(source).c_str(), HostPath(target).c_str()) == 0 ? RtlTry::Done
+                                                                                : TryOfErrno();
+  }));
+}
+
+void RtlPause(uint32_t milliseconds) {
+#if VQ3K_RTL_FAULT_HOOKS
+  if (RtlPauser scripted = RtlScriptedPause()) return scripted(milliseconds);
+#endif
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  nanosleep(&pause, nullptr);
 }
 
 int RtlCountFolderEntries(const char* path, int atMost) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_retry.h"
 
 // msvcrt's printf and sscanf under their other names. stdio.h declares them only in the mode
 // that compiles the runtime's own family in, so they are declared here as well.
@@ -72,7 +73,24 @@ const char* ToAnsiWithoutLoss(const wchar_t* wide) {
 wchar_t environmentValue[kEnvironmentChars];
 wchar_t environmentShortForm[kEnvironmentChars];
 
+// How a call that failed with the thread's last error went: another program holding
+// the file, access refused, or anything else.
+RtlTry TryOf(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return RtlTry::Held;
+    case ERROR_ACCESS_DENIED: return RtlTry::Denied;
+    default: return RtlTry::Failed;
+  }
+}
+
+RtlTry TryOf(BOOL succeeded) { return succeeded ? RtlTry::Done : TryOf(GetLastError()); }
+
+int ResultOf(RtlTry t) { return t == RtlTry::Done ? 0 : -1; }
+
 }  // namespace
+
+void RtlPause(uint32_t milliseconds) { Sleep(milliseconds); }
 
 int RtlFormat(char* buffer, size_t size, const char* format, ...) {
   va_list args;
@@ -128,7 +146,8 @@ FILE* OpenForWriting(const char* path, const char* mode) {
       info.nNumberOfLinks <= 1;
   if (!plainFile || (!append && !createNew && !SetEndOfFile(handle))) {
     CloseHandle(handle);
-    SetLastError(ERROR_ACCESS_DENIED);
+    // Not a hold that passes: no retry.
+    SetLastError(ERROR_CANT_ACCESS_FILE);
     return nullptr;
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
@@ -146,7 +165,19 @@ FILE* OpenForWriting(const char* path, const char* mode) {
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  return IsWriteMode(mode) ? OpenForWriting(path, mode) : std::fopen(path, mode);
+  FILE* file = nullptr;
+  RtlRetryWhileHeld([&] {
+    if (IsWriteMode(mode)) {
+      SetLastError(ERROR_SUCCESS);
+      file = OpenForWriting(path, mode);
+      return file ? RtlTry::Done : TryOf(GetLastError());
+    }
+    // msvcrt keeps the system's error of a failed open in _doserrno.
+    _doserrno = 0;
+    file = std::fopen(path, mode);
+    return file ? RtlTry::Done : TryOf(static_cast<DWORD>(_doserrno));
+  });
+  return file;
 }
 
 uint32_t RtlProcessId() { return GetCurrentProcessId(); }
@@ -155,16 +186,24 @@ bool RtlPathExists(const char* path) {
   return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-int RtlDeleteFile(const char* path) { return DeleteFileA(path) ? 0 : -1; }
+int RtlDeleteFile(const char* path) {
+  return ResultOf(RtlRetryWhileHeld([&] { return TryOf(DeleteFileA(path)); }));
+}
 
-int RtlCreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) ? 0 : -1; }
+int RtlCreateFolder(const char* path) {
+  const RtlTry t = TryOf(CreateDirectoryA(path, nullptr));
+  if (t == RtlTry::Denied) return kRtlAccessDenied;
+  return ResultOf(t);
+}
 
-int RtlRemoveFolder(const char* path) { return RemoveDirectoryA(path) ? 0 : -1; }
+int RtlRemoveFolder(const char* path) {
+  return ResultOf(RtlRetryWhileHeld([&] { return TryOf(RemoveDirectoryA(path)); }));
+}
 
 int RtlReplaceFile(const char* source, const char* target) {
-  return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : -1;
+  return ResultOf(RtlRetryWhileHeld([&] {
+    return TryOf(MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  }));
 }
 
 int RtlCountFolderEntries(const char* path, int atMost) {

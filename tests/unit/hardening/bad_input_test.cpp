@@ -62,14 +62,18 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
       {"the Windows folder", "C:\\Windows\\VQ3K", kNotAcceptable},
       {"Program Files itself", programFiles_, kNotAcceptable},
       {"a parent of Program Files", "C:\\", kNotAcceptable},
-      {"248 characters", FolderOfLength(248, 'a'), kCompletedHead},
-      {"249 characters", FolderOfLength(249, 'b'), kCompletedHead},
+      // Windows creates folders of at most 247 characters: longer ones are refused at
+      // Next (the payload's longest name, 11, leaves room up to 247).
+      {"247 characters", FolderOfLength(247, 'a'), kCompletedHead},
+      {"247 characters and a trailing separator", FolderOfLength(247, 'g') + "\\", kCompletedHead},
+      {"248 characters", FolderOfLength(248, 'a'), kNotAcceptable},
+      {"249 characters", FolderOfLength(249, 'b'), kNotAcceptable},
       // The edit box takes at most 249 characters, the folder buffer's capacity: a
-      // longer text is cut there as it is typed, and the cut text is what installs.
-      {"249 characters and a trailing separator", FolderOfLength(249, 'c') + "\\", kCompletedHead},
-      {"250 characters", FolderOfLength(250, 'e'), kCompletedHead},
-      {"1000 characters", FolderOfLength(1000, 'f'), kCompletedHead},
-      {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kCompletedHead},
+      // longer text is cut there as it is typed, and the cut text is what is checked.
+      {"249 characters and a trailing separator", FolderOfLength(249, 'c') + "\\", kNotAcceptable},
+      {"250 characters", FolderOfLength(250, 'e'), kNotAcceptable},
+      {"1000 characters", FolderOfLength(1000, 'f'), kNotAcceptable},
+      {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kNotAcceptable},
       // A doubled separator makes an empty level: not the folder's full form.
       {"doubled separators", std::string("C:") + "\\a\\\\b", kNotAcceptable},
       {"a colon after the drive's", "x:\\a:b", kNotAcceptable},
@@ -84,7 +88,7 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
     EXPECT_EQ(LabelText().substr(0, c.label.size()), c.label) << LabelText();
     if (c.label == kNotAcceptable) {
       EXPECT_EQ(State(), FolderScreen);
-      EXPECT_EQ(EditText(), c.typed);   // kept for correction
+      EXPECT_EQ(EditText(), c.typed.substr(0, kMaxFolderLength));   // kept for correction
     }
     if (c.label == kCompletedHead) {
       // The stamped folder fits the compiler executable's marker area with its zero.

@@ -1,4 +1,5 @@
 // The wizard fixture's set-up, tear-down and helpers.
+#include "codec/fatal_stop.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
 #include "ui/wizard_fixture.h"
@@ -31,6 +32,7 @@ void WizardTest::SetUp() {
   setenv("TEMP", tempFolder_.c_str(), 1);
   setenv("TMP", tempFolder_.c_str(), 1);
   setenv("ProgramFiles", programFiles_.c_str(), 1);
+  setenv("LOCALAPPDATA", "C:/local", 1);   // on the test drive
 
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -47,6 +49,9 @@ void WizardTest::SetUp() {
 void WizardTest::TearDown() {
   Application->DestroyForms();
   Form1 = nullptr;
+  // The start-up registered the installer's message box with the codec's fatal stop;
+  // the tests after this one expect its silent default.
+  SetFatalStopHandler(nullptr);
   for (const SavedVariable& v : saved_) {
     if (v.set)
       setenv(v.name, v.value.c_str(), 1);
@@ -64,6 +69,7 @@ void WizardTest::StartWindow() {
   Application->Initialize();
   Application->CreateForm(Form1);
   if (payload_) installerState.payload = payload_;
+  if (payload_ && payloadLongestName_) installerState.payloadLongestName = payloadLongestName_;
 }
 
 void WizardTest::Restart() {

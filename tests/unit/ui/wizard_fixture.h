@@ -39,6 +39,8 @@ class WizardTest : public ::testing::Test {
   // The blocks the runs install instead of the embedded ones, when set (kPayloadBlockCount
   // of them): StartWindow puts them in place after the start-up.
   const PayloadBlockRef* payload_ = nullptr;
+  // With payload_: the length of its longest file name (0: the embedded payload's figure).
+  uint32_t payloadLongestName_ = 0;
 
   // An installation folder of the test's tree, in the drive form the installer takes
   // (MakeTestDrive, support/scratch_folder.h).
@@ -57,5 +59,8 @@ class WizardTest : public ::testing::Test {
     bool set;
     std::string value;
   };
-  SavedVariable saved_[3] = {{"TEMP", false, {}}, {"TMP", false, {}}, {"ProgramFiles", false, {}}};
+  SavedVariable saved_[4] = {{"TEMP", false, {}},
+                             {"TMP", false, {}},
+                             {"ProgramFiles", false, {}},
+                             {"LOCALAPPDATA", false, {}}};
 };

@@ -234,7 +234,11 @@ int RunPack(int argc, char** argv) {
     output.emplace_back(args.out + "/block" + std::to_string(k) + ".bin", std::string(block.begin(), block.end()));
   }
   const std::string origin = args.manifest.empty() ? "three folders" : args.manifest.substr(args.manifest.rfind('/') + 1);
-  output.emplace_back(args.out + "/payload_data.cpp", PayloadSource(streams, origin));
+  std::vector<std::string> names;
+  for (const std::vector<PackFile>& block : files)
+    for (const PackFile& file : block) names.push_back(file.name);
+  output.emplace_back(args.out + "/payload_data.cpp",
+                      PayloadSource(streams, origin) + PayloadLongestNameSource(names));
   if (!WriteFilesTogether(output, &error)) return Failure(kCommand, error);
   return kExitSuccess;
 }

@@ -69,6 +69,12 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
   return text;
 }
 
+std::string PayloadLongestNameSource(const std::vector<std::string>& names) {
+  size_t longest = 0;
+  for (const std::string& name : names) longest = name.size() > longest ? name.size() : longest;
+  return "const uint32_t PayloadLongestName = " + std::to_string(longest) + ";\n";
+}
+
 namespace {
 
 std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }

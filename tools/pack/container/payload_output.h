@@ -20,6 +20,10 @@ std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& s
 // rounded down. origin names the input in the opening comment.
 std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, const std::string& origin);
 
+// The source line defining PayloadLongestName (payload/payload_blocks.h): the length of
+// the longest name among the files, appended to PayloadSource's text.
+std::string PayloadLongestNameSource(const std::vector<std::string>& names);
+
 // Writes size bytes to a new file `file` ("wb"); when every byte is written and flushed,
 // beforeClose (if any) acts on the open stream, then it is closed. False with *error
 // naming shownAs and the system's reason; the partial file is then removed.
