@@ -53,8 +53,9 @@ bool RunStep(Suite& suite, InstallerRun& run, const KeyStep& step) {
   const std::string what = std::string("after keys ") + step.keys + ": the focus";
   const std::string expected = std::string(ControlName(step.focus)) + " shown enabled";
   bool ok = ExpectWithin(suite, what, [&](std::string* seen) {
-    *seen = FocusPicture(run);
-    return *seen == expected;
+    const std::string focus = FocusPicture(run);
+    *seen = focus + " (Label1 \"" + ControlText(run, kLabel1).substr(0, 40) + "\")";
+    return focus == expected;
   });
   if (shift) {
     state[VK_SHIFT] = 0;

@@ -119,7 +119,9 @@ void TButton::SetDefault(bool isDefault) {
 
 bool TButton::DoClick() {
   if (!model_.visible || !model_.enabled) return false;
+  if (owner_) owner_->BeginEvent();
   if (OnClick) OnClick(this);
+  if (owner_) owner_->EndEvent();
   return true;
 }
 
@@ -244,16 +246,31 @@ void TForm::SelectNext(bool forward) {
   if (next) MoveFocusTo(next);
 }
 
-void TForm::ControlFocusabilityChanged(TControl* control) {
-  if (control == activeControl_) {
-    // Hidden or disabled while it had the focus: the focus goes on to the next usable
-    // control in the tab order, as the dialog manager moves it, or to none for now.
-    if (!control->CanFocus()) MoveFocusTo(NextTabTarget(control, true));
-  } else if (!activeControl_ && control->IsTabTarget()) {
-    // Nothing had the focus (every control was hidden or disabled): the first that
-    // can take it again does.
-    MoveFocusTo(control);
+void TForm::ControlFocusabilityChanged(TControl*) {
+  // Within an event the screen is half made: the focus is settled once it is done.
+  if (eventDepth_ == 0) SettleFocus();
+}
+
+void TForm::SettleFocus() {
+  if (activeControl_ && activeControl_->CanFocus()) return;
+  // Hidden or disabled while it had the focus: the focus goes on to the next usable
+  // control in the tab order, as the dialog manager moves it.
+  TControl* next = activeControl_ ? NextTabTarget(activeControl_, true) : nullptr;
+  if (!next) {
+    // Nothing had the focus, or nothing after it can take it: the default button when
+    // it can, else the first tab stop that can.
+    for (TControl* control : controls_)
+      if (control->Model().kind == TControlKind::Button && control->Model().isDefault && control->IsTabTarget())
+        next = control;
+    if (!next) next = NextTabTarget(nullptr, true);
   }
+  if (next != activeControl_) MoveFocusTo(next);
+}
+
+void TForm::BeginEvent() { ++eventDepth_; }
+
+void TForm::EndEvent() {
+  if (--eventDepth_ == 0) SettleFocus();
 }
 
 void TForm::BackendSetActiveControl(TControl* control) {

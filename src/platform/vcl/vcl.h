@@ -316,7 +316,7 @@ class TForm : public TObject {
   void Repaint();
 
   // The control that holds the keyboard focus (within this form), or null when none
-  // can: then the next control that becomes a usable tab stop takes it.
+  // can: then, once a control can, the default button or the first tab stop takes it.
   TControl* ActiveControl() const { return activeControl_; }
   // Gives the focus to control when it can take it; at design time, the control that
   // has the focus when the window is first shown.
@@ -340,8 +340,12 @@ class TForm : public TObject {
   void BackendSetBounds(int left, int top, int width, int height);
   // For backends: the user put the focus on control (a click on it).
   void BackendSetActiveControl(TControl* control);
-  // For the controls: one of them changed whether it can take the focus.
+  // For the controls: one of them changed whether it can take the focus. Outside an
+  // event the focus is settled at once, within one when the event ends.
   void ControlFocusabilityChanged(TControl* control);
+  // For the controls: an event handler (a click) runs between these two.
+  void BeginEvent();
+  void EndEvent();
 
   void* backendData = nullptr;
 
@@ -354,6 +358,12 @@ class TForm : public TObject {
   std::vector<TObject*> components_;      // dialogs and timers, owned
   bool closed_ = false;
   TControl* activeControl_ = nullptr;
+  int eventDepth_ = 0;
+
+  // A focus on a control that can no longer hold it moves on to the next usable one in
+  // the tab order; no focus (or none after it) goes to the default button when it can
+  // take it, else to the first tab stop that can.
+  void SettleFocus();
 
   void MoveFocusTo(TControl* control);
   // The next tab stop after from (before it, backward) that can take the focus, wrapping
