@@ -23,8 +23,19 @@ all: host cross
 deps:
 	@bash scripts/install-deps.sh
 
+# A maker's payload from anywhere: MANIFEST=FILE and FILES="DIR..." (the folders that
+# hold its files, VQ3K.EXE included; default: the manifest's own folder). Every
+# configuration of the host tree passes both, empty for the default product, so that
+# a later build without them goes back to product/.
+MANIFEST ?=
+FILES ?=
+space := $(subst ,, )
+HOST_CONFIGURE := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release \
+  -DVQ3K_MANIFEST=$(if $(MANIFEST),$(abspath $(MANIFEST))) \
+  "-DVQ3K_FILES=$(subst $(space),;,$(strip $(if $(FILES),$(abspath $(FILES)))))"
+
 host: deps
-	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(HOST_CONFIGURE) >/dev/null
 	cmake --build $(HOST) -j$(JOBS)
 
 unit: host

@@ -4,14 +4,15 @@
 # the banner, to compare the Windows codec's with. Built for size (MinSizeRel: -Os), as
 # the installer's whole stub ships in every download.
 # Targets: payload (the host build's vq3kpack, payload and banner reference alone),
-# cross (every Windows program), exe (vq3k-setup.exe and the e2e driver alone).
+# cross (every Windows program), exe (vq3k-setup.exe and the e2e driver alone). Each
+# takes a maker's payload: make exe MANIFEST=FILE FILES="DIR..." (Makefile).
 PAYLOAD_GENERATED := $(abspath $(HOST))/payload/payload_data.cpp
 BANNER_REFERENCE := $(abspath $(HOST))/banner/banner_reference.cpp
 
 .PHONY: payload cross exe win-configure
 
 payload: deps
-	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(HOST_CONFIGURE) >/dev/null
 	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload vq3k_banner_reference
 
 # CMake keeps the compilers it found first, so a build tree made with another toolchain

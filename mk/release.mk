@@ -22,7 +22,7 @@ endif
 release:
 	@bash scripts/release.sh --check-source
 	@$(MAKE) cross
-	bash scripts/release.sh $(WIN)/vq3k-setup.exe $(DIST)
+	ORIGIN=$(abspath $(HOST))/payload/origin.txt bash scripts/release.sh $(WIN)/vq3k-setup.exe $(DIST)
 
 release-signing: cross
 	bash tests/release/signing-test.sh $(WIN) $(BUILD)/release-test

@@ -61,6 +61,9 @@ if [ "${1:-}" = --check-source ]; then
   exit 0
 fi
 
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# The host build's record of the manifest and folders the payload was packed from.
+ORIGIN="${ORIGIN:-$ROOT/build/host/payload/origin.txt}"
 EXE="${1:?usage: $0 SETUP_EXE DIST}"
 DIST="${2:?usage: $0 SETUP_EXE DIST}"
 NAME=vq3k-setup.exe
@@ -76,8 +79,11 @@ if [ -n "${SIGN_PKCS12:-}" ]; then
   [ -f "$SIGN_PKCS12" ] || { echo "release: SIGN_PKCS12=$SIGN_PKCS12 is missing" >&2; exit 1; }
   sign=(-pkcs12 "$SIGN_PKCS12")
 elif [ -n "${SIGN_CERT:-}" ] || [ -n "${SIGN_KEY:-}" ]; then
-  [ -f "${SIGN_CERT:-}" ] && [ -f "${SIGN_KEY:-}" ] ||
+  [ -n "${SIGN_CERT:-}" ] && [ -n "${SIGN_KEY:-}" ] ||
     { echo "release: SIGN_CERT and SIGN_KEY must both name PEM files" >&2; exit 1; }
+  for given in SIGN_CERT SIGN_KEY; do
+    [ -f "${!given}" ] || { echo "release: $given=${!given}: no such file" >&2; exit 1; }
+  done
   sign=(-certs "$SIGN_CERT" -key "$SIGN_KEY")
 fi
 if [ -n "${SIGN_PASS_FILE:-}" ]; then
@@ -88,14 +94,16 @@ if [ -n "${SIGN_PASS_FILE:-}" ]; then
     echo "release: warning: $SIGN_PASS_FILE can be read by other users (chmod 600 it)" >&2
 fi
 
+# The release is put together in a folder of its own and moves into DIST only when it
+# is whole: a failed release leaves the last one in DIST as it was.
 mkdir -p "$DIST"
-rm -f "$DIST/$NAME" "$DIST/SHA256SUMS" "$DIST/SOURCE"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/dist"
 if [ ${#sign[@]} -eq 0 ]; then
-  cp "$EXE" "$DIST/$NAME"
-  echo "release: $DIST/$NAME is UNSIGNED (set SIGN_CERT and SIGN_KEY, or SIGN_PKCS12 and SIGN_PASS_FILE, to sign it)"
+  cp "$EXE" "$work/dist/$NAME"
+  signed="UNSIGNED (set SIGN_CERT and SIGN_KEY, or SIGN_PKCS12 and SIGN_PASS_FILE, to sign it)"
 else
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
   if [ -n "${SIGN_PASS_FILE:-}" ] || [ -n "${SIGN_PASS:-}" ]; then
     pass="${SIGN_PASS:-}"
     if [ -n "${SIGN_PASS_FILE:-}" ]; then IFS= read -r pass <"$SIGN_PASS_FILE" || true; fi
@@ -110,9 +118,18 @@ else
     echo "release: signing failed" >&2
     exit 1
   fi
-  mv "$work/$NAME" "$DIST/$NAME"
-  echo "release: $DIST/$NAME is signed (Authenticode, SHA-256$([ -z "${SIGN_TIMESTAMP:-}" ] || echo ", time-stamped"))"
+  mv "$work/$NAME" "$work/dist/$NAME"
+  signed="signed (Authenticode, SHA-256$([ -z "${SIGN_TIMESTAMP:-}" ] || echo ", time-stamped"))"
 fi
-printf 'vq3k-setup.exe built from commit %s\n' "$state" >"$DIST/SOURCE"
-(cd "$DIST" && sha256sum "$NAME" >SHA256SUMS)
+printf 'vq3k-setup.exe built from commit %s\n' "$state" >"$work/dist/SOURCE"
+# A maker's payload (make release MANIFEST=... FILES=...) is named with its manifest.
+if [ -n "${ORIGIN:-}" ] && [ -f "$ORIGIN" ] && ! grep -q "^manifest.$ROOT/product/manifest.txt\$" "$ORIGIN"; then
+  sed -n 's/^manifest\t/payload packed from the manifest /p; s/^from\t/  with files from /p' "$ORIGIN" >>"$work/dist/SOURCE"
+fi
+(cd "$work/dist" && sha256sum "$NAME" >SHA256SUMS)
+for file in "$NAME" SHA256SUMS SOURCE; do
+  cp "$work/dist/$file" "$DIST/$file.new" || { echo "release: cannot write in $DIST" >&2; exit 1; }
+done
+for file in "$NAME" SHA256SUMS SOURCE; do mv -f "$DIST/$file.new" "$DIST/$file"; done
+echo "release: $DIST/$NAME is $signed"
 cat "$DIST/SHA256SUMS" "$DIST/SOURCE"

@@ -25,9 +25,12 @@ const TFontModel kEditFont{"Arial", 16, false, clWindowText};
 const TFontModel kButtonFont{"MS Sans Serif", 16, true, clWindowText};
 const TFontModel kButton1Font{"MS Sans Serif", 16, true, clBlack};
 
-// Tab order of the controls that take the focus; Button3 comes first.
-constexpr int kTabButton3 = 0, kTabEdit1 = 1, kTabButton5 = 2, kTabButton1 = 3,
-              kTabButton2 = 4, kTabButton4 = 5, kTabButton6 = 6;
+// Tab order of the controls that take the focus: the reading order of the window, the
+// row of the edit box (Edit1, Button5, Button6), then the row of buttons from left to
+// right. Button3, the main button of every screen, is the default button and has the
+// focus when the window is first shown.
+constexpr int kTabEdit1 = 0, kTabButton5 = 1, kTabButton6 = 2, kTabButton1 = 3,
+              kTabButton2 = 4, kTabButton3 = 5, kTabButton4 = 6;
 
 TButton* MakeButton(TForm* form, const char* name, int left, int top, int width, int height,
                     const TFontModel& font, int tabOrder) {
@@ -73,6 +76,8 @@ TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) 
   Button4->OnClick = TNotifyEvent::Of<&TForm1::Button4Click>(this);
   Button5->OnClick = TNotifyEvent::Of<&TForm1::Button5Click>(this);
   Button6->OnClick = TNotifyEvent::Of<&TForm1::Button6Click>(this);
+  Button3->SetDefault(true);
+  SetActiveControl(Button3);
 
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   OpenDialog1->SetTitle("Enter Folder Name");

@@ -84,6 +84,7 @@ void OpenHelp() {
   ShowHelpPage();
   s.wizardState = HelpMode;
   f.Button1->SetCaption("Exit Help");
+  f.Button1->SetCancel(true);   // Escape leaves help
   f.Button2->SetCaption("<<");
   f.Button3->SetCaption(">>");
   f.Button5->SetVisible(false);
@@ -97,6 +98,7 @@ void LeaveHelp() {
   InstallerState& s = installerState;
   f.Edit1->SetVisible(true);
   f.Button1->SetCaption("Help");
+  f.Button1->SetCancel(false);
   f.Button2->SetEnabled(true);
   f.Button3->SetEnabled(true);
   f.SetColor(clBtnFace);

@@ -10,6 +10,7 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/list_view.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/process_start.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_keyboard.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_locales.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_records.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_stopped.cpp

@@ -14,8 +14,9 @@
 #
 # OUTPUT_FOLDER receives work/ (the scenarios' folders: installations, temporary and
 # current folders) and shots/ (the screenshots); both are emptied first. The product
-# listing the driver checks against is made here from product/manifest.txt: the files
-# come from product/files/, VQ3K.EXE from the host build.
+# listing the driver checks against is made here from the manifest the payload was
+# packed from (product/manifest.txt: the files from product/files/, VQ3K.EXE from the
+# host build; or a maker's, as the host build's payload/origin.txt names it).
 #
 # Scenarios that need Wine in a locale of their own (its ANSI code page follows the
 # locale of the Wine process) are run by the driver started again under that LANG
@@ -95,25 +96,41 @@ else
   echo "run-e2e: cannot mount a 48 KB tmpfs on $SMALL_DISK (root is needed): disk-full will fail" >&2
 fi
 
-# The listing: name, DOS date, Windows path of the original, tab-separated. Without a
-# product there is nothing to install: only the scenarios of the window alone run.
+# The listing: name, DOS date, Windows path of the original, tab-separated, made from
+# the manifest and folders the installer's payload was packed from (the host build's
+# payload/origin.txt: the default product, or a maker's MANIFEST= and FILES=). Without
+# a product there is nothing to install: only the scenarios of the window alone run.
 listing="$OUT/product-listing.txt"
 : >"$listing"
 scenarios=("$@")
-if [ ! -f "$ROOT/product/manifest.txt" ]; then
-  echo "run-e2e: no product/manifest.txt yet: running the window scenarios only" >&2
+manifest="$ROOT/product/manifest.txt"
+folders=("$HOST/product" "$ROOT/product/files")
+if [ -f "$HOST/payload/origin.txt" ]; then
+  folders=()
+  while IFS=$'\t' read -r kind path; do
+    case "$kind" in manifest) manifest="$path" ;; from) folders+=("$path") ;; esac
+  done <"$HOST/payload/origin.txt"
+fi
+if [ ! -f "$manifest" ]; then
+  echo "run-e2e: no $manifest yet: running the window scenarios only" >&2
   listing=-
   scenarios=(help folder-text)
 fi
 [ "$listing" = - ] || while read -r block name date _; do
   case "$block" in ''|\#*) continue ;; esac
-  source="$ROOT/product/files/$name"
-  [ "$name" = VQ3K.EXE ] && source="$HOST/product/VQ3K.EXE"
-  [ -f "$source" ] || { echo "run-e2e: $source is missing" >&2; exit 2; }
-  IFS=- read -r year month day <<<"$date"
-  dos=$(( ((10#$year - 1980) << 9) | (10#$month << 5) | 10#$day ))
+  source=""
+  for folder in "${folders[@]}"; do
+    [ -f "$folder/$name" ] && { source="$folder/$name"; break; }
+  done
+  [ -n "$source" ] || { echo "run-e2e: $name of $manifest is in none of ${folders[*]}" >&2; exit 2; }
+  if [[ "$date" == *-*-* ]]; then
+    IFS=- read -r year month day <<<"$date"
+    dos=$(( ((10#$year - 1980) << 9) | (10#$month << 5) | 10#$day ))
+  else
+    dos=$((10#$date))
+  fi
   printf '%s\t%d\t%s\n' "$name" "$dos" "$(wine_winpath "$source")" >>"$listing"
-done <"$ROOT/product/manifest.txt"
+done < <(tr -d '\r' <"$manifest")
 
 [ "$listing" = - ] || listing="$(wine_winpath "$listing")"
 driver="$WIN/vq3k-e2e.exe"

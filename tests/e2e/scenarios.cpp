@@ -56,14 +56,14 @@ void FreshInstall(Suite& suite) {
   ExpectFocus(suite, run, kButton3, "Install has the focus first");
   Shoot(suite, run, "main");
 
-  // Tab order: Install, then Help (the read-only box and the disabled Inspect are
-  // passed over), then Exit; Shift+Tab goes back.
-  PressKey(run, VK_TAB, false);
-  ExpectFocus(suite, run, kButton1, "Tab moves to Help");
+  // Tab order, the reading order: Install, Exit, then round to Help (the read-only box
+  // and the disabled Inspect are passed over); Shift+Tab goes back.
   PressKey(run, VK_TAB, false);
   ExpectFocus(suite, run, kButton4, "Tab moves to Exit");
+  PressKey(run, VK_TAB, false);
+  ExpectFocus(suite, run, kButton1, "Tab moves round to Help");
   PressKey(run, VK_TAB, true);
-  ExpectFocus(suite, run, kButton1, "Shift+Tab moves back to Help");
+  ExpectFocus(suite, run, kButton4, "Shift+Tab moves back to Exit");
   PressKey(run, VK_TAB, true);
   ExpectFocus(suite, run, kButton3, "Shift+Tab moves back to Install");
 

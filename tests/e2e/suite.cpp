@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
   }
   // Every table, in order: a new scenarios file adds its table here.
   std::vector<Scenario> scenarios = kScenarios;
-  for (const std::vector<Scenario>* table : {&kFaultScenarios, &kWindowsScenarios, &kRecordScenarios, &kLocaleScenarios, &kStoppedScenarios})
+  for (const std::vector<Scenario>* table :
+       {&kFaultScenarios, &kWindowsScenarios, &kRecordScenarios, &kLocaleScenarios,
+        &kStoppedScenarios, &kKeyboardScenarios})
     scenarios.insert(scenarios.end(), table->begin(), table->end());
   const int named = listLanguages ? first : first + 4;   // the first scenario name
   for (int i = named; i < argc; ++i) {

@@ -84,3 +84,4 @@ extern const std::vector<Scenario> kWindowsScenarios; // scenarios_windows.cpp: 
 extern const std::vector<Scenario> kRecordScenarios;  // scenarios_records.cpp: records kept
 extern const std::vector<Scenario> kLocaleScenarios;  // scenarios_locales.cpp: other code pages
 extern const std::vector<Scenario> kStoppedScenarios; // scenarios_stopped.cpp: killed, disk full
+extern const std::vector<Scenario> kKeyboardScenarios; // scenarios_keyboard.cpp: keys alone

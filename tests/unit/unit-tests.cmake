@@ -11,7 +11,8 @@ target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
 target_link_libraries(unit_tests PRIVATE vq3k_layer_ui_san vq3kpack_commands_san vq3k_rtl_hooked_san
                       vq3k_payload_data GTest::gtest GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE VQ3K_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           VQ3K_STANDIN_DIR="${CMAKE_BINARY_DIR}/product")
+                           VQ3K_STANDIN_DIR="${CMAKE_BINARY_DIR}/product"
+                           VQ3K_PAYLOAD_MANIFEST="${VQ3K_PAYLOAD_MANIFEST}")
 
 # The command-line tests of the packer run the built tool itself.
 add_dependencies(unit_tests vq3kpack)

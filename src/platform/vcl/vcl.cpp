@@ -26,11 +26,13 @@ TControl::TControl(TForm* owner, const char* name, TControlKind kind, int left, 
 void TControl::SetVisible(bool visible) {
   model_.visible = visible;
   VclBackendControlChanged(this, VclProperty::Visible);
+  if (owner_) owner_->ControlFocusabilityChanged(this);
 }
 
 void TControl::SetEnabled(bool enabled) {
   model_.enabled = enabled;
   VclBackendControlChanged(this, VclProperty::Enabled);
+  if (owner_) owner_->ControlFocusabilityChanged(this);
 }
 
 void TControl::SetFont(const TFontModel& font) {
@@ -47,6 +49,7 @@ void TControl::SetTabOrder(int tabOrder, bool tabStop) {
   model_.tabOrder = tabOrder;
   model_.tabStop = tabStop;
   VclBackendControlChanged(this, VclProperty::TabStop);
+  if (owner_) owner_->ControlFocusabilityChanged(this);
 }
 
 void TControl::BackendSetSize(int width, int height) {
@@ -85,6 +88,7 @@ void TEdit::SetReadOnly(bool readOnly) {
 void TEdit::SetTabStop(bool tabStop) {
   model_.tabStop = tabStop;
   VclBackendControlChanged(this, VclProperty::TabStop);
+  if (owner_) owner_->ControlFocusabilityChanged(this);
 }
 
 void TEdit::SetMaxLength(int maxLength) {
@@ -108,9 +112,16 @@ TButton::TButton(TForm* owner, const char* name, int left, int top, int width, i
   model_.tabStop = true;
 }
 
+void TButton::SetDefault(bool isDefault) {
+  model_.isDefault = isDefault;
+  if (owner_) VclBackendFocusChanged(owner_);
+}
+
 bool TButton::DoClick() {
   if (!model_.visible || !model_.enabled) return false;
+  if (owner_) owner_->BeginEvent();
   if (OnClick) OnClick(this);
+  if (owner_) owner_->EndEvent();
   return true;
 }
 
@@ -196,6 +207,105 @@ void TForm::Close() {
 }
 
 void TForm::Repaint() { VclBackendRepaint(this); }
+
+// ---- focus and keys ----
+
+void TForm::MoveFocusTo(TControl* control) {
+  activeControl_ = control;
+  VclBackendFocusChanged(this);
+}
+
+TControl* TForm::NextTabTarget(const TControl* from, bool forward) const {
+  // The tab order is a number per control: the next one is the nearest larger number
+  // (smaller, backward), else the smallest (largest) of all, wrapping round.
+  const int start = from ? from->Model().tabOrder : -1;
+  const TControl* nearest = nullptr;
+  const TControl* wrapped = nullptr;
+  for (TControl* control : controls_) {
+    if (control == from || !control->IsTabTarget()) continue;
+    const int order = control->Model().tabOrder;
+    const bool beyond = !from || (forward ? order > start : order < start);
+    if (beyond && (!nearest || (forward ? order < nearest->Model().tabOrder
+                                        : order > nearest->Model().tabOrder)))
+      nearest = control;
+    if (!wrapped || (forward ? order < wrapped->Model().tabOrder : order > wrapped->Model().tabOrder))
+      wrapped = control;
+  }
+  if (!from && !forward) return const_cast<TControl*>(wrapped);
+  const TControl* next = nearest ? nearest : wrapped;
+  if (!next && from && from->IsTabTarget()) next = from;
+  return const_cast<TControl*>(next);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control && control->Owner() == this && control->CanFocus()) MoveFocusTo(control);
+}
+
+void TForm::SelectNext(bool forward) {
+  TControl* next = NextTabTarget(activeControl_, forward);
+  if (next) MoveFocusTo(next);
+}
+
+void TForm::ControlFocusabilityChanged(TControl*) {
+  // Within an event the screen is half made: the focus is settled once it is done.
+  if (eventDepth_ == 0) SettleFocus();
+}
+
+void TForm::SettleFocus() {
+  if (activeControl_ && activeControl_->CanFocus()) return;
+  // Hidden or disabled while it had the focus: the focus goes on to the next usable
+  // control in the tab order, as the dialog manager moves it.
+  TControl* next = activeControl_ ? NextTabTarget(activeControl_, true) : nullptr;
+  if (!next) {
+    // Nothing had the focus, or nothing after it can take it: the default button when
+    // it can, else the first tab stop that can.
+    for (TControl* control : controls_)
+      if (control->Model().kind == TControlKind::Button && control->Model().isDefault && control->IsTabTarget())
+        next = control;
+    if (!next) next = NextTabTarget(nullptr, true);
+  }
+  if (next != activeControl_) MoveFocusTo(next);
+}
+
+void TForm::BeginEvent() { ++eventDepth_; }
+
+void TForm::EndEvent() {
+  if (--eventDepth_ == 0) SettleFocus();
+}
+
+void TForm::BackendSetActiveControl(TControl* control) {
+  if (control && control->Owner() == this && control->CanFocus() && control != activeControl_)
+    MoveFocusTo(control);
+}
+
+bool TForm::LooksDefault(const TControl* control) const {
+  if (!control || control->Model().kind != TControlKind::Button) return false;
+  if (activeControl_ && activeControl_->Model().kind == TControlKind::Button)
+    return control == activeControl_;
+  return control->Model().isDefault;
+}
+
+bool TForm::DoKey(TKey key, bool shift) {
+  switch (key) {
+    case TKey::Tab:
+      SelectNext(!shift);
+      return true;
+    case TKey::Enter: {
+      if (activeControl_ && activeControl_->Model().kind == TControlKind::Button)
+        return static_cast<TButton*>(activeControl_)->DoClick();
+      for (TControl* control : controls_)
+        if (control->Model().kind == TControlKind::Button && control->Model().isDefault)
+          return static_cast<TButton*>(control)->DoClick();
+      return false;
+    }
+    case TKey::Escape:
+      for (TControl* control : controls_)
+        if (control->Model().kind == TControlKind::Button && control->Model().isCancel)
+          return static_cast<TButton*>(control)->DoClick();
+      return false;
+  }
+  return false;
+}
 
 void TForm::DoCreate() {
   if (OnCreate) OnCreate(this);

@@ -7,6 +7,12 @@
 // control (vcl_win32.cpp) or does nothing more (vcl_headless.cpp, for the native tests).
 // Events are closures (an object and its method) that the backend fires through the
 // Do* members.
+//
+// The keyboard focus is part of the model too (TForm::ActiveControl), so that the
+// headless backend and the tests see what the real window does: the focus never rests
+// on a hidden or disabled control (it moves on to the next usable one in the tab
+// order), Tab and Shift+Tab walk the tab order, Enter presses the focused button (or,
+// from an edit box, the default button) and Escape the cancel button.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +92,9 @@ enum class TControlKind { Label, Edit, Button, Image };
 // What a property change touched; the backend mirrors only that.
 enum class VclProperty { Text, Visible, Enabled, Color, ReadOnly, TabStop, Font, MaxLength, Picture };
 
+// The keys the form itself gives a meaning among its controls.
+enum class TKey { Tab, Enter, Escape };
+
 // A picture decoded to 24-bit pixels: rows top-down, each row width * 3 bytes in the
 // order red, green, blue, rows packed without padding.
 struct TPictureModel {
@@ -110,6 +119,8 @@ struct TControlModel {
   bool autoSize = false;       // label only: sized to its text, grows right and down
   TColor color = clBtnFace;    // background (edit: its box; label: follows the form)
   TPictureModel picture;       // image only
+  bool isDefault = false;      // button only: Enter presses it when no button has the focus
+  bool isCancel = false;       // button only: Escape presses it
 };
 
 class TForm;
@@ -129,6 +140,10 @@ class TControl : public TObject {
   void SetTabOrder(int tabOrder, bool tabStop);
   bool Visible() const { return model_.visible; }
   bool Enabled() const { return model_.enabled; }
+  // May hold the keyboard focus: shown and enabled.
+  bool CanFocus() const { return model_.visible && model_.enabled; }
+  // Tab and Shift+Tab stop here: it can take the focus and is a tab stop in the order.
+  bool IsTabTarget() const { return CanFocus() && model_.tabStop && model_.tabOrder >= 0; }
 
   // For backends only: record the size that the real control took (an auto-sized
   // label), without telling the backend again.
@@ -175,6 +190,13 @@ class TButton : public TControl {
   void SetCaption(const std::string& caption) { SetTextProperty(caption); }
   const std::string& Caption() const { return model_.text; }
   TNotifyEvent OnClick;
+  // The default button: Enter presses it while the focus is on a control that is not a
+  // button; it is drawn as the default button then.
+  void SetDefault(bool isDefault);
+  bool Default() const { return model_.isDefault; }
+  // The cancel button: Escape presses it.
+  void SetCancel(bool isCancel) { model_.isCancel = isCancel; }
+  bool Cancel() const { return model_.isCancel; }
 
   // For backends: the user clicked. A hidden or disabled button does not react; the
   // answer says whether the click ran.
@@ -293,6 +315,22 @@ class TForm : public TObject {
   // Paints the window now, before a long operation that blocks the message loop.
   void Repaint();
 
+  // The control that holds the keyboard focus (within this form), or null when none
+  // can: then, once a control can, the default button or the first tab stop takes it.
+  TControl* ActiveControl() const { return activeControl_; }
+  // Gives the focus to control when it can take it; at design time, the control that
+  // has the focus when the window is first shown.
+  void SetActiveControl(TControl* control);
+  // Moves the focus to the next (or previous) tab stop that can take it, wrapping round.
+  void SelectNext(bool forward);
+  // The button drawn as the default button: the focused button, else the default
+  // button when the focus is elsewhere.
+  bool LooksDefault(const TControl* control) const;
+  // A key pressed in the window: Tab (Shift+Tab backward) walks the tab order; Enter
+  // presses the focused button, or from any other control the default button; Escape
+  // presses the cancel button. True when the key was used.
+  bool DoKey(TKey key, bool shift);
+
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
 
@@ -300,6 +338,14 @@ class TForm : public TObject {
   void DoCreate();
   // For backends: record the outer bounds the real window took, model only.
   void BackendSetBounds(int left, int top, int width, int height);
+  // For backends: the user put the focus on control (a click on it).
+  void BackendSetActiveControl(TControl* control);
+  // For the controls: one of them changed whether it can take the focus. Outside an
+  // event the focus is settled at once, within one when the event ends.
+  void ControlFocusabilityChanged(TControl* control);
+  // For the controls: an event handler (a click) runs between these two.
+  void BeginEvent();
+  void EndEvent();
 
   void* backendData = nullptr;
 
@@ -311,6 +357,18 @@ class TForm : public TObject {
   std::vector<TControl*> controls_;       // owned, in creation order
   std::vector<TObject*> components_;      // dialogs and timers, owned
   bool closed_ = false;
+  TControl* activeControl_ = nullptr;
+  int eventDepth_ = 0;
+
+  // A focus on a control that can no longer hold it moves on to the next usable one in
+  // the tab order; no focus (or none after it) goes to the default button when it can
+  // take it, else to the first tab stop that can.
+  void SettleFocus();
+
+  void MoveFocusTo(TControl* control);
+  // The next tab stop after from (before it, backward) that can take the focus, wrapping
+  // round; from itself only when nothing else can; null when nothing can.
+  TControl* NextTabTarget(const TControl* from, bool forward) const;
 };
 
 class TScreen : public TObject {

@@ -22,6 +22,9 @@ bool VclBackendCreateForm(TForm* form);
 // Mirror one changed property of the form or of one control.
 void VclBackendFormChanged(TForm* form, VclFormProperty what);
 void VclBackendControlChanged(TControl* control, VclProperty what);
+// The form's focus (ActiveControl) changed: move the real focus there when the window
+// is active, and draw the default button's border on the button that LooksDefault.
+void VclBackendFocusChanged(TForm* form);
 // Copies the real edit box's text into the model without firing its change event.
 void VclBackendReadEditText(TEdit* edit);
 // Paints the form and its controls now, not later.

@@ -43,6 +43,7 @@ void VclBackendFormChanged(TForm* form, VclFormProperty what) {
 }
 void VclBackendControlChanged(TControl*, VclProperty) {}
 void VclBackendReadEditText(TEdit*) {}
+void VclBackendFocusChanged(TForm*) {}
 
 void VclBackendRepaint(TForm* form) {
   ++world.repaints;
@@ -85,7 +86,13 @@ void HeadlessSetScreenSize(int width, int height) {
   world.screenHeight = height;
 }
 
-bool HeadlessClick(TButton* button) { return button->DoClick(); }
+bool HeadlessClick(TButton* button) {
+  // A click with the mouse gives the button the focus first, as the real button takes it.
+  if (button->Owner()) button->Owner()->BackendSetActiveControl(button);
+  return button->DoClick();
+}
+
+bool HeadlessKey(TForm* form, TKey key, bool shift) { return form->DoKey(key, shift); }
 
 bool HeadlessType(TEdit* edit, const std::string& text) {
   const TControlModel& m = edit->Model();

@@ -14,8 +14,12 @@ void HeadlessReset();
 
 void HeadlessSetScreenSize(int width, int height);
 
-// A user's click: refused (false, nothing runs) when the button is hidden or disabled.
+// A user's click: refused (false, nothing runs) when the button is hidden or disabled;
+// the button takes the focus first, as a real one does under the mouse.
 bool HeadlessClick(TButton* button);
+
+// A key pressed in the form (Shift held or not); true when the form used it.
+bool HeadlessKey(TForm* form, TKey key, bool shift);
 
 // A user's typing that replaces the whole text of an edit box: refused (false) when the
 // box is hidden or read-only; the text is cut to the box's maximum length as the real

@@ -147,47 +147,51 @@ void InvalidateControlArea(TControl* control) {
 }
 
 // ---- focus ----
+// The model (TForm::ActiveControl) decides where the focus is; the window mirrors it.
+// What the user does with the mouse (a click gives a button the focus) is read back
+// from the window before the model acts on a key or a click.
 
-bool CanTakeFocus(const TControl* control) {
-  HWND window = ControlWindow(control);
-  const TControlModel& m = control->Model();
-  return window && m.tabStop && m.tabOrder >= 0 && IsWindowVisible(window) &&
-         IsWindowEnabled(window);
-}
-
-// The control that gets the focus when none has it: the first one in the tab order
-// that is shown, enabled and a tab stop.
-HWND FirstFocusableControl(const TForm* form) {
-  const TControl* best = nullptr;
-  for (const TControl* control : form->Controls())
-    if (CanTakeFocus(control) && (!best || control->Model().tabOrder < best->Model().tabOrder))
-      best = control;
-  return best ? ControlWindow(best) : nullptr;
-}
-
-bool FocusableChild(HWND form, HWND window) {
-  return window && GetParent(window) == form && IsWindowVisible(window) &&
-         IsWindowEnabled(window);
-}
-
-// Keeps the keyboard focus on a usable control of an active form: after the focused
-// control was hidden or disabled, the focus moves to the first focusable control.
-void SettleFocus(TForm* form) {
+// The real focus taken over into the model, when it is on one of the form's controls.
+void ReadFocus(TForm* form) {
   HWND window = Win32FormWindow(form);
-  if (!window) return;
   HWND focus = GetFocus();
-  if (focus != window && (!focus || GetParent(focus) != window)) return;   // not ours
-  if (focus != window && FocusableChild(window, focus)) return;
-  HWND next = FirstFocusableControl(form);
-  if (next) SetFocus(next);
-  else if (focus != window) SetFocus(window);
+  if (!window || !focus || GetParent(focus) != window) return;
+  if (TControl* control = ControlOfWindow(form, focus)) form->BackendSetActiveControl(control);
 }
 
-void RestoreFocus(TForm* form) {
-  Win32Form* data = FormData(form);
-  HWND target = FocusableChild(data->window, data->savedFocus) ? data->savedFocus
-                                                                : FirstFocusableControl(form);
-  if (target) SetFocus(target);
+// The focus where the model has it, while the window is the active one (otherwise the
+// activation puts it there).
+void PlaceFocus(TForm* form) {
+  HWND window = Win32FormWindow(form);
+  if (!window || GetActiveWindow() != window) return;
+  HWND target = form->ActiveControl() ? ControlWindow(form->ActiveControl()) : nullptr;
+  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = window;
+  if (GetFocus() != target) SetFocus(target);
+}
+
+// The heavy border of the default button on the button the model says looks default.
+void DrawDefaultButton(TForm* form) {
+  for (TControl* control : form->Controls()) {
+    HWND window = ControlWindow(control);
+    if (!window || control->Model().kind != TControlKind::Button) continue;
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR wanted = form->LooksDefault(control) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((style & BS_TYPEMASK) != wanted) SendMessageA(window, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+  }
+}
+
+// The key a message of the loop presses in the form, if it is one the form handles.
+bool FormKey(TForm* form, const MSG& message, TKey* key) {
+  HWND window = Win32FormWindow(form);
+  if (message.message != WM_KEYDOWN || !window ||
+      (message.hwnd != window && GetParent(message.hwnd) != window))
+    return false;
+  switch (message.wParam) {
+    case VK_TAB: *key = TKey::Tab; return true;
+    case VK_RETURN: *key = TKey::Enter; return true;
+    case VK_ESCAPE: *key = TKey::Escape; return true;
+    default: return false;
+  }
 }
 
 // Tab and Shift+Tab follow the Z order of the tab stops: put them in tabOrder, first
@@ -232,11 +236,9 @@ void MirrorControl(TControl* control, VclProperty what) {
       break;
     case VclProperty::Visible:
       ShowWindow(window, m.visible ? SW_SHOWNA : SW_HIDE);
-      SettleFocus(control->Owner());
       break;
     case VclProperty::Enabled:
       EnableWindow(window, m.enabled ? TRUE : FALSE);
-      SettleFocus(control->Owner());
       break;
     case VclProperty::Color:
       InvalidateRect(window, nullptr, TRUE);
@@ -249,7 +251,6 @@ void MirrorControl(TControl* control, VclProperty what) {
       LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
       style = m.tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
       SetWindowLongPtrA(window, GWL_STYLE, style);
-      SettleFocus(control->Owner());
       break;
     }
     case VclProperty::Font:
@@ -286,7 +287,7 @@ void CreateControl(TForm* form, TControl* control, int index) {
       break;
     case TControlKind::Button:
       className = "BUTTON";
-      style |= BS_PUSHBUTTON;
+      style |= form->LooksDefault(control) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
       break;
     case TControlKind::Image:
       StorePicture(control);   // painted by the form
@@ -341,6 +342,7 @@ void OnCommand(TForm* form, WPARAM wParam, LPARAM lParam) {
   if (!control) return;
   const int code = HIWORD(wParam);
   if (control->Model().kind == TControlKind::Button && code == BN_CLICKED) {
+    ReadFocus(form);   // a click with the mouse gave the button the focus
     static_cast<TButton*>(control)->DoClick();
   } else if (control->Model().kind == TControlKind::Edit && code == EN_CHANGE) {
     static_cast<TEdit*>(control)->BackendSetText(WindowText(window));
@@ -378,15 +380,13 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && GetParent(focus) == window) FormData(form)->savedFocus = focus;
-      } else if (!HIWORD(wParam)) {
-        RestoreFocus(form);
-      }
+      if (LOWORD(wParam) == WA_INACTIVE) ReadFocus(form);
+      else if (!HIWORD(wParam)) PlaceFocus(form);
       return 0;
     case WM_SETFOCUS:
-      RestoreFocus(form);
+      // The window itself got the focus (activated, or its control went away): hand it
+      // on to the model's control.
+      if (form->ActiveControl()) PlaceFocus(form);
       return 0;
     case WM_CLOSE:
       // The close box: the form's own close request, so that its close handler runs once.
@@ -451,6 +451,7 @@ bool VclBackendCreateForm(TForm* form) {
   const std::vector<TControl*>& controls = form->Controls();
   for (size_t i = 0; i < controls.size(); ++i) CreateControl(form, controls[i], static_cast<int>(i));
   ArrangeTabOrder(form);
+  DrawDefaultButton(form);
   RECT bounds;
   GetWindowRect(data->window, &bounds);
   form->BackendSetBounds(bounds.left, bounds.top, bounds.right - bounds.left,
@@ -481,6 +482,12 @@ void VclBackendControlChanged(TControl* control, VclProperty what) {
   MirrorControl(control, what);
 }
 
+void VclBackendFocusChanged(TForm* form) {
+  if (!Win32FormWindow(form)) return;
+  PlaceFocus(form);
+  DrawDefaultButton(form);
+}
+
 void VclBackendReadEditText(TEdit* edit) {
   HWND window = ControlWindow(edit);
   if (window) edit->BackendStoreText(WindowText(window));
@@ -504,15 +511,25 @@ void VclBackendRunMessageLoop(TForm* mainForm) {
   if (window && !mainForm->Closed()) {
     ShowWindow(window, SW_SHOWDEFAULT);
     UpdateWindow(window);
-    if (HWND first = FirstFocusableControl(mainForm)) SetFocus(first);
+    PlaceFocus(mainForm);
   }
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    // The dialog manager gives Tab and Shift+Tab their meaning among the controls.
+    // Tab, Enter and Escape are the form's own (TForm::DoKey); the dialog manager gives
+    // the arrow keys and Space their meaning among the controls.
+    TKey key;
+    if (FormKey(mainForm, message, &key)) {
+      ReadFocus(mainForm);
+      if (mainForm->DoKey(key, GetKeyState(VK_SHIFT) < 0)) continue;
+    }
     HWND form = Win32FormWindow(mainForm);
-    if (form && IsDialogMessageA(form, &message)) continue;
+    if (form && IsDialogMessageA(form, &message)) {
+      ReadFocus(mainForm);   // an arrow key may have moved the focus
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    ReadFocus(mainForm);     // a click may have moved the focus
   }
 }
 

@@ -13,7 +13,6 @@
 // Behind TForm::backendData.
 struct Win32Form {
   HWND window = nullptr;
-  HWND savedFocus = nullptr;     // the control that had the focus when the window lost it
 };
 
 // Behind TControl::backendData.

@@ -1,5 +1,6 @@
-// The default payload that the build generated and linked: every block verifies and
-// decodes to an archive of exactly the manifest's files, VQ3K.EXE carries its
+// The payload that the build generated and linked: every block verifies and decodes to
+// an archive of exactly the files of the manifest it was packed from (the default
+// product's, or a maker's given with MANIFEST=), VQ3K.EXE carries its
 // MarkerArea, and PayloadTotalKB matches the streams.
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST(DefaultPayload, BlocksHoldTheManifestsFiles) {
   std::string error;
   ASSERT_TRUE(DecodeStreams(streams, &decoded, &error)) << error;
 
-  std::ifstream manifest(VQ3K_SOURCE_DIR "/product/manifest.txt");
-  ASSERT_TRUE(manifest);
+  std::ifstream manifest(VQ3K_PAYLOAD_MANIFEST);
+  ASSERT_TRUE(manifest) << VQ3K_PAYLOAD_MANIFEST;
   std::vector<std::string> expected[kPayloadBlockCount];
   std::vector<uint32_t> expectedDates[kPayloadBlockCount];
   std::string line;

@@ -3,8 +3,11 @@
 // and names the system's reason when a write fails. Tables of manifests and folders
 // with the message each must give.
 #include "pack/pack_tool.h"
+#include "support/test_payload.h"
 
 namespace {
+
+constexpr char kCompilerLine[] = "1 VQ3K.EXE 1996-03-12\n";
 
 class PackRefusals : public PackToolTest {
  protected:
@@ -12,9 +15,13 @@ class PackRefusals : public PackToolTest {
     PackToolTest::SetUp();
     Write("files/A.TXT", "alpha\n");
     Write("files/B.TXT", "bravo bravo bravo\n");
+    Write("files/VQ3K.EXE", CompilerExecutableBody());
   }
-  ToolRun PackManifest(const std::string& manifest, std::vector<std::string> extra = {"--from", "files"}) {
-    Write("m.txt", manifest);
+  // The manifest, with the compiler executable that every payload needs in block 1
+  // when withCompiler.
+  ToolRun PackManifest(const std::string& manifest, std::vector<std::string> extra = {"--from", "files"},
+                       bool withCompiler = true) {
+    Write("m.txt", manifest + (withCompiler ? kCompilerLine : ""));
     std::vector<std::string> args = {"pack", "--manifest", "m.txt", "--out", "out"};
     args.insert(args.end(), extra.begin(), extra.end());
     return Run(args);
@@ -130,7 +137,7 @@ TEST_F(PackRefusals, EveryErrorOfAManifestAtOnce) {
       {"# nothing yet\n\n  \n", "vq3kpack pack: m.txt: the manifest lists no file, only comments and blank lines\n"},
   };
   for (const Case& c : cases) {
-    ToolRun run = PackManifest(c.manifest);
+    ToolRun run = PackManifest(c.manifest, {"--from", "files"}, false);
     EXPECT_EQ(run.status, 1) << c.manifest << run;
     EXPECT_EQ(run.err, c.err) << c.manifest;
     EXPECT_EQ(run.out, "") << c.manifest;
@@ -210,13 +217,13 @@ TEST_F(PackRefusals, AcceptedManifestWarnsOfFilesItLeavesOut) {
                          "folder ...\")\n"),
             std::string::npos)
       << run;
-  EXPECT_NE(run.out.find("block 0: 1 files"), std::string::npos) << run;
-  EXPECT_NE(run.out.find("block 2: 1 files"), std::string::npos) << run;
+  EXPECT_NE(run.out.find("block 0: 1 file,"), std::string::npos) << run;
+  EXPECT_NE(run.out.find("block 2: 1 file,"), std::string::npos) << run;
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{"block0.bin", "block1.bin", "block2.bin", "payload_data.cpp"}));
 }
 
 TEST_F(PackRefusals, OutputFolderIsMadeAndCheckedBeforePacking) {
-  Write("m.txt", "0 A.TXT 1996-03-14\n1 B.TXT 1996-03-14\n");
+  Write("m.txt", std::string("0 A.TXT 1996-03-14\n1 B.TXT 1996-03-14\n") + kCompilerLine);
   ToolRun run = Run({"pack", "--manifest=m.txt", "--from=files", "--out=deep/er/out", "--quiet"});
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_EQ(run.err.find("packing"), std::string::npos) << "--quiet shows no progress\n" << run;
@@ -254,13 +261,46 @@ TEST_F(PackRefusals, ProgressGoesToStderrResultsToStdout) {
 
 // On a terminal the progress of a block is one line, rewritten in place.
 TEST_F(PackRefusals, ProgressOnATerminalIsOneLineRewritten) {
-  Write("m.txt", "0 A.TXT 1996-03-14\n");
+  Write("m.txt", std::string("0 A.TXT 1996-03-14\n") + kCompilerLine);
   const std::string seen = RunOnTerminal({"pack", "--manifest", "m.txt", "--from", "files", "--out", "out"});
   EXPECT_NE(seen.find("\r\033[Kblock 0: packing "), std::string::npos) << seen;
   EXPECT_NE(seen.find("parse pass 1 of at most"), std::string::npos) << seen;
   // The line is cleared before the block's result is printed over it.
-  EXPECT_NE(seen.find("\r\033[Kblock 0: 1 files"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\r\033[Kblock 0: 1 file,"), std::string::npos) << seen;
   EXPECT_TRUE(Exists("out/payload_data.cpp"));
+}
+
+// Mistakes of a maker's command line and payload, each named with what to do.
+TEST_F(PackRefusals, MistakesAreNamedWithTheirCause) {
+  Write("m.txt", "0 A.TXT 1996-03-14\n");
+  Write("c.txt", std::string("0 A.TXT 1996-03-14\n") + kCompilerLine);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;   // a part of stderr
+  } cases[] = {
+      {{"pack", "-m", "m.txt", "-f", "files", "-o", "out"}, 1,
+       "vq3kpack pack: the payload has no VQ3K.EXE: the installer stamps the installation folder into VQ3K.EXE"},
+      {{"pack", "-m", "c.txt", "-f", "files", "-o", "out", "extra", "more"}, 2,
+       "vq3kpack pack: with --manifest no other argument is taken; unexpected 'extra', 'more'"},
+      {{"pack", "-m", "c.txt", "-f", "files/A.TXT", "-o", "out"}, 1,
+       "vq3kpack pack: --from files/A.TXT: a file, not a folder; give the folder that holds it\n"},
+      {{"pack", "-m", "c.txt", "-f", "nothing", "-o", "out"}, 1, "vq3kpack pack: --from nothing: no such folder\n"},
+      {{"help", "nothing"}, 2, "vq3kpack help: no command nothing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 1]);
+    ToolRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << run;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run;
+    EXPECT_FALSE(Exists("out")) << "nothing was packed";
+  }
+  ToolRun help = Run({"help"});
+  EXPECT_EQ(help.status, 0) << help;
+  EXPECT_NE(help.out.find("Usage: vq3kpack COMMAND"), std::string::npos) << help;
+  help = Run({"help", "list"});
+  EXPECT_EQ(help.status, 0) << help;
+  EXPECT_NE(help.out.find("Usage: vq3kpack list"), std::string::npos) << help;
 }
 
 }  // namespace

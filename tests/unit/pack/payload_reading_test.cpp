@@ -10,6 +10,7 @@
 #include "payload_image.h"
 #include "payload_output.h"
 #include "support/archive_stream.h"
+#include "support/test_payload.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ class PayloadReading : public PackToolTest {
     Write("files/README.TXT", "read me\n");
     Write("files/EMPTY.TXT", "");
     Write("files/LIB.H", std::string(3000, 'h'));
-    Write("m.txt", "0 README.TXT 1996-03-14\n0 EMPTY.TXT 1980-01-01\n2 LIB.H 2107-12-31\n");
+    Write("files/VQ3K.EXE", CompilerExecutableBody());
+    Write("m.txt", "0 README.TXT 1996-03-14\n0 EMPTY.TXT 1980-01-01\n1 VQ3K.EXE 1996-03-12\n2 LIB.H 2107-12-31\n");
     ToolRun run = Run({"pack", "--quiet", "--manifest", "m.txt", "--from", "files", "--out", "out"});
     ASSERT_EQ(run.status, 0) << run;
     std::vector<std::vector<uint8_t>> streams;
@@ -68,6 +70,7 @@ class PayloadReading : public PackToolTest {
   static constexpr const char* kListing =
       "0  README.TXT  1996-03-14           8\n"
       "0  EMPTY.TXT   1980-01-01           0\n"
+      "1  VQ3K.EXE    1996-03-12         256\n"
       "2  LIB.H       2107-12-31        3000\n";
 };
 
@@ -84,6 +87,7 @@ TEST_F(PayloadReading, ListShowsEachFileOfAnInstallerOrOfBlockFiles) {
             "0  EMPTY.TXT   1980-01-01           0\n"
             "\n"
             "out/block1.bin:\n"
+            "1  VQ3K.EXE  1996-03-12         256\n"
             "\n"
             "out/block2.bin:\n"
             "2  LIB.H  2107-12-31        3000\n");
@@ -93,12 +97,16 @@ TEST_F(PayloadReading, ListShowsEachFileOfAnInstallerOrOfBlockFiles) {
   EXPECT_EQ(twice.out, std::string("SETUP.EXE:\n") + kListing + "\nSETUP.EXE:\n" + kListing);
   // Reading a payload leaves no diagnostic file behind.
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.EXE", "files", "m.txt", "out"}));
+  // A block file alone is listed under the block its name says.
+  ToolRun second = Run({"list", "out/block1.bin"});
+  EXPECT_EQ(second.status, 0) << second;
+  EXPECT_EQ(second.out, "1  VQ3K.EXE  1996-03-12         256\n");
 }
 
 TEST_F(PayloadReading, ExtractWritesTheFilesWithTheirDatesAt0321) {
   ToolRun run = Run({"extract", "--out", "x/y", "SETUP.EXE"});
   ASSERT_EQ(run.status, 0) << run;
-  EXPECT_EQ(run.out, "3 files, 3008 bytes -> x/y\n");
+  EXPECT_EQ(run.out, "4 files, 3264 bytes -> x/y\n");
   struct Case {
     const char* name;
     int year, month, day;

@@ -1,5 +1,5 @@
 // The main window as created: its controls at their design places with their fonts and
-// tab order, the banner in Image1, the dialog's settings, the disabled timer, and the
+// tab order (the reading order), the banner in Image1, the dialog's settings, the disabled timer, and the
 // start-up that centres the window, sets its caption and shows the main screen.
 #include <gtest/gtest.h>
 
@@ -24,13 +24,13 @@ TEST_F(WindowLayoutTest, ControlsStandAtTheirDesignPlaces) {
   } table[] = {
       {"Image1", TControlKind::Image, 0, 0, 733, 189, "", 0, false, clWindowText, -1},
       {"Label1", TControlKind::Label, 32, 208, 51, 19, "Arial", 16, true, clWindowText, -1},
-      {"Edit1", TControlKind::Edit, 32, 248, 469, 26, "Arial", 16, false, clWindowText, 1},
+      {"Edit1", TControlKind::Edit, 32, 248, 469, 26, "Arial", 16, false, clWindowText, 0},
       {"Button1", TControlKind::Button, 36, 308, 105, 57, "MS Sans Serif", 16, true, clBlack, 3},
       {"Button2", TControlKind::Button, 232, 308, 105, 57, "MS Sans Serif", 16, true, clWindowText, 4},
-      {"Button3", TControlKind::Button, 376, 308, 105, 57, "MS Sans Serif", 16, true, clWindowText, 0},
-      {"Button4", TControlKind::Button, 556, 308, 105, 57, "MS Sans Serif", 16, true, clWindowText, 5},
-      {"Button5", TControlKind::Button, 516, 240, 89, 41, "MS Sans Serif", 16, true, clWindowText, 2},
-      {"Button6", TControlKind::Button, 612, 240, 89, 41, "MS Sans Serif", 16, true, clWindowText, 6},
+      {"Button3", TControlKind::Button, 376, 308, 105, 57, "MS Sans Serif", 16, true, clWindowText, 5},
+      {"Button4", TControlKind::Button, 556, 308, 105, 57, "MS Sans Serif", 16, true, clWindowText, 6},
+      {"Button5", TControlKind::Button, 516, 240, 89, 41, "MS Sans Serif", 16, true, clWindowText, 1},
+      {"Button6", TControlKind::Button, 612, 240, 89, 41, "MS Sans Serif", 16, true, clWindowText, 2},
   };
   ASSERT_EQ(Form1->Controls().size(), std::size(table));
   for (const Expected& e : table) {

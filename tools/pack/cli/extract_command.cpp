@@ -99,6 +99,7 @@ int RunExtract(int argc, char** argv) {
     bytes += file.entry.size;
     ++written;
   }
-  std::printf("%zu files, %llu bytes -> %s\n", written, static_cast<unsigned long long>(bytes), outDir.c_str());
+  std::printf("%zu %s, %llu bytes -> %s\n", written, written == 1 ? "file" : "files",
+              static_cast<unsigned long long>(bytes), outDir.c_str());
   return kExitSuccess;
 }

@@ -22,6 +22,8 @@ const char kUsage[] =
     "  extract   write those files into a folder, with their stored dates\n"
     "  unpack    decode blocks as the installer does, with its diagnostic files on request\n"
     "\n"
+    "  help      show this help, or with a COMMAND that command's options\n"
+    "\n"
     "Options:\n"
     "  -h, --help     show this help\n"
     "      --version  show the version\n"
@@ -56,6 +58,22 @@ int main(int argc, char** argv) {
   if (std::strcmp(name, "--version") == 0) {
     std::printf("%s\n", kPackVersion);
     return kExitSuccess;
+  }
+  // "help COMMAND" is "COMMAND --help"; "help" alone the overview.
+  if (std::strcmp(name, "help") == 0) {
+    if (argc == 2) {
+      std::fputs(kUsage, stdout);
+      return kExitSuccess;
+    }
+    for (const Command& command : kCommands)
+      if (argc == 3 && std::strcmp(argv[2], command.name) == 0) {
+        char help[] = "--help";
+        char* helpArgs[] = {argv[2], help, nullptr};
+        return command.run(2, helpArgs);
+      }
+    std::fprintf(stderr, "vq3kpack help: no command %s\nTry 'vq3kpack --help' for more information.\n",
+                 argc == 3 ? argv[2] : "of that form (give one COMMAND)");
+    return kExitUsage;
   }
   for (const Command& command : kCommands)
     if (std::strcmp(name, command.name) == 0) return command.run(argc - 1, argv + 1);

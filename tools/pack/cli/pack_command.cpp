@@ -22,6 +22,7 @@
 #include "pack_progress.h"
 #include "payload_output.h"
 #include "product_input.h"
+#include "payload/compiler_executable.h"
 #include "state/path_rules.h"
 #include "stream_check.h"
 
@@ -61,6 +62,7 @@ const char kPackUsage[] =
     "Windows' path limit of %u), without spaces, \\ / : < > \" | ? * or \"..\", not\n"
     "ending in a dot, not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in\n"
     "any case, with any extension), and no two that differ only in case. A payload\n"
+    "without VQ3K.EXE, into which the installer stamps its folder, is refused; one\n"
     "without README.TXT or INSTALL.TXT, which the completion text names, gets a warning.\n"
     "\n"
     "A block holds at most 30,000,000 bytes (its header of \"NAME DATE SIZE \" entries\n"
@@ -94,7 +96,13 @@ int ParseArguments(int argc, char** argv, PackArguments* args, bool* help) {
   args->quiet = line.Has("--quiet");
   if (args->out.empty()) return UsageError(kCommand, "--out DIR is required");
   const bool manifestMode = !args->manifest.empty();
-  if (manifestMode ? !args->folders.empty() || line.Has("--date")
+  if (manifestMode && !args->folders.empty()) {
+    std::string stray;
+    for (const std::string& folder : args->folders) stray += (stray.empty() ? "'" : ", '") + folder + "'";
+    return UsageError(kCommand, "with --manifest no other argument is taken; unexpected " + stray +
+                                    " (a folder of files goes after --from)");
+  }
+  if (manifestMode ? line.Has("--date")
                    : args->folders.size() != kPayloadBlockCount || !args->from.empty())
     return UsageError(kCommand, "give either --manifest FILE [--from DIR]... or --date and the three folders DIR0 DIR1 DIR2");
   if (line.Has("--date")) {
@@ -161,12 +169,23 @@ void WarnOfMissingDocuments(const PayloadFiles& files) {
                           "INSTALL.TXT are found in folder ...\")");
 }
 
+// The installer stamps the folder into the compiler executable: a payload needs one.
+bool HasCompilerExecutable(const PayloadFiles& files) {
+  for (const std::vector<PackFile>& block : files)
+    for (const PackFile& file : block)
+      if (IsCompilerExecutable(file.name.c_str())) return true;
+  return false;
+}
+
 // Reads and checks every file: kExitSuccess, or kExitFailure with every error printed.
 int ReadProduct(const PackArguments& args, PayloadFiles& files, std::vector<std::vector<uint8_t>>* archives) {
   std::vector<std::string> errors;
   if (!args.manifest.empty()) {
     for (const std::string& folder : args.from) {
-      if (!IsFolder(folder)) return Failure(kCommand, "--from " + folder + ": no such folder");
+      if (IsFolder(folder)) continue;
+      if (IsFile(folder))
+        return Failure(kCommand, "--from " + folder + ": a file, not a folder; give the folder that holds it");
+      return Failure(kCommand, "--from " + folder + ": no such folder");
     }
     if (!ReadManifest(args.manifest, args.from, files, &errors)) return RefuseInput(errors, args.manifest);
     for (const std::string& path : UnlistedFiles(args.from, files))
@@ -178,6 +197,10 @@ int ReadProduct(const PackArguments& args, PayloadFiles& files, std::vector<std:
   size_t fileCount = 0;
   for (const std::vector<PackFile>& block : files) fileCount += block.size();
   if (fileCount == 0) return Failure(kCommand, "the payload holds no file: an installer would install nothing");
+  if (!HasCompilerExecutable(files))
+    return Failure(kCommand, "the payload has no VQ3K.EXE: the installer stamps the installation folder into "
+                             "VQ3K.EXE (its marker area), and its completion and checks rely on it; list "
+                             "VQ3K.EXE in the manifest (the stand-in is build/host/product/VQ3K.EXE)");
   WarnOfMissingDocuments(files);
   std::string error;
   for (int k = 0; k < kPayloadBlockCount; ++k) {
@@ -221,9 +244,9 @@ int RunPack(int argc, char** argv) {
     ProgressBlockStarts(&progress, k, static_cast<uint32_t>(archive.size()), settings.maxPasses);
     streams.push_back(CompressBlock(archive.data(), static_cast<uint32_t>(archive.size()), settings, &report, &callback));
     ProgressBlockEnds(&progress);
-    std::printf("block %d: %zu files, %zu bytes -> %zu bytes (%u passes, %.2f s)\n", k,
-                files[k].size(), archive.size(), streams.back().size(), report.passes,
-                SecondsSince(start));
+    std::printf("block %d: %zu %s, %zu bytes -> %zu bytes (%u %s, %.2f s)\n", k, files[k].size(),
+                files[k].size() == 1 ? "file" : "files", archive.size(), streams.back().size(),
+                report.passes, report.passes == 1 ? "pass" : "passes", SecondsSince(start));
     std::fflush(stdout);
   }
   if (!StreamsDecodeToOriginals(streams, archives, &error)) return Failure(kCommand, error);

@@ -61,6 +61,17 @@ bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
   return true;
 }
 
+// The block a block file holds: K when its name is blockK.bin as vq3kpack pack writes
+// it (the block's bytes do not say), else its position among the files given.
+int BlockNumberOfFile(const std::string& path, int position) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() == 10 && name.compare(0, 5, "block") == 0 && name.compare(6, 4, ".bin") == 0 &&
+      name[5] >= '0' && name[5] < '0' + kPayloadBlockCount)
+    return name[5] - '0';
+  return position;
+}
+
 }  // namespace
 
 bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
@@ -82,7 +93,7 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
         *error = path + ": not an installer or a block file";
         return false;
       }
-      blocks->push_back({path, position, std::move(bytes), 0, false});
+      blocks->push_back({path, BlockNumberOfFile(path, position), std::move(bytes), 0, false});
     }
     for (size_t k = blocksBefore; k < blocks->size(); ++k) (*blocks)[k].input = input;
     ++position;

@@ -10,7 +10,7 @@
 
 struct InputBlock {
   std::string label;           // "SETUP.EXE block 1", or the block file's path
-  int number;                  // block number: within an exe, else the position given
+  int number;                  // block number: within an exe; a file's from its name blockK.bin, else its position
   std::vector<uint8_t> bytes;  // the PayloadBlock: guard, BlockChecksum, stream
   int input;                   // which of the paths given it came from
   bool startsRun;              // an installer's block 0: decoded as a new run decodes it

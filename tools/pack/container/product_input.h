@@ -43,5 +43,6 @@ bool ParseDosDate(const std::string& text, uint32_t* date, std::string* problem 
 // The whole file; false with errno set when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
-// True when path is a folder.
+// True when path is a folder; a regular file.
 bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
