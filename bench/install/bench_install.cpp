@@ -30,6 +30,7 @@
 #include "state/block_checksum.h"
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
+#include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "support/reset_state.h"
 
@@ -72,6 +73,7 @@ void StartRun() {
   s.tempFolder = tempFolder.c_str();
   s.tmpFolder = tempFolder.c_str();
   s.programFilesFolder = "C:\\Program Files";
+  ReadSystemFolders(&s.systemFolders);
   s.removalRecord = -1;
 }
 
@@ -79,6 +81,9 @@ void StartRun() {
 // the next run of the installer would.
 ChildReport InstallChild(const std::string& folder, bool removeAfter) {
   ChildReport report{};
+  // Each run starts from a list without records: the installation saves its record
+  // itself, and the inspection and uninstall below must find that one.
+  fs::remove(fs::path(tempFolder) / "_VQ3KFLI.TMP");
   StartRun();
   std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
   Clock::time_point start = Clock::now();
@@ -180,23 +185,26 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   fs::create_directories(tempFolder);
   fs::current_path(work);
+  // The installer takes drive folders only: "C:/name" is a folder under work/C:.
+  fs::create_directories(work / "C:");
+  const std::string drive = "C:/";
 
   // The reference installation, and the tarball of its files.
   ChildReport reference;
-  ForkInstall((root / "reference").string(), false, &reference);
+  ForkInstall(drive + "reference", false, &reference);
   if (reference.result != 0) {
     std::fprintf(stderr, "bench_install: the installation failed with %d\n", reference.result);
     return 1;
   }
   RemoveDiagnostics(work);
   const std::string tarball = (root / "files.tar.gz").string();
-  ForkCommand({"tar", "-czf", tarball, "-C", (root / "reference").string(), "."});
+  ForkCommand({"tar", "-czf", tarball, "-C", (work / "C:" / "reference").string(), "."});
 
   std::vector<double> installWall, installOwn, inspect, uninstall, untar;
   for (int run = 0; run <= runs; ++run) {   // run 0 warms the caches and is not counted
     const std::string name = std::to_string(run);
     ChildReport r;
-    double wall = ForkInstall((root / ("inst" + name)).string(), true, &r);
+    double wall = ForkInstall(drive + "inst" + name, true, &r);
     if (r.result != 0) {
       std::fprintf(stderr, "bench_install: run %d failed with %d\n", run, r.result);
       return 1;

@@ -146,7 +146,12 @@ int32_t PrepareInstallation() {
   if (!s.payload) return PayloadDamaged;
   for (int k = 0; k < kPayloadBlockCount; ++k)
     if (!VerifyPayloadBlock(s.payload[k].start, s.payload[k].streamLength)) return PayloadDamaged;
-  if (s.removalRecord >= 0) UninstallRecord(s.removalRecord, 1);
+  if (s.removalRecord >= 0) {
+    // The earlier installation goes only when nothing else is in its folder: an
+    // overwrite that would end in "folder is not empty" deletes nothing.
+    if (!FolderHoldsOnlyRecordedFiles(s.removalRecord)) return FolderNotEmpty;
+    UninstallRecord(s.removalRecord, 1);
+  }
   if (!s.chosenFolder) return FolderNameError;
   return CheckFolder(s.chosenFolder);
 }

@@ -222,6 +222,53 @@ int32_t NothingTried() {
 
 }  // namespace
 
+namespace {
+
+// A folder entry's name and the record line it is looked up in.
+struct RecordedNameSearch {
+  const InstallationRecord* record;
+  bool allRecorded;
+};
+
+// Whether the entries of record r, read as ReadRecordEntries reads them, name the file
+// name (in either case, as Windows does).
+bool RecordNamesFile(const InstallationRecord& r, const char* name) {
+  const uint8_t* text = installerState.listText;
+  const size_t length = std::strlen(name);
+  uint32_t p = RecordEntriesOffset(r);
+  if (p <= r.lineStart || r.lineEnd == 0) return false;
+  for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd; ++n) {
+    uint32_t q = p + 1;
+    while (q < r.lineEnd && text[q] != ' ') ++q;
+    if (SameFileName(reinterpret_cast<const char*>(text + p), q - p, name, length)) return true;
+    p = q + 1;
+    while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
+    ++p;
+    while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
+    ++p;
+  }
+  return false;
+}
+
+bool VisitRecordedName(const char* name, void* context) {
+  RecordedNameSearch& search = *static_cast<RecordedNameSearch*>(context);
+  search.allRecorded = RecordNamesFile(*search.record, name);
+  return search.allRecorded;
+}
+
+}  // namespace
+
+bool FolderHoldsOnlyRecordedFiles(int32_t recordIndex) {
+  const InstallerState& s = installerState;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
+  const InstallationRecord& r = s.records[recordIndex];
+  if (!r.folder) return false;
+  if (!RtlPathExists(r.folder)) return true;
+  RecordedNameSearch search{&r, true};
+  if (RtlForEachFolderEntry(r.folder, VisitRecordedName, &search) != 0) return false;
+  return search.allRecorded;
+}
+
 void LoadRecordEntries(int32_t recordIndex) {
   InstallerState& s = installerState;
   if (recordIndex == s.loadedRecord) return;

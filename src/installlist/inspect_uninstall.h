@@ -6,3 +6,9 @@
 void LoadRecordEntries(int32_t recordIndex);
 int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified);   // 0 or 1
 void RemoveInstallation(int32_t removeModified);
+
+// Whether the folder of record recordIndex holds nothing but files that the record's
+// entries name (a folder that is gone holds nothing). Another installation inside it or
+// a file or folder of the user's makes it false: an overwrite is then refused before a
+// single file is deleted.
+bool FolderHoldsOnlyRecordedFiles(int32_t recordIndex);

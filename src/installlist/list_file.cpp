@@ -34,6 +34,10 @@ const uint16_t kListScramblerMask = 0xB4D3u;
 namespace {
 
 constexpr char kListFileName[] = "_VQ3KFLI.TMP";
+// The lock file beside the list (kept, empty) and how long a save waits for it: a save
+// holds it for milliseconds.
+constexpr char kListLockFileName[] = "_VQ3KFLI.LCK";
+constexpr uint32_t kListLockWaitMs = 3000;
 constexpr uint32_t kChecksumBytes = 4;
 // The most text the file holds: text and checksum fill the list buffer. The load reads
 // up to the whole buffer, so that every file the save writes loads again; a longer file
@@ -113,13 +117,15 @@ int32_t WriteReplacing(const std::string& target, const uint8_t* bytes, uint32_t
 }
 
 // The save's buffers: what is written, the file as it is found, and the text of the
-// last save (the next save's baseline). Taken once, at the first save.
+// last save (the next save's baseline). Taken once, at the first save, and not cleared:
+// a save reads only the bytes it wrote (clearing 4.9 MB doubled an installation's time).
 constexpr uint32_t kListSaveBuffers = 3;
 
 uint8_t* SaveBuffer(uint32_t which) {
   InstallerState& s = installerState;
   if (!s.listSaveBuffers)
-    s.listSaveBuffers = static_cast<uint8_t*>(AllocateZeroed(kListSaveBuffers * kListTextBytes));
+    s.listSaveBuffers =
+        static_cast<uint8_t*>(AllocateUncleared(kListSaveBuffers * kListTextBytes));
   return s.listSaveBuffers ? s.listSaveBuffers + which * kListTextBytes : nullptr;
 }
 
@@ -184,10 +190,11 @@ void DropRecordLine(InstallationRecord* record) {
   record->lineEnd = 0;
 }
 
-int32_t SaveInstallationList() {
+namespace {
+
+// Reads the file, merges and replaces it; the caller holds the list's lock.
+int32_t SaveLocked() {
   InstallerState& s = installerState;
-  if (!s.listChanged || !s.listText) return 0;
-  if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
   uint8_t* out = SaveBuffer(0);
   uint8_t* found = SaveBuffer(1);
   uint8_t* lastSaved = SaveBuffer(2);
@@ -223,4 +230,20 @@ int32_t SaveInstallationList() {
   s.loadedListLength = n;
   ClearLineKeys(dropped);
   return 0;
+}
+
+}  // namespace
+
+int32_t SaveInstallationList() {
+  InstallerState& s = installerState;
+  if (!s.listChanged || !s.listText) return 0;
+  if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
+  // Another installer's save in between this one's read and its replace would be lost:
+  // the read, the merge and the replace happen under the list's lock, which every run
+  // takes. A run that does not get it in time keeps its records for a later save.
+  RtlFileLock* lock = RtlLockFile(ListPath(kListLockFileName).c_str(), kListLockWaitMs);
+  if (!lock) return kListNotSaved;
+  const int32_t result = SaveLocked();
+  RtlUnlockFile(lock);
+  return result;
 }

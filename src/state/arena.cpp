@@ -11,13 +11,15 @@ static ExhaustionHandler exhaustionHandler = nullptr;
 
 void SetExhaustionHandler(ExhaustionHandler handler) { exhaustionHandler = handler; }
 
-void* AllocateZeroed(uint32_t n) {
+void* AllocateUncleared(uint32_t n) {
   void* block = RawAllocate(n);
-  if (!block) {
-    if (exhaustionHandler) exhaustionHandler();
-    return nullptr;
-  }
-  std::memset(block, 0, n);
+  if (!block && exhaustionHandler) exhaustionHandler();
+  return block;
+}
+
+void* AllocateZeroed(uint32_t n) {
+  void* block = AllocateUncleared(n);
+  if (block) std::memset(block, 0, n);
   return block;
 }
 

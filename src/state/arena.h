@@ -23,6 +23,10 @@ void SetExhaustionHandler(ExhaustionHandler handler);
 // n zero bytes, or nullptr after calling the exhaustion handler.
 void* AllocateZeroed(uint32_t n);
 
+// n bytes that are not cleared, for a buffer whose every byte is written before it is
+// read (the list's save buffers); nullptr after calling the exhaustion handler.
+void* AllocateUncleared(uint32_t n);
+
 // n bytes from the text arena; no rounding.
 void* TextArenaAllocate(uint32_t n);
 

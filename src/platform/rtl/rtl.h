@@ -57,6 +57,22 @@ int RtlReplaceFile(const char* source, const char* target);
 // 0 when the listing gives no entry (also for a path that is a file or is missing).
 int RtlCountFolderEntries(const char* path, int atMost);
 
+// Calls visit(name, context) for each entry of the folder at path ("." and ".." left
+// out; hidden and system entries included) until visit answers false. 0 when the folder
+// was listed, -1 when it cannot be (missing, a file, no access).
+using RtlFolderVisitor = bool (*)(const char* name, void* context);
+int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* context);
+
+// An exclusive lock on the file at path (made when missing, never written), for
+// processes that take it through this call: another one's lock makes the call wait, in
+// steps of kRtlLockStepMs, at most timeoutMs. The file is opened without following a
+// link (a link or a folder there is refused). The lock to release, or nullptr when it
+// was not taken within the bound.
+struct RtlFileLock;
+constexpr uint32_t kRtlLockStepMs = 20;
+RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs);
+void RtlUnlockFile(RtlFileLock* lock);
+
 // Length in bytes of an open file; -1 when it cannot be read.
 int32_t RtlFileLength(FILE* file);
 

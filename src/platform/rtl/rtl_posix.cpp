@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -309,6 +310,45 @@ int RtlCountFolderEntries(const char* path, int atMost) {
   while (count < atMost && readdir(dir)) ++count;
   closedir(dir);
   return count;
+}
+
+int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* context) {
+  if (VQ3K_FAULTED(CountFolderEntries, path)) return -1;
+  DIR* dir = opendir(HostPath(path).c_str());
+  if (!dir) return -1;
+  while (const struct dirent* entry = readdir(dir)) {
+    if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
+    if (!visit(entry->d_name, context)) break;
+  }
+  closedir(dir);
+  return 0;
+}
+
+// The lock is the descriptor of the lock file, plus one (so that no lock is nullptr).
+RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
+  if (!path || !*path) return nullptr;
+  const int fd = open(HostPath(path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  for (uint32_t waited = 0;; waited += kRtlLockStepMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+      return reinterpret_cast<RtlFileLock*>(static_cast<intptr_t>(fd) + 1);
+    if (errno != EWOULDBLOCK || waited >= timeoutMs) break;
+    RtlPause(kRtlLockStepMs);
+  }
+  close(fd);
+  return nullptr;
+}
+
+void RtlUnlockFile(RtlFileLock* lock) {
+  if (!lock) return;
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(lock) - 1);
+  flock(fd, LOCK_UN);
+  close(fd);
 }
 
 int32_t RtlFileLength(FILE* file) {

@@ -223,6 +223,54 @@ int RtlCountFolderEntries(const char* path, int atMost) {
   return count;
 }
 
+int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* context) {
+  if (!path || !*path) return -1;
+  std::string pattern = path;
+  if (!EndsInSeparator(pattern)) pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return -1;
+  do {
+    if (!std::strcmp(entry.cFileName, ".") || !std::strcmp(entry.cFileName, "..")) continue;
+    if (!visit(entry.cFileName, context)) break;
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return 0;
+}
+
+RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
+  if (!path || !*path) return nullptr;
+  HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  for (uint32_t waited = 0;; waited += kRtlLockStepMs) {
+    OVERLAPPED at = {};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return reinterpret_cast<RtlFileLock*>(handle);
+    if (waited >= timeoutMs) break;
+    RtlPause(kRtlLockStepMs);
+  }
+  CloseHandle(handle);
+  return nullptr;
+}
+
+void RtlUnlockFile(RtlFileLock* lock) {
+  if (!lock) return;
+  HANDLE handle = reinterpret_cast<HANDLE>(lock);
+  OVERLAPPED at = {};
+  UnlockFileEx(handle, 0, 1, 0, &at);
+  CloseHandle(handle);
+}
+
 int32_t RtlFileLength(FILE* file) {
   HANDLE handle = FileHandle(file);
   LARGE_INTEGER size;

@@ -145,32 +145,46 @@ TEST_F(InstallTest, RelativeFolderWithoutSeparatorIsCreatedInTheCurrentFolder) {
   EXPECT_EQ(Chosen(), "VQ3K");
 }
 
+// The earlier installation recorded for the folder goes first, but only when nothing
+// else is in its folder: a file of the user's, or another installation in a folder
+// inside it, refuses the overwrite before a single file is deleted, and the earlier
+// installation and its record stay as they were.
 TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
   struct Case {
     const char* what;
-    bool userFile;
+    const char* other;   // what else is in the folder, if anything
     int32_t result;
   } cases[] = {
-      {"nothing else in the folder", false, InstallReady},
-      {"a file of the user's stays", true, FolderNotEmpty},
+      {"nothing else in the folder", nullptr, InstallReady},
+      {"a file of the user's", "NOTES.TXT", FolderNotEmpty},
+      {"another installation inside it", "B", FolderNotEmpty},
+      {"a file named as an entry but in other case", "old.txt", InstallReady},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetState();
     installerState.removalRecord = -1;
     fs::create_directory(Dir("inst"));
-    WriteDated(Dir("inst/OLD.TXT"), "old", kDate);
     WriteDated(Dir("inst/MOD.TXT"), "modified", kDate);
-    if (c.userFile) WriteFile(Dir("inst/NOTES.TXT"), "mine");
+    const bool sameFileOtherCase = c.other && std::string(c.other) == "old.txt";
+    WriteDated(Dir(sameFileOtherCase ? "inst/old.txt" : "inst/OLD.TXT"), "old", kDate);
+    if (c.other && !sameFileOtherCase) {
+      if (std::string(c.other) == "B") {
+        fs::create_directory(Dir("inst/B"));
+        WriteFile(Dir("inst/B/VQ3K.EXE"), "another installation");
+      } else {
+        WriteFile(Dir("inst/") + c.other, "mine");
+      }
+    }
     SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3) + Entry("MOD.TXT", kDate, 3) +
                                       ProofEntry(Dir("inst"))));
     ParseInstallationList();
     ASSERT_EQ(MatchChosenFolder(), 1);
     EXPECT_EQ(PrepareInstallation(), c.result);
-    EXPECT_FALSE(fs::exists(Dir("inst/OLD.TXT")));
-    EXPECT_FALSE(fs::exists(Dir("inst/MOD.TXT")));   // modified files go too
-    EXPECT_FALSE(fs::exists(Dir("inst/VQ3K.EXE")));
-    EXPECT_EQ(installerState.records[0].lineEnd, 0u);
+    const bool removed = c.result == InstallReady;
+    EXPECT_EQ(fs::exists(Dir("inst/MOD.TXT")), !removed);   // modified files go too
+    EXPECT_EQ(fs::exists(Dir("inst/VQ3K.EXE")), !removed);
+    EXPECT_EQ(installerState.records[0].lineEnd == 0, removed);
     fs::remove_all(Dir("inst"));
   }
 }

@@ -2,6 +2,8 @@
 // file since this run loaded it. Each case is one run: it loads a list, uninstalls and
 // installs, and meanwhile another run leaves the file as the case says; then the save.
 
+#include <sys/wait.h>
+
 #include "installlist/list_fixture.h"
 #include "installlist/records.h"
 
@@ -126,6 +128,107 @@ TEST_F(ListMergeTest, OwnRecordsWinOverCapacity) {
   WriteFile(ListPath(), StoredList(big + hundred));
   SaveInstallationList();
   EXPECT_EQ(SavedText(), big + x);
+}
+
+}  // namespace
+
+namespace {
+
+// Two installers save at once, as an outside audit caught them: the other run saves in
+// the middle of this run's save, after this run read the file and before it replaced
+// it. The list's lock makes the other run wait until this save is done; its own save
+// then merges, and both runs' records end in the file.
+class SaveRaceTest : public ListMergeTest {
+ protected:
+  static SaveRaceTest* current;
+  pid_t other_ = -1;
+
+  // The other run, in a child process: it loads the file as it stands, installs into
+  // folder "y" and saves; the exit status is its save's result.
+  void StartOtherRun() {
+    std::fflush(nullptr);
+    other_ = fork();
+    if (other_ != 0) return;
+    RtlSetPathObserver(nullptr);
+    ResetState();
+    LoadInstallationList();
+    ParseInstallationList();
+    SetChosenFolder(Dir("y"));
+    AppendInstallationRecord();
+    _exit(SaveInstallationList());
+  }
+  // Whether the other run ended within the deadline, with its status.
+  bool OtherRunEnded(int milliseconds, int* status) {
+    for (int waited = 0; waited <= milliseconds; waited += 10) {
+      if (waitpid(other_, status, WNOHANG) == other_) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+  // At this run's first opening of its scratch file: the file is read, the replace to
+  // come. The other run starts then and is given a second to save.
+  static bool AtScratchFile(RtlOperation op, const char* path, const char* mode) {
+    if (op != RtlOperation::OpenFile || !mode || mode[0] != 'w' || !std::strstr(path, ".NEW") ||
+        current->other_ != -1)
+      return false;
+    current->StartOtherRun();
+    int status = 0;
+    current->otherEndedInTheMiddle_ = current->OtherRunEnded(1000, &status);
+    return false;
+  }
+  bool otherEndedInTheMiddle_ = false;
+};
+SaveRaceTest* SaveRaceTest::current = nullptr;
+
+TEST_F(SaveRaceTest, AnotherRunSavingInTheMiddleWaitsAndBothRecordsStay) {
+  const std::string a = Rec("a");
+  fs::create_directories(Dir("y"));
+  Run(a, {}, "x");
+  current = this;
+  RtlSetPathObserver(AtScratchFile);
+  ASSERT_EQ(SaveInstallationList(), 0);
+  RtlSetPathObserver(nullptr);
+  ASSERT_NE(other_, -1);
+  EXPECT_FALSE(otherEndedInTheMiddle_) << "the other run saved while this one was saving";
+  int status = 0;
+  ASSERT_TRUE(otherEndedInTheMiddle_ || OtherRunEnded(10000, &status)) << "the other run never ended";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other run's save failed";
+  EXPECT_EQ(SavedText(), a + Appended("x") + Appended("y"));
+}
+
+// A run that cannot take the lock in time (another holds it) fails its save as a full
+// disk would, and keeps its records: the next save writes them.
+TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
+  const std::string a = Rec("a");
+  Run(a, {}, "x");
+  int toChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  int fromChild[2];
+  ASSERT_EQ(pipe(fromChild), 0);
+  std::fflush(nullptr);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    RtlFileLock* lock = RtlLockFile((temp_ + "/_VQ3KFLI.LCK").c_str(), 0);
+    char c = lock ? 'L' : '-';
+    (void)!write(fromChild[1], &c, 1);
+    (void)!read(toChild[0], &c, 1);   // until the test lets go
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(fromChild[0], &c, 1), 1);
+  ASSERT_EQ(c, 'L');
+  static uint32_t paused = 0;
+  RtlSetPause([](uint32_t ms) { paused += ms; });
+  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  RtlSetPause(nullptr);
+  EXPECT_GE(paused, 3000u);
+  EXPECT_EQ(SavedText(), "(none)");
+  EXPECT_EQ(installerState.listChanged, 1);
+  (void)!write(toChild[1], "go", 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(SavedText(), a + Appended("x"));
 }
 
 }  // namespace
