@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "installlist/list_file.h"
+#include "list_view.h"
+#include "state/block_checksum.h"
 #include "steps.h"
 
 namespace {
@@ -153,9 +156,71 @@ void TwoInstallersAtOnce(Suite& suite) {
   }
 }
 
+// Writes a list file holding text, as the installer stores it.
+bool WriteListText(const Place& place, std::string text) {
+  uint8_t* plain = reinterpret_cast<uint8_t*>(&text[0]);
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  const uint32_t sum = BlockChecksum(plain, n);
+  ListScrambler(plain, n, kListScramblerSeed);
+  for (int i = 0; i < 4; ++i) text.push_back(static_cast<char>(sum >> (8 * i)));
+  return WriteWhole(Join(place.temp, kListFile), text);
+}
+
+// A line the parser cannot read (another version's, without entries) between two
+// records: both records load and inspect as unchanged, and after a third installation
+// the file holds all three records and that line word for word.
+void UnreadableLineIsSkipped(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string x = Join(place.root, "X"), y = Join(place.root, "Y"), z = Join(place.root, "Z");
+  if (!InstallFresh(suite, place, x) || !InstallFresh(suite, place, y)) return;
+  const ListView before = ReadList(Widen(place.temp));
+  const size_t cut = before.text.find("*\r\n");
+  if (!Expect(suite, before.intact && cut != std::string::npos, "two records: " + Describe(before))) return;
+  const std::string old = "B VQ3K LITE 1.5 \"C:\\VQ3K-OLD-VERSION\"\r\n";
+  if (!Expect(suite, WriteListText(place, before.text.substr(0, cut + 3) + old + before.text.substr(cut + 3)),
+              "the older version's line written"))
+    return;
+
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  const auto seen = InspectEveryRecord(suite, run);
+  Expect(suite, seen.size() == 2, "two records shown, saw " + std::to_string(seen.size()));
+  for (const auto& record : seen) ExpectText(suite, record.second, kStatusOk, "inspection of " + record.first);
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Back to the main screen
+  if (!InstallInto(suite, run, z, false) || !Completed(suite, run)) return Abandon(run);
+  if (!CloseWith(suite, run, kButton3)) return;
+  const ListView after = ReadList(Widen(place.temp));
+  for (const std::string& folder : {x, y, z})
+    Expect(suite, RecordsFolder(after, folder), "a record of " + folder + ": " + Describe(after));
+  Expect(suite, after.text.find(old) != std::string::npos, "the older version's line kept word for word");
+}
+
+// Installations in A and in A\B; installing over A: the folder holds B, which A's record
+// does not name, so the overwrite is refused before a single file of A is deleted, and
+// A's record stays.
+void OverwriteRefusedBeforeDeleting(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string a = Join(place.root, "A"), b = Join(a, "B");
+  if (!InstallFresh(suite, place, a) || !InstallFresh(suite, place, b)) return;
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (InstallInto(suite, run, a, false) && ExpectScreen(suite, run, kOverwrite, a.c_str(), false) &&
+      Press(suite, run, kButton3) &&   // Yes
+      ExpectControlText(suite, run, kLabel1, kConfirmLabel, "confirm screen") &&
+      Press(suite, run, kButton3))     // Finish
+    ExpectScreen(suite, run, kFolderNotEmpty, a.c_str(), false);
+  if (!CloseWith(suite, run, kButton4)) return;
+  for (const auto& file : suite.product)
+    Expect(suite, Exists(Join(a, file.name)), "A keeps " + file.name);
+  const ListView list = ReadList(Widen(place.temp));
+  Expect(suite, RecordsFolder(list, a) && RecordsFolder(list, b), "both records stay: " + Describe(list));
+}
+
 }  // namespace
 
 const std::vector<Scenario> kRecordScenarios = {
+    {"unreadable-line", UnreadableLineIsSkipped},
+    {"overwrite-nested", OverwriteRefusedBeforeDeleting},
     {"folder-gone", FolderDeletedByHand},
     {"second-attempt", SecondAttemptKeepsTheRecord},
     {"two-at-once", TwoInstallersAtOnce},

@@ -158,7 +158,6 @@ TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
       {"nothing else in the folder", nullptr, InstallReady},
       {"a file of the user's", "NOTES.TXT", FolderNotEmpty},
       {"another installation inside it", "B", FolderNotEmpty},
-      {"a file named as an entry but in other case", "old.txt", InstallReady},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

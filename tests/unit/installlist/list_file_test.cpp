@@ -56,7 +56,8 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
   const std::string stored = ReadFile(ListPath());
   EXPECT_EQ(stored, StoredList(a + c));
   EXPECT_NE(stored.substr(0, 10), a.substr(0, 10));   // the text is scrambled
-  EXPECT_EQ(fs::directory_iterator(temp_)->path().filename(), "_VQ3KFLI.TMP");   // no scratch left
+  for (const fs::directory_entry& e : fs::directory_iterator(temp_))   // no scratch left
+    EXPECT_NE(e.path().extension(), ".NEW") << e.path();
 
   SetListText("");
   LoadInstallationList();

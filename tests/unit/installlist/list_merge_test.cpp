@@ -144,7 +144,8 @@ class SaveRaceTest : public ListMergeTest {
   pid_t other_ = -1;
 
   // The other run, in a child process: it loads the file as it stands, installs into
-  // folder "y" and saves; the exit status is its save's result.
+  // folder "other-run" and saves; the exit status is its save's result. (Folder names
+  // long enough that a record line without entries is a line of its own.)
   void StartOtherRun() {
     std::fflush(nullptr);
     other_ = fork();
@@ -153,7 +154,7 @@ class SaveRaceTest : public ListMergeTest {
     ResetState();
     LoadInstallationList();
     ParseInstallationList();
-    SetChosenFolder(Dir("y"));
+    SetChosenFolder(Dir("other-run"));
     AppendInstallationRecord();
     _exit(SaveInstallationList());
   }
@@ -182,8 +183,8 @@ SaveRaceTest* SaveRaceTest::current = nullptr;
 
 TEST_F(SaveRaceTest, AnotherRunSavingInTheMiddleWaitsAndBothRecordsStay) {
   const std::string a = Rec("a");
-  fs::create_directories(Dir("y"));
-  Run(a, {}, "x");
+  fs::create_directories(Dir("other-run"));
+  Run(a, {}, "this-run");
   current = this;
   RtlSetPathObserver(AtScratchFile);
   ASSERT_EQ(SaveInstallationList(), 0);
@@ -193,14 +194,15 @@ TEST_F(SaveRaceTest, AnotherRunSavingInTheMiddleWaitsAndBothRecordsStay) {
   int status = 0;
   ASSERT_TRUE(otherEndedInTheMiddle_ || OtherRunEnded(10000, &status)) << "the other run never ended";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other run's save failed";
-  EXPECT_EQ(SavedText(), a + Appended("x") + Appended("y"));
+  // The other run saved last: its own records first, then the lines it found.
+  EXPECT_EQ(SavedText(), a + Appended("other-run") + Appended("this-run"));
 }
 
 // A run that cannot take the lock in time (another holds it) fails its save as a full
 // disk would, and keeps its records: the next save writes them.
 TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   const std::string a = Rec("a");
-  Run(a, {}, "x");
+  Run(a, {}, "this-run");
   int toChild[2];
   ASSERT_EQ(pipe(toChild), 0);
   int fromChild[2];
@@ -222,13 +224,13 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   EXPECT_EQ(SaveInstallationList(), kListNotSaved);
   RtlSetPause(nullptr);
   EXPECT_GE(paused, 3000u);
-  EXPECT_EQ(SavedText(), "(none)");
+  EXPECT_EQ(SavedText(), a);   // as this run found it
   EXPECT_EQ(installerState.listChanged, 1);
   (void)!write(toChild[1], "go", 1);
   int status = 0;
   waitpid(holder, &status, 0);
   EXPECT_EQ(SaveInstallationList(), 0);
-  EXPECT_EQ(SavedText(), a + Appended("x"));
+  EXPECT_EQ(SavedText(), a + Appended("this-run"));
 }
 
 }  // namespace

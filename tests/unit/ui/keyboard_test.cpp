@@ -219,7 +219,7 @@ TEST_F(KeyboardTest, HelpPagesForwardAndBackAndEscapeLeavesHelp) {
 
 TEST_F(KeyboardTest, InstallAndUninstallWithEnterAndTabOnly) {
   StartWindow();
-  const std::string folder = root_ + "/keyed/VQ3K";
+  const std::string folder = Folder("keyed/VQ3K");
   // Install, then the typed folder, Enter in the field presses Next; Finish; OK.
   Keys("E");
   Type(folder);
