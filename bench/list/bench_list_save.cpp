@@ -1,6 +1,6 @@
 // List save benchmark: a list file of LINES short record lines (51,199 by default, as
 // many as the file holds), loaded and parsed as a run's start-up does; then another run
-// saves the same list with one line more, and this run saves over it (the merge with
+// saves the same list but its first line, and this run saves over it (the merge with
 // the other run's change). Times that one save, through the installer's own calls
 // only, and prints the median and the range over the runs.
 //
@@ -73,16 +73,15 @@ int main(int argc, char** argv) {
   const fs::path root = pattern;
   const std::string temp = root.string();
 
-  // Lines of 32 characters: the shortest that end a record line.
+  // Lines of 32 characters, the shortest that end a record line.
   std::string text;
   char line[64];
   for (int i = 0; i < lines; ++i) {
-    std::snprintf(line, sizeof line, "A VQ3K 1 \"C:\\L\\%09d\" x 1 1 *\r\n", i);
+    std::snprintf(line, sizeof line, "A VQ3K \"C:\\L\\%08d\" x 1 1 *\r\n", i);
     text += line;
   }
-  std::snprintf(line, sizeof line, "A VQ3K 1 \"C:\\L\\%09d\" x 1 1 *\r\n", lines);
-  const std::string other = text + line;
-  if (other.size() + 4 > kListTextBytes) {
+  const std::string other = text.substr(text.find('\n') + 1);
+  if (text.size() + 4 > kListTextBytes) {
     std::fprintf(stderr, "bench_list_save: %d lines do not fit the list file\n", lines);
     return 2;
   }
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
     if (run > 0) times.push_back(seconds);
   }
   std::sort(times.begin(), times.end());
-  std::printf("list of %d lines (%zu bytes), another run's save with one line more\n", lines,
+  std::printf("list of %d lines (%zu bytes), another run's save without its first line\n", lines,
               text.size());
   std::printf("runs: %d (milliseconds)\n", runs);
   std::printf("  one save, median                %8.2f\n", times[times.size() / 2] * 1e3);
