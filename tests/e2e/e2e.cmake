@@ -10,6 +10,7 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/list_view.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/process_start.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_crafted.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_keyboard.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_locales.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/scenarios_records.cpp
@@ -18,5 +19,5 @@ add_executable(vq3k-e2e
   ${CMAKE_SOURCE_DIR}/tests/e2e/steps.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/suite.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/wait.cpp)
-target_link_libraries(vq3k-e2e PRIVATE vq3k_layer_installlist vq3k_rtl vq3k_allocate user32 gdi32)
+target_link_libraries(vq3k-e2e PRIVATE vq3k_layer_installlist vq3k_rtl vq3k_allocate user32 gdi32 psapi)
 target_link_options(vq3k-e2e PRIVATE -static)

@@ -2,9 +2,9 @@
 // process (as a running program or an editor holds it), or made read-only. For each, the
 // two roads that remove a recorded installation: installing over it, and uninstalling it
 // from the inspect screen. The user sees the failure the wizard defines for the road;
-// nothing is extracted into the folder, the pinned file keeps its bytes, the list file
-// still records the installation, and once the file is free a new run finishes the
-// removal.
+// nothing is extracted into the folder, the pinned file keeps its bytes (VQ3K.EXE, the
+// installation's proof of origin, stays beside it), the list file still records the
+// installation, and once the file is free a new run finishes the removal.
 #include "file_hold.h"
 #include "steps.h"
 
@@ -80,10 +80,12 @@ void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
     FailWhilePinned(suite, run, road, kind, folder);
     CloseWith(suite, run, kButton4);
   }
-  // Nothing was extracted: the folder holds the pinned file alone, the earlier
-  // installation's other files removed.
-  Expect(suite, CountEntries(folder) == 1, "the folder holds the pinned file alone, got " +
-                                               std::to_string(CountEntries(folder)) + " entries");
+  // Nothing was extracted: the folder holds the pinned file and VQ3K.EXE, the earlier
+  // installation's other files removed. VQ3K.EXE, the proof that the installation is
+  // the installer's own, goes last and stays while a file of it stays, so that a later
+  // run may finish the removal.
+  Expect(suite, CountEntries(folder) == 2 && Exists(Join(folder, "VQ3K.EXE")),
+         "the folder holds the pinned file and VQ3K.EXE, got " + std::to_string(CountEntries(folder)) + " entries");
   ExpectPath(suite, Join(place.temp, kListFile), true, "the list file while a file is left");
   Unpin(suite, pin);
   std::string after;
@@ -94,7 +96,7 @@ void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
   ExpectScreen(suite, run, kProduct, kSameVersion, false);
   ExpectButtons(suite, run, kMainButtonsWithRecord);
   if (!Press(suite, run, kButton2)) return Abandon(run);
-  const std::string missing = std::to_string(suite.product.size() - 1);
+  const std::string missing = std::to_string(suite.product.size() - 2);   // all but those two
   ExpectControlText(suite, run, kLabel1, "Installation inspected, 0 file(s) found modified and " + missing + " missing",
                     "inspected once free");
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall

@@ -36,6 +36,15 @@ ListView ReadList(const std::wstring& tempFolder) {
   return list;
 }
 
+bool WriteList(const std::string& tempFolder, const std::string& text) {
+  std::string bytes = text;
+  uint8_t* plain = reinterpret_cast<uint8_t*>(&bytes[0]);
+  const uint32_t checksum = BlockChecksum(plain, static_cast<uint32_t>(text.size()));
+  ListScrambler(plain, static_cast<uint32_t>(text.size()), kListScramblerSeed);
+  for (size_t i = 0; i < kChecksumBytes; ++i) bytes += static_cast<char>((checksum >> (8 * i)) & 0xFF);
+  return WriteWhole(Join(tempFolder, "_VQ3KFLI.TMP"), bytes);
+}
+
 bool RecordsFolder(const ListView& list, const std::string& folder) {
   return list.intact && list.text.find("\"" + folder + "\"") != std::string::npos;
 }

@@ -21,14 +21,6 @@ const char kHelpPage10[] =
     "[10]  Installation may fail for several reasons. The folder name selected\nshould be inspected or "
     "another folder name could be tried.\n";
 
-// The folder the installer suggests first: "qolm\VQ3K" under Program Files. The
-// installer reads ProgramFiles from its environment; Wine sets that variable for every
-// process from its own registry, so the driver's own value is the one to expect.
-std::string SuggestedFolder() {
-  const char* programFiles = getenv("ProgramFiles");
-  return Join(Join(programFiles ? programFiles : "C:\\Program Files", "qolm"), "VQ3K");
-}
-
 // A place of the scenario's own with an installation recorded in its list file.
 bool RecordedInstallation(Suite& suite, const std::string& name, Place* place, std::string* folder) {
   *place = MakePlace(suite, name);

@@ -50,7 +50,8 @@ void FolderDeletedByHand(Suite& suite) {
 // A read-only file of the earlier installation: the overwrite cannot delete it, so the
 // folder is not empty and the record is kept. Back, Next, Yes, Finish again in the same
 // run: the second attempt looks at the files again, fails the same way and still keeps
-// the record; the next run inspects what is left (that file, the rest missing).
+// the record; the next run inspects what is left (that file and VQ3K.EXE, which stays
+// while a file of the installation stays; the rest missing).
 void SecondAttemptKeepsTheRecord(Suite& suite) {
   const Place place = MakePlace(suite, suite.scenario);
   const std::string folder = Join(place.root, "VQ3K");
@@ -86,7 +87,7 @@ void SecondAttemptKeepsTheRecord(Suite& suite) {
     if (Press(suite, next, kButton2)) {
       ExpectScreen(suite, next,
                    "Installation inspected, 0 file(s) found modified and " +
-                       std::to_string(suite.product.size() - 1) + " missing",
+                       std::to_string(suite.product.size() - 2) + " missing",
                    Description(folder).c_str(), false);
     }
     CloseWith(suite, next, kButton4);

@@ -2,6 +2,7 @@
 #include "steps.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 Place MakePlace(Suite& suite, const std::string& name) {
   Place place;
@@ -122,6 +123,11 @@ void ExpectInstalledFiles(Suite& suite, const std::string& folder) {
     Expect(suite, (time >> 11) == 3 && ((time >> 5) & 63) == 21, file.name + " timed 03:21");
   }
   Expect(suite, CountEntries(folder) == static_cast<int>(suite.product.size()), "nothing else in the folder");
+}
+
+std::string SuggestedFolder() {
+  const char* programFiles = getenv("ProgramFiles");
+  return Join(Join(programFiles ? programFiles : "C:\\Program Files", "qolm"), "VQ3K");
 }
 
 std::string Description(const std::string& folder) { return std::string(kProduct) + " \"" + folder + "\""; }

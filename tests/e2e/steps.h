@@ -66,6 +66,11 @@ void ExpectCompletion(Suite& suite, const InstallerRun& run, const std::string& 
 // date, and nothing else is.
 void ExpectInstalledFiles(Suite& suite, const std::string& folder);
 
+// The folder the installer suggests first: "qolm\VQ3K" under Program Files. The
+// installer reads ProgramFiles from its environment; Wine sets that variable for every
+// process from its own registry, so the driver's own value is the one to expect.
+std::string SuggestedFolder();
+
 // What the inspect screen shows in Edit1 for the record of an installation in folder.
 std::string Description(const std::string& folder);
 // The installed VQ3K.EXE runs and prints the product text and its folder.

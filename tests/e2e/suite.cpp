@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   std::vector<Scenario> scenarios = kScenarios;
   for (const std::vector<Scenario>* table :
        {&kFaultScenarios, &kWindowsScenarios, &kRecordScenarios, &kLocaleScenarios,
-        &kStoppedScenarios, &kKeyboardScenarios})
+        &kStoppedScenarios, &kKeyboardScenarios, &kCraftedScenarios})
     scenarios.insert(scenarios.end(), table->begin(), table->end());
   const int named = listLanguages ? first : first + 4;   // the first scenario name
   for (int i = named; i < argc; ++i) {

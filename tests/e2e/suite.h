@@ -85,3 +85,4 @@ extern const std::vector<Scenario> kRecordScenarios;  // scenarios_records.cpp: 
 extern const std::vector<Scenario> kLocaleScenarios;  // scenarios_locales.cpp: other code pages
 extern const std::vector<Scenario> kStoppedScenarios; // scenarios_stopped.cpp: killed, disk full
 extern const std::vector<Scenario> kKeyboardScenarios; // scenarios_keyboard.cpp: keys alone
+extern const std::vector<Scenario> kCraftedScenarios;  // scenarios_crafted.cpp: a list file of others
