@@ -26,7 +26,7 @@ namespace {
 std::string root;
 std::string work;
 uint32_t allowed = kAllOperations;
-std::string openModes = "rb|wb|wt|at";
+std::string openModes = "rb|wb|wbx|wt|at";
 bool readsAnywhere = false;
 std::vector<void*> arenaChunks;
 std::string resolved;   // Resolve's result, reused so that a call allocates nothing

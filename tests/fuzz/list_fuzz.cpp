@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                         fuzz::Bit(RtlOperation::FileLength) |
                         fuzz::Bit(RtlOperation::GetFileDosTime) |
                         fuzz::Bit(RtlOperation::DeleteFile) | fuzz::Bit(RtlOperation::ReplaceFile));
-  fuzz::AllowOpenModes("rb|wb");
+  fuzz::AllowOpenModes("rb|wb|wbx");
   fuzz::AllowReadsAnywhere(true);
   return 0;
 }
