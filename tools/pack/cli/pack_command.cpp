@@ -22,7 +22,7 @@
 #include "pack_progress.h"
 #include "payload_output.h"
 #include "product_input.h"
-#include "payload/compiler_executable.h"
+#include "state/compiler_executable.h"
 #include "state/path_rules.h"
 #include "stream_check.h"
 
