@@ -1,18 +1,14 @@
 # The installer's layers as build targets, for the host, Windows and fuzz builds.
 #
-#   platform/rtl    the runtime layer: one backend per program (below)
-#   state           rtl
-#   codec           state            installlist   state
-#   payload         codec
-#   install         payload, installlist
-#   platform/vcl    the toolkit layer: rtl
-#   ui              install, vcl (module Basis; the exe's WinMain and start-up hooks are
-#                   not part of it)
+# Which layer may use which has one home, the table cmake/layers.txt: read here (each
+# layer's library links the libraries of the folders it may use), by tools/pack/pack.cmake
+# for the packer's libraries, and by scripts/include-graph.py (run by every build, target
+# vq3k_layer_check), which fails the build on an include against it.
 #
 # Each layer is a static library (vq3k_layer_state, vq3k_layer_codec, ...; the unit
 # tests' sanitized ones end in _san) that links only the layers beneath it, so a call
-# across the direction has no library to come from; scripts/include-graph.py (run by
-# every build, target vq3k_layer_check) fails the build on an include against it.
+# across the direction has no library to come from. The ui layer is module Basis: the
+# exe's WinMain and start-up hooks are not part of it.
 #
 # Two things each program chooses for itself, by linking exactly one target of each
 # (object libraries, so their definitions never depend on the order of the link):
@@ -25,6 +21,35 @@
 set(VQ3K_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 get_filename_component(VQ3K_SOURCE_ROOT "${VQ3K_SOURCE_ROOT}" ABSOLUTE)
 set(VQ3K_SRC ${VQ3K_SOURCE_ROOT}/src)
+
+# The layers' table: VQ3K_LAYER_LINKS_<library> is the list of libraries (without a
+# suffix) that the library of a folder links, those of the folders it may include.
+set(VQ3K_LAYER_TABLE ${VQ3K_SOURCE_ROOT}/cmake/layers.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VQ3K_LAYER_TABLE})
+file(STRINGS ${VQ3K_LAYER_TABLE} VQ3K_LAYER_ROWS REGEX "^[^#].*[|]")
+foreach(row ${VQ3K_LAYER_ROWS})
+  if(NOT row MATCHES "^([^|]*)[|]([^|]*)[|]([^|]*)[|]([^|]*)$")
+    message(FATAL_ERROR "cmake/layers.txt: four fields separated by | expected: ${row}")
+  endif()
+  string(STRIP "${CMAKE_MATCH_1}" folder)
+  string(STRIP "${CMAKE_MATCH_3}" library)
+  string(STRIP "${CMAKE_MATCH_4}" uses)
+  string(REGEX REPLACE "[ \t]+" ";" uses "${uses}")
+  set(VQ3K_LIBRARY_OF_${folder} ${library})
+  set(VQ3K_USES_OF_${library} ${uses})
+  list(APPEND VQ3K_LAYER_LIBRARIES ${library})
+endforeach()
+foreach(library ${VQ3K_LAYER_LIBRARIES})
+  set(VQ3K_LAYER_LINKS_${library})
+  foreach(folder ${VQ3K_USES_OF_${library}})
+    if(NOT DEFINED VQ3K_LIBRARY_OF_${folder})
+      message(FATAL_ERROR "cmake/layers.txt: ${library} uses ${folder}, which has no row")
+    endif()
+    if(NOT VQ3K_LIBRARY_OF_${folder} STREQUAL "-")
+      list(APPEND VQ3K_LAYER_LINKS_${library} ${VQ3K_LIBRARY_OF_${folder}})
+    endif()
+  endforeach()
+endforeach()
 
 # The sources of one folder of src/: every .cpp file in it.
 function(vq3k_folder_sources out folder)
@@ -68,7 +93,7 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/layers.checked
   COMMAND ${Python3_EXECUTABLE} ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py --quiet ${VQ3K_SOURCE_ROOT}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.checked
-  DEPENDS ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py ${VQ3K_LAYERED_FILES}
+  DEPENDS ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py ${VQ3K_LAYER_TABLE} ${VQ3K_LAYERED_FILES}
   COMMENT "Checking the includes between the layers"
   VERBATIM)
 add_custom_target(vq3k_layer_check DEPENDS ${CMAKE_BINARY_DIR}/layers.checked)
@@ -99,17 +124,20 @@ endfunction()
 function(vq3k_add_layers suffix)
   cmake_parse_arguments(L "" "BANNER" "VCL;IMAGE;USES;COMPILE" ${ARGN})
   set(common USES ${L_USES} COMPILE ${L_COMPILE})
-  vq3k_add_layer(vq3k_layer_state "${suffix}" SOURCES ${VQ3K_STATE_SOURCES} ${common})
-  vq3k_add_layer(vq3k_layer_codec "${suffix}" SOURCES ${VQ3K_CODEC_SOURCES} LINKS vq3k_layer_state ${common})
+  vq3k_add_layer(vq3k_layer_state "${suffix}" SOURCES ${VQ3K_STATE_SOURCES}
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_state} ${common})
+  vq3k_add_layer(vq3k_layer_codec "${suffix}" SOURCES ${VQ3K_CODEC_SOURCES}
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_codec} ${common})
   vq3k_add_layer(vq3k_layer_installlist "${suffix}" SOURCES ${VQ3K_INSTALLLIST_SOURCES}
-                 LINKS vq3k_layer_state ${common})
-  vq3k_add_layer(vq3k_layer_payload "${suffix}" SOURCES ${VQ3K_PAYLOAD_SOURCES} LINKS vq3k_layer_codec ${common})
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_installlist} ${common})
+  vq3k_add_layer(vq3k_layer_payload "${suffix}" SOURCES ${VQ3K_PAYLOAD_SOURCES}
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_payload} ${common})
   vq3k_add_layer(vq3k_layer_install "${suffix}" SOURCES ${VQ3K_INSTALL_SOURCES}
-                 LINKS vq3k_layer_payload vq3k_layer_installlist ${common})
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_install} ${common})
   vq3k_add_layer(vq3k_layer_vcl "${suffix}" SOURCES ${L_VCL} USES ${L_USES} ${L_IMAGE}
-                 COMPILE ${L_COMPILE})
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_vcl} COMPILE ${L_COMPILE})
   vq3k_add_layer(vq3k_layer_ui "${suffix}" SOURCES ${VQ3K_UI_SOURCES} ${L_BANNER}
-                 LINKS vq3k_layer_install vq3k_layer_vcl ${common})
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_ui} ${common})
   add_dependencies(vq3k_layer_ui${suffix} vq3k_embed_kBannerJpeg)
 endfunction()
 

@@ -1,5 +1,6 @@
 # The include graph between the folders of src/ and tools/ (scripts/include-graph.py):
-# prints which folder uses which and fails on a cycle. Target: layers (a step of
+# prints which folder uses which and fails on any include against the layers' table
+# (cmake/layers.txt) and when README's copy of the table differs. Target: layers (a step of
 # `make test`; it needs no build).
 .PHONY: layers
 TEST_STEPS += layers

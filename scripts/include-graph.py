@@ -6,16 +6,15 @@ A folder is a directory holding sources (src/codec, src/platform/rtl, tools/pack
 An include "a/b.h" names a header under src/; a bare "b.h" is one beside the including
 file or, in a folder of a tool (tools/NAME/PART), one in another part of that tool.
 
-The direct edges are the layers' (the same as the libraries in cmake/layers.cmake); a
-folder may include any folder beneath it, directly or through others:
-    rtl <- state <- {codec, installlist};  codec <- payload;
-    {payload, installlist} <- install <- ui;  rtl <- vcl <- ui;
-    the packer: its compressor uses codec, its payload container codec, payload and
-    state, its command line both of those.
+The direct edges are the layers' table, cmake/layers.txt (the build links its libraries
+from the same table); a folder may include any folder beneath it, directly or through
+others.
 
 Usage: include-graph.py [--quiet] [ROOT]; prints one line per folder with the folders it
 uses (unless --quiet), then each include against the table with its file, and exits 1
-when there is one. The build runs it before any layer compiles.
+when there is one. The build runs it (--quiet) before any layer compiles. Without
+--quiet it also checks that README's table under Layers is the one --table writes.
+       include-graph.py --table [ROOT]: writes the table as README's Markdown rows.
 """
 import os
 import re
@@ -24,20 +23,47 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_ENDINGS = (".h", ".cpp", ".c")
 
-# Each folder and the folders it may include directly.
-ALLOWED = {
-    "src/platform/rtl": [],
-    "src/platform/vcl": ["src/platform/rtl"],
-    "src/state": ["src/platform/rtl"],
-    "src/codec": ["src/state"],
-    "src/installlist": ["src/state"],
-    "src/payload": ["src/codec"],
-    "src/install": ["src/payload", "src/installlist"],
-    "src/ui": ["src/install", "src/platform/vcl"],
-    "tools/pack/compressor": ["src/codec"],
-    "tools/pack/container": ["src/codec", "src/payload", "src/state"],
-    "tools/pack/cli": ["tools/pack/container", "tools/pack/compressor"],
-}
+LAYER_TABLE = os.path.join("cmake", "layers.txt")
+README_TABLE_START = "<!-- the layers' table: scripts/include-graph.py --table -->"
+README_TABLE_END = "<!-- end of the layers' table -->"
+
+
+def read_layers(root):
+    """The table's rows in order: (folder, name, library, folders it may include)."""
+    rows = []
+    with open(os.path.join(root, LAYER_TABLE), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = [field.strip() for field in line.split("|")]
+            if len(fields) != 4:
+                raise SystemExit(f"{LAYER_TABLE}:{number}: four fields separated by | expected")
+            rows.append((fields[0], fields[1], fields[2], fields[3].split()))
+    return rows
+
+
+def markdown_table(rows):
+    """README's table of the layers, one row per folder."""
+    names = {folder: name for folder, name, _, _ in rows}
+    lines = ["| layer | folder | library | may use |", "|---|---|---|---|"]
+    for folder, name, library, uses in rows:
+        shown = f"`{library}`" if library != "-" else "a backend, chosen by each program"
+        used = ", ".join(names.get(u, u) for u in uses) or "—"
+        lines.append(f"| {name} | `{folder}/` | {shown} | {used} |")
+    return "\n".join(lines) + "\n"
+
+
+def readme_table_differs(root, rows):
+    """A line saying how README's copy of the table differs, or None."""
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    start, end = text.find(README_TABLE_START), text.find(README_TABLE_END)
+    if start < 0 or end < start:
+        return "README.md: the markers of the layers' table are missing"
+    if text[start + len(README_TABLE_START):end].strip("\n") != markdown_table(rows).strip("\n"):
+        return f"README.md: its layers' table is not {LAYER_TABLE}'s (scripts/include-graph.py --table)"
+    return None
 
 
 def closure(allowed):
@@ -94,10 +120,15 @@ def includes(root):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--quiet"]
-    quiet = len(args) != len(sys.argv) - 1
+    args = [a for a in sys.argv[1:] if a not in ("--quiet", "--table")]
+    quiet = "--quiet" in sys.argv[1:]
     root = args[0] if args else os.path.join(os.path.dirname(__file__), "..")
-    reach = closure(ALLOWED)
+    rows = read_layers(root)
+    if "--table" in sys.argv[1:]:
+        sys.stdout.write(markdown_table(rows))
+        return 0
+    allowed = {folder: uses for folder, _, _, uses in rows}
+    reach = closure(allowed)
     edges = {}
     wrong = []
     for folder, path, header, target in includes(root):
@@ -105,17 +136,21 @@ def main():
         if target == folder:
             continue
         edges[folder].add(target)
-        if folder not in ALLOWED:
+        if folder not in allowed:
             wrong.append(f"{path}: folder {folder} is in no layer (add it to the table)")
         elif target not in reach[folder]:
             wrong.append(f'{path}: #include "{header}": {folder} may not use {target}')
     if not quiet:
         for folder in sorted(edges):
             print(f"{folder:22} -> {' '.join(sorted(edges[folder])) or '(nothing)'}")
+    if not quiet:
+        differs = readme_table_differs(root, rows)
+        if differs:
+            wrong.append(differs)
     for line in wrong:
         print(line)
     if wrong:
-        print(f"{len(wrong)} include(s) against the layers' direction")
+        print(f"{len(wrong)} fault(s) against the layers' table")
         return 1
     if not quiet:
         print("every include follows the layers' direction")

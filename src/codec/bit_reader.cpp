@@ -68,7 +68,7 @@ struct BitReaderTrace {
         ++r.indKompr;
         r.antBitIPre += kByteBits;
       }
-      if (r.antBitIPre < owed) FatalStop();   // the stream ended too early
+      if (r.antBitIPre < owed) FatalStop(StopCause::kStreamEnded, uint64_t{r.lenKompr} * kByteBits);
       result = ShiftLeft(result, owed) | TopBits(r.prefetch, owed);
       r.prefetch = ShiftLeft(r.prefetch, owed);
       r.antBitIPre -= owed;

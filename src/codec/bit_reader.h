@@ -109,7 +109,7 @@ inline uint32_t PeekBits(const BitCursor& c, uint32_t n) { return uint32_t(PeekW
 // Consumes n bits; FatalStop when the stream holds fewer, as ReadBits does.
 inline void SkipBits(BitCursor& c, uint32_t n) {
   c.bit += n;
-  if (c.bit > uint64_t{c.length} * 8) FatalStop();
+  if (c.bit > uint64_t{c.length} * 8) FatalStop(StopCause::kStreamEnded, uint64_t{c.length} * 8);
 }
 
 inline uint32_t TakeBits(BitCursor& c, uint32_t n) {
@@ -121,7 +121,7 @@ inline uint32_t TakeBits(BitCursor& c, uint32_t n) {
 // Consumes n whole bytes of bits (the literal bytes of a run) into target.
 inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
   const uint64_t end = c.bit + uint64_t{n} * 8;
-  if (end > uint64_t{c.length} * 8) FatalStop();
+  if (end > uint64_t{c.length} * 8) FatalStop(StopCause::kStreamEnded, uint64_t{c.length} * 8);
   const uint8_t* source = c.stream + (c.bit >> 3);
   const uint32_t shift = c.bit & 7;
   if (shift == 0) {

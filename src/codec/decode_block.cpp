@@ -110,6 +110,7 @@ namespace {
 //   Symbol()         the next symbol's value, with the texts of its code bits
 //   Literals(out, n) n literal bytes of 8 bits each, with the texts of their reads
 //   More()           whether the loop goes on with this tracer
+//   Bit()            the stream bits consumed so far (where a FatalStop says it stopped)
 // How many trace writes a step counts follows from the texts and reads it makes through
 // the tracer; no step counts any itself.
 
@@ -135,6 +136,7 @@ struct WrittenTrace {
       out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
   }
   bool More() const { return SilentTraceWrites() < kMostTraceWritesOfASymbol; }
+  uint64_t Bit() const { return CursorOfBitReader().bit; }
 };
 
 // Where none of a symbol's texts can be written (past the trace's cap, or with no sink):
@@ -180,6 +182,7 @@ struct CountedTrace {
   }
 
   bool More() const { return left >= kMostTraceWritesOfASymbol; }
+  uint64_t Bit() const { return cursor.bit; }
 
   // Hands the counter and the BitReader back, where the traced reads would have left them.
   void Finish() {
@@ -206,7 +209,7 @@ template <typename Tracer>
 bool Copy(Tracer& trace, BlockOutput& out, uint32_t value, uint32_t count, uint32_t offset) {
   if (offset > out.iUko) {
     trace.Text([](char* t) { return PutText(t, "For stor offset bakover: underflyt i buffer"); });
-    FatalStop();
+    FatalStop(StopCause::kOffsetBeforeOutput, trace.Bit());
   }
   if (count > out.length - out.iUko) return false;
   CopyEarlierOutput(out, offset, count);
@@ -239,7 +242,7 @@ void LiteralRun(Tracer& trace, BlockOutput& out, uint32_t index) {
   uint32_t n = index + 1;
   if (index == kLongLiteralRunIndex) n += ReadNumberWith([&trace](uint32_t k) { return trace.Read(k); });
   trace.Text([n](char* t) { return PutText(PutDecimal(PutText(t, "DirekteKode   #"), n), "\n"); });
-  if (n > out.length - out.iUko) FatalStop();
+  if (n > out.length - out.iUko) FatalStop(StopCause::kLiteralRunPastOutput, trace.Bit());
   trace.Literals(out, n);
 }
 
@@ -338,7 +341,7 @@ uint8_t* DecodeStream(uint32_t* outputLength) {
 
   BlockOutput out{nullptr, header.outputLength, 0};
   out.buffer = static_cast<uint8_t*>(AllocateOutput(out.length));
-  if (!out.buffer) FatalStop();
+  if (!out.buffer) FatalStop(StopCause::kNoMemory, CursorOfBitReader().bit);
 
   ClearDecodeTree();
   ReadCodeLengths();

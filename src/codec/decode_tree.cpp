@@ -22,7 +22,8 @@ namespace {
 
 DecodeNode* NewNode() {
   void* node = NodeArenaAllocate(sizeof(DecodeNode));
-  if (!node) FatalStop();   // the tree cannot be built without its nodes
+  // The tree cannot be built without its nodes.
+  if (!node) FatalStop(StopCause::kNoMemory, CursorOfBitReader().bit);
   return static_cast<DecodeNode*>(node);
 }
 
@@ -33,7 +34,8 @@ void InsertCode(uint32_t code, uint32_t length, uint32_t value) {
     if (!*child) {
       *child = NewNode();
     } else if (bit == 0) {
-      FatalStop();   // another code ends here already
+      // Another code ends here already.
+      FatalStop(StopCause::kCodeCollision, CursorOfBitReader().bit);
     }
     node = *child;
   }
@@ -58,6 +60,19 @@ void FillSymbolTable(const DecodeNode* node, uint32_t depth, uint32_t prefix) {
   for (uint32_t i = 0; i < 1u << shift; ++i) first[i] = entry;
 }
 
+// The stop of a walk that meets a missing child within the table's bits. The table
+// looks at bits past the stream's end as 0 bits, so the walk over the stream's own bits
+// from the symbol's start tells which stop DecodeSymbol makes: the stream's end, met
+// first, or a bit that leads to no node.
+[[noreturn, gnu::cold]] void StopInCode(BitCursor cursor) {
+  const uint64_t start = cursor.bit;
+  const DecodeNode* node = &decodeRoot;
+  for (;;) {
+    node = TakeBits(cursor, 1) ? node->right : node->left;   // stops at the stream's end
+    if (!node) FatalStop(StopCause::kNoCode, start);
+  }
+}
+
 }  // namespace
 
 void ClearDecodeTree() {
@@ -75,9 +90,9 @@ void BuildDecodeTree() {
 
 uint32_t DecodeSymbol() {
   const DecodeNode* node = &decodeRoot;
-  for (;;) {
+  for (uint32_t bits = 1;; ++bits) {
     node = ReadBits(1) ? node->right : node->left;
-    if (!node) FatalStop();
+    if (!node) FatalStop(StopCause::kNoCode, CursorOfBitReader().bit - bits);
     if (node->value & kLeafFlag) return node->value;
   }
 }
@@ -92,11 +107,12 @@ void BuildSymbolTable() {
 uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits) {
   // A missing child within the table's bits: the stream ends there or the bits are no
   // code; DecodeSymbol stops in both cases.
-  if (!node) FatalStop();
+  if (!node) StopInCode(cursor);
+  const uint64_t start = cursor.bit;
   SkipBits(cursor, kSymbolTableBits);
   for (uint32_t n = kSymbolTableBits + 1;; ++n) {
     node = TakeBits(cursor, 1) ? node->right : node->left;
-    if (!node) FatalStop();
+    if (!node) FatalStop(StopCause::kNoCode, start);
     if (node->value & kLeafFlag) {
       *bits = n;
       return node->value;

@@ -13,10 +13,22 @@ constexpr int kFatalStopStatus = 1;
 FatalStopHandler fatalStopHandler = nullptr;
 }  // namespace
 
+const char* StopCauseText(StopCause cause) {
+  switch (cause) {
+    case StopCause::kNoMemory: return "no memory";
+    case StopCause::kStreamEnded: return "the stream ends early";
+    case StopCause::kCodeCollision: return "code collision";
+    case StopCause::kNoCode: return "bits that are no code";
+    case StopCause::kOffsetBeforeOutput: return "an offset before the output";
+    case StopCause::kLiteralRunPastOutput: return "a literal run past the output length";
+  }
+  return "an unknown fault";
+}
+
 void SetFatalStopHandler(FatalStopHandler handler) { fatalStopHandler = handler; }
 
-void FatalStop() {
+void FatalStop(StopCause cause, uint64_t bit) {
   FlushDecoderTrace();
-  if (fatalStopHandler) fatalStopHandler();
+  if (fatalStopHandler) fatalStopHandler(cause, bit);
   std::exit(kFatalStopStatus);
 }

@@ -1,5 +1,5 @@
-// OutputChecksum: reset, feed byte by byte (with a word-at-a-time path for whole words),
-// finish with padding and the output length.
+// OutputChecksum of one whole output: its whole words, a last partial word padded, the
+// output length.
 #include "codec/output_checksum.h"
 
 namespace {
@@ -12,47 +12,19 @@ inline uint32_t Mix(uint32_t checksum, uint32_t word) {
 
 }  // namespace
 
-void ResetOutputChecksum(OutputChecksum& state) {
-  state.checksum = 0;
-  state.pendingWord = 0;
-  state.pendingBytes = 0;
-}
-
-void FeedOutputChecksum(OutputChecksum& state, const uint8_t* bytes, uint32_t count) {
-  uint32_t i = 0;
-  // Complete a started word byte by byte, then take whole words.
-  while (i < count && state.pendingBytes != 0) {
-    state.pendingWord = (state.pendingWord << 8) | bytes[i++];
-    if (++state.pendingBytes == 4) {
-      state.checksum = Mix(state.checksum, state.pendingWord);
-      state.pendingWord = 0;
-      state.pendingBytes = 0;
-    }
-  }
-  for (; count - i >= 4; i += 4) {
-    uint32_t word = (uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
-                    (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3];
-    state.checksum = Mix(state.checksum, word);
-  }
-  for (; i < count; ++i) {
-    state.pendingWord = (state.pendingWord << 8) | bytes[i];
-    ++state.pendingBytes;
-  }
-}
-
-uint32_t FinishOutputChecksum(OutputChecksum& state, uint32_t outputLength) {
-  if (state.pendingBytes != 0) {
-    state.checksum = Mix(state.checksum, state.pendingWord << (8 * (4 - state.pendingBytes)));
-    state.pendingWord = 0;
-    state.pendingBytes = 0;
-  }
-  state.checksum = Mix(state.checksum, outputLength);
-  return state.checksum;
-}
-
 uint32_t OutputChecksumOf(const uint8_t* bytes, uint32_t length) {
-  OutputChecksum state;
-  ResetOutputChecksum(state);
-  FeedOutputChecksum(state, bytes, length);
-  return FinishOutputChecksum(state, length);
+  uint32_t checksum = 0;
+  uint32_t i = 0;
+  for (; length - i >= 4; i += 4) {
+    const uint32_t word = (uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
+                          (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3];
+    checksum = Mix(checksum, word);
+  }
+  if (i < length) {
+    // The last partial word, its missing low bytes 0.
+    uint32_t word = 0;
+    for (uint32_t k = 0; k < 4; ++k) word = word << 8 | (i + k < length ? bytes[i + k] : 0);
+    checksum = Mix(checksum, word);
+  }
+  return Mix(checksum, length);
 }

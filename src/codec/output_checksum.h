@@ -7,16 +7,5 @@
 #pragma once
 #include <cstdint>
 
-struct OutputChecksum {
-  uint32_t checksum;
-  uint32_t pendingWord;    // bytes of the word not yet mixed, first byte highest
-  uint32_t pendingBytes;   // 0..3
-};
-
-void ResetOutputChecksum(OutputChecksum& state);
-void FeedOutputChecksum(OutputChecksum& state, const uint8_t* bytes, uint32_t count);
-// Pads and mixes the pending word, mixes the length, returns the checksum.
-uint32_t FinishOutputChecksum(OutputChecksum& state, uint32_t outputLength);
-
 // The checksum of one whole output.
 uint32_t OutputChecksumOf(const uint8_t* bytes, uint32_t length);

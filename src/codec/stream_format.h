@@ -115,7 +115,6 @@ constexpr uint32_t kMinCopyCount = 2;
 // Class go has go + 4 extra bits (bitIO) and covers 2^(go+4) - 15 .. 2^(go+5) - 16.
 constexpr uint32_t OffsetClassBits(uint32_t go) { return go + 4; }
 constexpr uint32_t OffsetClassBase(uint32_t go) { return (1u << (go + 4)) - 15; }
-constexpr uint32_t kMinOffset = 1;
 constexpr uint32_t kMaxOffset = 524272;             // top of class 14
 static_assert(OffsetClassBase(kOffsetClassCount - 1) + (1u << OffsetClassBits(14)) - 1 ==
               kMaxOffset, "offset classes must end at the largest offset");

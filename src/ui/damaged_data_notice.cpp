@@ -8,7 +8,9 @@
 #include "platform/vcl/vcl.h"
 #include "ui/texts.h"
 
-static void ShowDamagedDataNotice() {
+// The cause and the bit are the packer's to name; the user is told the one thing that
+// matters to them.
+static void ShowDamagedDataNotice(StopCause, uint64_t) {
   Application->ShowException(Exception(kDamagedDataMessage));
 }
 

@@ -6,7 +6,8 @@
 // run starts the counter just below its wrap to 0, where texts are written again, so
 // that CountedTrace hands over to WrittenTrace in the middle of a block.
 //
-// Checked: both runs stop (FatalStop) or neither; when neither, the same result, the
+// Checked: both runs stop (FatalStop) or neither; when both, for the same cause at the
+// same bit; when neither, the same result, the
 // same output bytes, the same summary lines in "kodetx.tmp", the same BitReader fields,
 // MatchHistory and number of trace writes counted. The trace goes to a stream that
 // discards it and "kodetre.tmp" to /dev/null; inputs are cut as for decode_block
@@ -46,6 +47,8 @@ void* TrackOutput(size_t bytes) {
 
 struct Run {
   bool stopped;
+  StopCause cause;   // when stopped: why, and at which bit
+  uint64_t bit;
   uint8_t* output;
   uint32_t length;
   uint32_t writes;   // trace writes counted by this run
@@ -67,6 +70,8 @@ Run DecodeOnce(const uint8_t* data, size_t size, uint32_t counterStart) {
     fatalStopArmed = false;
   } else {
     run.stopped = true;
+    run.cause = lastStopCause;
+    run.bit = lastStopBit;
     std::free(outputBuffer);   // a stop leaves the buffer (if it was taken) to us
   }
   SetDecoderTraceSink(nullptr);
@@ -105,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (traced.stopped != table.stopped)
     fuzz::Fail("one tracer stopped, the other did not",
                traced.stopped ? "traced stopped" : "table stopped");
+  if (traced.stopped && (traced.cause != table.cause || traced.bit != table.bit))
+    fuzz::Fail("the tracers stop for different causes or at different bits",
+               std::string(StopCauseText(traced.cause)) + " at " + std::to_string(traced.bit) + " vs " +
+                   StopCauseText(table.cause) + " at " + std::to_string(table.bit));
   if (!traced.stopped) {
     if ((traced.output == nullptr) != (table.output == nullptr) || traced.length != table.length)
       fuzz::Fail("the tracers give different results", std::to_string(traced.length) + " vs " +

@@ -5,7 +5,13 @@
 // does.
 #pragma once
 #include <csetjmp>
+#include <cstdint>
+
+#include "codec/fatal_stop.h"
 
 extern std::jmp_buf fatalStopReturn;
 extern bool fatalStopArmed;
 extern unsigned long fatalStopCount;   // how many FatalStops returned to the harness
+// The cause and bit of the last FatalStop that returned to the harness.
+extern StopCause lastStopCause;
+extern uint64_t lastStopBit;

@@ -1,5 +1,6 @@
 # vq3kpack, the build-time packer (host build only), in three folders, each a library
-# above the layers it may use (and _san twins for the unit tests):
+# that links the libraries of the layers it may use, as cmake/layers.txt has them (and
+# _san twins for the unit tests):
 #   compressor/  vq3kpack_compressor  match finder, parser and cost model, code lengths,
 #                                     stream encoder and bit writer (uses codec)
 #   container/   vq3kpack_container   block archive, PE sections, reading and writing
@@ -19,22 +20,22 @@ file(GLOB VQ3K_PACK_COMMAND_SOURCES CONFIGURE_DEPENDS ${VQ3K_PACK_ROOT}/cli/*.cp
 set(VQ3K_PACK_ENTRY_SOURCES ${VQ3K_PACK_ROOT}/cli/main.cpp ${VQ3K_PACK_ROOT}/cli/pack_command.cpp)
 list(REMOVE_ITEM VQ3K_PACK_COMMAND_SOURCES ${VQ3K_PACK_ENTRY_SOURCES})
 
+# One library of the packer, linking those of the layers cmake/layers.txt lets it use.
 function(vq3k_add_pack_library name suffix folder)
   add_library(${name}${suffix} STATIC ${ARGN})
   target_include_directories(${name}${suffix} PUBLIC ${VQ3K_PACK_ROOT}/${folder})
+  foreach(layer ${VQ3K_LAYER_LINKS_${name}})
+    target_link_libraries(${name}${suffix} PUBLIC ${layer}${suffix})
+  endforeach()
   add_dependencies(${name}${suffix} vq3k_layer_check)
 endfunction()
 
 foreach(suffix "" _san)
   vq3k_add_pack_library(vq3kpack_compressor "${suffix}" compressor ${VQ3K_PACK_COMPRESSOR_SOURCES})
-  target_link_libraries(vq3kpack_compressor${suffix} PUBLIC vq3k_layer_codec${suffix})
   vq3k_add_pack_library(vq3kpack_container "${suffix}" container ${VQ3K_PACK_CONTAINER_SOURCES})
-  target_link_libraries(vq3kpack_container${suffix} PUBLIC vq3k_layer_payload${suffix}
-                        vq3k_layer_codec${suffix} vq3k_layer_state${suffix})
   vq3k_add_pack_library(vq3kpack_commands "${suffix}" cli ${VQ3K_PACK_COMMAND_SOURCES})
   # The progress of a long pack is kept moving by a thread of its own.
-  target_link_libraries(vq3kpack_commands${suffix} PUBLIC vq3kpack_container${suffix}
-                        vq3kpack_compressor${suffix} Threads::Threads)
+  target_link_libraries(vq3kpack_commands${suffix} PUBLIC Threads::Threads)
 endforeach()
 
 add_executable(vq3kpack ${VQ3K_PACK_ENTRY_SOURCES})

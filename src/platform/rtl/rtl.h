@@ -15,8 +15,6 @@
 int RtlFormat(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int RtlPrintFile(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
-int RtlPrintFileV(FILE* file, const char* format, va_list args)
-    __attribute__((format(printf, 2, 0)));
 
 // sscanf(text, "%u %u", first, second): two unsigned decimal numbers, each possibly
 // preceded by white space. Answers how many were read (0, 1 or 2; -1 at the end of the

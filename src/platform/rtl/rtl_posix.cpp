@@ -218,10 +218,6 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
   return length;
 }
 
-int RtlPrintFileV(FILE* file, const char* format, va_list args) {
-  return std::vfprintf(file, format, args);
-}
-
 int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
   return std::sscanf(text, "%u %u", first, second);
 }

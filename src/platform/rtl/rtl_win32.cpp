@@ -110,10 +110,6 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
   return length;
 }
 
-int RtlPrintFileV(FILE* file, const char* format, va_list args) {
-  return __ms_vfprintf(file, format, args);
-}
-
 int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
   return __ms_sscanf(text, "%u %u", first, second);
 }

@@ -2,7 +2,7 @@
 // length from 1 to 15 and every kind of symbol, both give the bytes of a model decoder,
 // the same summary, BitReader, MatchHistory and trace count; where the counter wraps to
 // 0 in the middle of a block, the texts from there on are those of a fully traced
-// decode; and the word-wide copies give the bytes of a byte-by-byte copy.
+// decode, also where it falls inside a long literal run or a copy; and the word-wide copies give the bytes of a byte-by-byte copy.
 #include "codec/bit_reader.h"
 #include "codec/codec_test_support.h"
 
@@ -234,6 +234,102 @@ TEST_F(TableDecodeTest, TextsResumeExactlyWhereTheCounterWrapsToZero) {
     EXPECT_EQ(wrapped.writes, full.writes);
     EXPECT_EQ(Parting(skipped.trace + wrapped.trace, full.trace), "");
     EXPECT_EQ(wrapped.summary, full.summary);
+  }
+}
+
+// Two long literal runs and two copies: run A, copy B, run C, copy D, with 1-bit codes.
+// Counted from the end of the decode, the trace writes of each symbol are those below.
+struct RunsAndCopies {
+  std::vector<uint8_t> bytes;
+  std::string output;
+};
+constexpr uint32_t kRunBytes = 300;      // 8 + NumberCode 292
+constexpr uint32_t kCopyCount = 229;     // class 15: 129 + NumberCode 100
+// A run's writes: its code (1 read), its symbol text, the NumberCode (3 reads), its
+// DirekteKode text, then two per literal byte, the bytes last.
+constexpr uint32_t kRunWrites = 2 + 1 + 6 + 1 + 2 * kRunBytes;
+// A copy's writes: its code, its symbol text, the count's NumberCode (3 reads), the
+// offset (1 read), its TabKode text.
+constexpr uint32_t kCopyWrites = 2 + 1 + 6 + 2 + 1;
+
+RunsAndCopies MakeRunsAndCopies() {
+  const uint32_t run = 0x2007, copy = CopyClassSymbol(15, 0);
+  TestStream body;
+  body.Length(run, 1).Length(copy, 1);
+  body.Table();
+  body.w = TestBitWriter{};
+  std::string out;
+  for (const uint32_t offset : {7u, 16u}) {
+    body.Symbol(run);
+    body.w.Number(kRunBytes - 8);
+    for (uint32_t k = 0; k < kRunBytes; ++k) {
+      const char c = static_cast<char>('a' + (k * 7 + offset) % 23);
+      out += c;
+      body.w.Bits(static_cast<unsigned char>(c), 8);
+    }
+    body.Symbol(copy);
+    body.w.Number(kCopyCount - 129);
+    body.w.Bits(offset - 1, 4);
+    for (uint32_t k = 0; k < kCopyCount; ++k) out += out[out.size() - offset];
+  }
+  TestStream s = body;
+  s.w = TestBitWriter{};
+  s.HeaderFor(out);
+  s.Table();
+  for (uint32_t i = 0; i < body.w.bitCount; ++i) s.w.Bits((body.w.bytes[i / 8] >> (7 - i % 8)) & 1, 1);
+  return RunsAndCopies{s.w.bytes, out};
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(TableDecodeTest, CounterWrapInsideALiteralRunOrACopy) {
+  // Where the counter reaches 0, as writes before the end of the decode: the table loop
+  // runs up to there and hands the BitReader on to the traced reads (inside a literal
+  // run, in the middle of moving it), which must take the run's bytes from where the
+  // table loop stood and leave the table loop's cursor behind them.
+  struct Case {
+    const char* where;
+    uint32_t fromEnd;      // the write that reaches 0, counted back from the last
+    size_t runTexts;       // DirekteKode texts written from there on
+    size_t copyTexts;      // TabKode texts written from there on
+  };
+  const uint32_t d = kCopyWrites, c = kRunWrites, b = kCopyWrites;
+  const Case cases[] = {
+      {"A's first literal byte", d + c + b + 2 * kRunBytes - 1, 1, 2},
+      {"the middle of A's bytes", d + c + b + kRunBytes, 1, 2},
+      {"A's last literal byte", d + c + b + 1, 1, 2},
+      {"B's count", d + c + 7, 1, 2},
+      {"B's offset", d + c + 2, 1, 2},
+      {"C's NumberCode", d + 2 * kRunBytes + 3, 1, 1},
+      {"the middle of C's bytes", d + kRunBytes + 1, 0, 1},
+      {"C's last literal byte", d + 1, 0, 1},
+      {"D's count", 7, 0, 1},
+  };
+  const RunsAndCopies stream = MakeRunsAndCopies();
+  const DecodeResult full = DecodeFrom(stream.bytes, 0);
+  ASSERT_TRUE(full.ok);
+  ASSERT_EQ(full.output, stream.output);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.where);
+    // As in TextsResumeExactlyWhereTheCounterWrapsToZero: the j-th write of a decode
+    // that starts at 2^32 - j is the first one written.
+    const uint32_t j = full.writes - k.fromEnd;
+    const DecodeResult skipped = DecodeFrom(stream.bytes, kCap - (j - 1));
+    const DecodeResult wrapped = DecodeFrom(stream.bytes, 0u - j);
+    EXPECT_EQ(Occurrences(wrapped.trace, "DirekteKode"), k.runTexts);   // the wrap is where
+    EXPECT_EQ(Occurrences(wrapped.trace, "TabKode"), k.copyTexts);      // the case says
+    ASSERT_TRUE(wrapped.ok);
+    EXPECT_EQ(wrapped.output, stream.output);
+    EXPECT_EQ(wrapped.writes, full.writes);
+    EXPECT_EQ(Parting(skipped.trace + wrapped.trace, full.trace), "");
+    EXPECT_EQ(wrapped.summary, full.summary);
+    EXPECT_EQ(wrapped.indKompr, full.indKompr);
+    EXPECT_EQ(wrapped.antBitIPre, full.antBitIPre);
+    ExpectSameHistory(wrapped.history, full.history);
   }
 }
 

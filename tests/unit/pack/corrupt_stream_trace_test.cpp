@@ -11,6 +11,7 @@
 #include "codec/stream_format.h"
 #include "codec/codec_test_support.h"
 #include "pack/pack_tool.h"
+#include "payload_input.h"
 #include "support/archive_stream.h"
 
 namespace {
@@ -30,49 +31,58 @@ TestStream StreamFor(const std::string& output, std::initializer_list<uint32_t> 
   return s;
 }
 
-std::vector<uint8_t> ShortStream() {
+// A corrupt stream and where the decoder stops on it: the bit its message names.
+struct CorruptStream {
+  std::vector<uint8_t> bytes;
+  uint64_t bit;
+};
+
+CorruptStream ShortStream() {
   std::vector<uint8_t> stream = LiteralStream({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'});
   stream.pop_back();   // the last literal's bits are missing
-  return stream;
+  return {stream, stream.size() * 8};   // where the stream ends
 }
 
-std::vector<uint8_t> OffsetBeforeTheStart() {
+CorruptStream OffsetBeforeTheStart() {
   TestStream s = StreamFor("abcab", {kRun3, CopyClass(0, 0)});
   s.Symbol(kRun3);
   s.Literals("abc");
   s.Symbol(CopyClass(0, 0));
   s.w.Bits(4 - 1, 4);   // offset 4, one before the first byte
-  return s.w.bytes;
+  return {s.w.bytes, s.w.bitCount};   // after the offset's bits
 }
 
-std::vector<uint8_t> LiteralRunPastTheEnd() {
+CorruptStream LiteralRunPastTheEnd() {
   TestStream s = StreamFor("ab", {kRun3});
   s.Symbol(kRun3);
+  const uint64_t bit = s.w.bitCount;   // after the run's code, before its bytes
   s.Literals("abc");
-  return s.w.bytes;
+  return {s.w.bytes, bit};
 }
 
-std::vector<uint8_t> SymbolWithNoCode() {
+CorruptStream SymbolWithNoCode() {
   TestStream s = StreamFor("a", {kRun1}, 2);   // code 00; 01, 10 and 11 are no code
+  const uint64_t bit = s.w.bitCount;            // where the symbol's code begins
   s.w.Bits(3, 2);
-  return s.w.bytes;
+  return {s.w.bytes, bit};
 }
 
-std::vector<uint8_t> CodeCollision() {
+CorruptStream CodeCollision() {
   // Four codes of length 1: the third ends where the first did.
   TestStream s = StreamFor("a", {kRun1, 0x2001, 0x2002, 0x2003}, 1);
+  const uint64_t bit = s.w.bitCount;   // after the code-length table
   s.w.Bits(0, 8);
-  return s.w.bytes;
+  return {s.w.bytes, bit};
 }
 
 // Not a stop: a copy longer than the output has left makes the block yield nothing.
-std::vector<uint8_t> CopyPastTheEnd() {
+CorruptStream CopyPastTheEnd() {
   TestStream s = StreamFor("abab", {0x2001, CopyClass(1, 0)});
   s.Symbol(0x2001);
   s.Literals("ab");
   s.Symbol(CopyClass(1, 0));   // count 3 where 2 bytes are left
   s.w.Bits(2 - 1, 4);          // offset 2
-  return s.w.bytes;
+  return {s.w.bytes, 0};
 }
 
 class CorruptStreamTrace : public PackToolTest {
@@ -95,34 +105,40 @@ class CorruptStreamTrace : public PackToolTest {
 TEST_F(CorruptStreamTrace, ToolLeavesTheInstallersDiagnosticFiles) {
   struct Case {
     const char* what;
-    std::vector<uint8_t> stream;
-    bool stops;               // a FatalStop (else the decoder refuses the block)
+    CorruptStream corrupt;
+    const char* cause;        // the cause the tool names for a FatalStop; nullptr when the
+                              // decoder refuses the block instead
     const char* traceEnd;     // the last trace text, or nullptr
   };
   const Case cases[] = {
-      {"a short stream", ShortStream(), true, nullptr},
-      {"an offset before the start", OffsetBeforeTheStart(), true,
+      {"a short stream", ShortStream(), "the stream ends early", nullptr},
+      {"an offset before the start", OffsetBeforeTheStart(), "an offset before the output",
        "For stor offset bakover: underflyt i buffer"},
-      {"a literal run past the end", LiteralRunPastTheEnd(), true, "DirekteKode   #3\n"},
-      {"a symbol with no code", SymbolWithNoCode(), true, nullptr},
-      {"a code collision", CodeCollision(), true, nullptr},
-      {"a copy past the end", CopyPastTheEnd(), false, "offset=2\n"},
+      {"a literal run past the end", LiteralRunPastTheEnd(), "a literal run past the output length",
+       "DirekteKode   #3\n"},
+      {"a symbol with no code", SymbolWithNoCode(), "bits that are no code", nullptr},
+      {"a code collision", CodeCollision(), "code collision", nullptr},
+      {"a copy past the end", CopyPastTheEnd(), nullptr, "offset=2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::vector<uint8_t>& stream = c.corrupt.bytes;
+    const bool stops = c.cause != nullptr;
     const std::filesystem::path installer = dir_ / "installer";
     std::filesystem::remove_all(installer);
     std::filesystem::create_directory(installer);
     for (const char* name : kDiagnosticFileNames) std::filesystem::remove(dir_ / name);
-    EXPECT_EXIT(DecodeAsTheInstallerDoes(installer, c.stream), ::testing::ExitedWithCode(c.stops ? 1 : 2), "");
+    EXPECT_EXIT(DecodeAsTheInstallerDoes(installer, stream), ::testing::ExitedWithCode(stops ? 1 : 2), "");
 
-    const std::vector<uint8_t> block = PayloadBlockOf(c.stream);
+    const std::vector<uint8_t> block = PayloadBlockOf(stream);
     Write("corrupt.blk", std::string(block.begin(), block.end()));
     ToolRun run = Run({"unpack", "--diagnostics", "--out", "u", "corrupt.blk"});
     EXPECT_EQ(run.status, 1) << run;
-    EXPECT_NE(run.err.find(c.stops ? "corrupt.blk: the stream is corrupt" : "the decoder refused the stream"),
-              std::string::npos)
-        << run;
+    // The one file given is block 0.
+    const std::string said = stops ? std::string("vq3kpack: corrupt.blk: the stream is corrupt: ") + c.cause +
+                                         " at bit " + GroupedDecimal(c.corrupt.bit) + " of block 0 ("
+                                   : std::string("the decoder refused the stream");
+    EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run;
 
     const std::string trace = Read("installer/dekom.tmp");
     if (c.traceEnd) {

@@ -8,6 +8,7 @@
 #include "pack/pack_tool.h"
 #include "payload/payload_blocks.h"
 #include "payload_image.h"
+#include "payload_input.h"
 #include "payload_output.h"
 #include "support/archive_stream.h"
 #include "support/test_payload.h"
@@ -214,15 +215,19 @@ TEST_F(PayloadReading, DamagedInputsAreNamedWithExitStatus1) {
   Write("BADDIR.EXE", PeImage({{kPayloadSectionName, "VQ3KPAY0"}}));
   Write("TRUNC.EXE", Read("SETUP.EXE").substr(0, 0x60));
   Write("tiny.bin", "abc");
+  // The cut stream ends at its last bit; a file's block number is its place in the list.
+  const std::string cutEnds = "the stream ends early at bit " + GroupedDecimal(cut.size() * 8);
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {{"list", "out/block0.bin", "cut.bin"},
-       "vq3kpack: cut.bin: the stream is corrupt (its BlockChecksum is right, but it does not decode)\n"},
-      {{"unpack", "--out", "u", "cut.bin"}, "vq3kpack: cut.bin: the stream is corrupt"},
-      {{"extract", "--out", "x", "SETUP.EXE", "cut.bin"}, "vq3kpack: cut.bin: the stream is corrupt"},
+       "vq3kpack: cut.bin: the stream is corrupt: " + cutEnds +
+           " of block 1 (its BlockChecksum is right, but it does not decode)\n"},
+      {{"unpack", "--out", "u", "cut.bin"}, "vq3kpack: cut.bin: the stream is corrupt: " + cutEnds + " of block 0"},
+      {{"extract", "--out", "x", "SETUP.EXE", "cut.bin"},
+       "vq3kpack: cut.bin: the stream is corrupt: " + cutEnds + " of block 1"},
       {{"list", "badsum.bin"}, "vq3kpack list: badsum.bin: fails verification (guard byte or BlockChecksum)"},
       {{"list", "archive.bin"}, "vq3kpack list: archive.bin: 1 bytes after the last file body\n"},
       {{"extract", "--out", "x", "leaving.bin"}, "vq3kpack extract: block 0: file name with \"..\""},

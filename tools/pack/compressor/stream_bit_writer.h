@@ -36,7 +36,6 @@ class StreamBitWriter {
         pending_ = 0;
       }
     }
-    bitCount_ += n;
   }
 
   void Number(uint32_t number) {
@@ -50,8 +49,6 @@ class StreamBitWriter {
     Bits(length >= kAbsentCodeLength ? 0 : length, kLengthNibbleBits);
   }
 
-  uint64_t BitCount() const { return bitCount_; }
-
   // Pads the last byte with 0 bits and hands over the bytes.
   std::vector<uint8_t> Finish() {
     if (pending_ != 0) Bits(0, 8 - pending_);
@@ -62,5 +59,4 @@ class StreamBitWriter {
   std::vector<uint8_t> bytes_;
   uint32_t accumulator_ = 0;
   uint32_t pending_ = 0;     // bits in accumulator_, 0..7
-  uint64_t bitCount_ = 0;
 };

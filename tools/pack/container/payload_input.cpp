@@ -74,6 +74,16 @@ int BlockNumberOfFile(const std::string& path, int position) {
 
 }  // namespace
 
+std::string GroupedDecimal(uint64_t value) {
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (size_t k = 0; k < digits.size(); ++k) {
+    if (k != 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+    grouped += digits[k];
+  }
+  return grouped;
+}
+
 bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
                        std::string* error) {
   int position = 0, input = 0;
@@ -137,11 +147,14 @@ bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uin
   return true;
 }
 
-void StopOnCorruptStream() {
+void StopOnCorruptStream(StopCause cause, uint64_t bit) {
   std::fflush(stdout);
   if (blockBeingDecoded)
-    std::fprintf(stderr, "vq3kpack: %s: the stream is corrupt (its BlockChecksum is right, but it does not decode)\n",
-                 blockBeingDecoded->label.c_str());
+    std::fprintf(stderr,
+                 "vq3kpack: %s: the stream is corrupt: %s at bit %s of block %d (its BlockChecksum is right, "
+                 "but it does not decode)\n",
+                 blockBeingDecoded->label.c_str(), StopCauseText(cause), GroupedDecimal(bit).c_str(),
+                 blockBeingDecoded->number);
   else
     std::fprintf(stderr, "vq3kpack: the decoder stopped on a corrupt stream\n");
   if (ScratchFolder* scratch = ScratchFolder::Active()) scratch->Leave();

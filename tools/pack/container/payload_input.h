@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/fatal_stop.h"
+
 struct InputBlock {
   std::string label;           // "SETUP.EXE block 1", or the block file's path
   int number;                  // block number: within an exe; a file's from its name blockK.bin, else its position
@@ -30,6 +32,10 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
 bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uint8_t>* decoded,
                       std::string* error);
 
-// vq3kpack's end of a corrupt stream, the handler main registers for FatalStop: names the block being
-// decoded on stderr, removes a scratch folder, and ends the process with status 1.
-[[noreturn]] void StopOnCorruptStream();
+// A number with its digits in groups of three: 18231 is "18,231".
+std::string GroupedDecimal(uint64_t value);
+
+// vq3kpack's end of a corrupt stream, the handler main registers for FatalStop: names the
+// block being decoded, the cause and the bit on stderr ("code collision at bit 18,231 of
+// block 1"), removes a scratch folder, and ends the process with status 1.
+[[noreturn]] void StopOnCorruptStream(StopCause cause, uint64_t bit);
