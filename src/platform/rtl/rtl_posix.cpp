@@ -323,7 +323,7 @@ int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* contex
 // The lock is the descriptor of the lock file, plus one (so that no lock is nullptr).
 RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
   if (!path || !*path) return nullptr;
-  const int fd = open(HostPath(path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = open(HostPath(path).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -237,25 +237,34 @@ int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* contex
 
 RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
   if (!path || !*path) return nullptr;
-  HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-    CloseHandle(handle);
-    return nullptr;
-  }
+  // Read access is enough to lock, and a scanner that holds the file sharing it for
+  // reading only does not refuse it; a hold that refuses even that is waited out too.
+  HANDLE handle = INVALID_HANDLE_VALUE;
   for (uint32_t waited = 0;; waited += kRtlLockStepMs) {
-    OVERLAPPED at = {};
-    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-      return reinterpret_cast<RtlFileLock*>(handle);
+    if (handle == INVALID_HANDLE_VALUE) {
+      handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        if (TryOf(GetLastError()) == RtlTry::Failed) return nullptr;
+      } else {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(handle, &info) ||
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+          CloseHandle(handle);
+          return nullptr;
+        }
+      }
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+      OVERLAPPED at = {};
+      if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return reinterpret_cast<RtlFileLock*>(handle);
+    }
     if (waited >= timeoutMs) break;
     RtlPause(kRtlLockStepMs);
   }
-  CloseHandle(handle);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   return nullptr;
 }
 
