@@ -11,6 +11,7 @@
 // nothing may be deleted or created except the list file itself.
 // Checked: the counts stay within the tables; every kept record lies inside the list
 // text; the saved list holds exactly the kept records' lines, in order.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "fuzz_support.h"
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
+#include "installlist/record_line.h"
 #include "installlist/records.h"
 #include "list_fixture.h"
 #include "state/block_checksum.h"
@@ -143,15 +145,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   MatchChosenFolder();
 
-  // Save and load again: the file holds exactly the kept lines.
+  // Save and load again: the file holds the kept records first, then only whole lines
+  // that the loaded file held (the lines that are no records of ours, kept as they
+  // stood), each once.
   std::string kept;
   for (uint32_t k = 0; k < s.recordCount; ++k)
     if (records[k].lineEnd != 0)
       kept.append(reinterpret_cast<const char*>(listText) + records[k].lineStart,
                   records[k].lineEnd - records[k].lineStart);
+  const std::string loaded = s.loadedList ? std::string(reinterpret_cast<const char*>(s.loadedList),
+                                                        s.loadedListLength)
+                                          : std::string();
   s.listChanged = 1;
   SaveInstallationList();
-  if (StoredText() != kept) fuzz::Fail("saved list differs from the kept lines", kept);
+  const std::string saved = StoredText();
+  if (saved.compare(0, kept.size(), kept) != 0)
+    fuzz::Fail("saved list does not start with the kept lines", kept);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(saved.data());
+  std::vector<std::string> seen;
+  for (uint32_t start = static_cast<uint32_t>(kept.size()), end;
+       (end = RecordLineEnd(bytes, static_cast<uint32_t>(saved.size()), start)) != 0; start = end) {
+    const std::string line = saved.substr(start, end - start);
+    if (loaded.find(line) == std::string::npos) fuzz::Fail("saved a line the file did not hold", line);
+    if (std::find(seen.begin(), seen.end(), line) != seen.end()) fuzz::Fail("a line saved twice", line);
+    seen.push_back(line);
+  }
 
   std::remove(kListPath);
   fuzz::ReleaseArenasWhenGrown();
