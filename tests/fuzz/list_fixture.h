@@ -1,5 +1,5 @@
 // The small installation that the list target and its seeds share: three files of an
-// archive installed into the folder "inst" of the scratch tree. The list target makes
+// archive installed into the folder "C:/inst" of the scratch tree. The list target makes
 // A.TXT unchanged, README.TXT modified and EMPTY.TXT missing; the seed maker installs
 // the same archive with the real codec and records it with the installer's own code.
 #pragma once
@@ -16,4 +16,7 @@ constexpr ListFixtureFile kListFixtureFiles[] = {
     {"README.TXT", 10785, "The product.\r\n"},
     {"EMPTY.TXT", 10785, ""},
 };
-constexpr const char* kListFixtureFolder = "inst";
+// A drive folder, as the installer acts on no other: on the host "C:/inst" is the folder
+// inst inside a folder named "C:" of the current folder (the scratch tree's work folder).
+constexpr const char* kListFixtureFolder = "C:/inst";
+constexpr const char* kListFixtureDrive = "C:";

@@ -5,7 +5,7 @@
 // loaded again. The tables and the folder buffer are heap blocks of exactly their fixed
 // sizes, so that AddressSanitizer sees any write beyond them.
 //
-// The folder "inst" holds the list fixture's files (list_fixture.h): A.TXT unchanged,
+// The folder "C:/inst" holds the list fixture's files (list_fixture.h): A.TXT unchanged,
 // README.TXT modified, EMPTY.TXT missing. Reads of paths outside the tree are refused
 // as if nothing were there; every other operation must stay inside the tree, and
 // nothing may be deleted or created except the list file itself.
@@ -90,6 +90,7 @@ void InstallFixture() {
   archive += '<';
   for (const ListFixtureFile& f : kListFixtureFiles) archive += f.body;
   FreshState();
+  std::filesystem::create_directories(kListFixtureFolder);
   std::strcpy(chosenFolder, kListFixtureFolder);
   ExtractBlock(reinterpret_cast<const uint8_t*>(archive.data()),
                static_cast<uint32_t>(archive.size()), 0);
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   chosenFolder = static_cast<char*>(std::malloc(kFolderBytes));
   fuzz::TrackArenas();
   InstallFixture();
-  fuzz::ResetWork("inst");
+  fuzz::ResetWork(kListFixtureDrive);
   std::filesystem::create_directory(kTempFolder);
   // From here on: looking anywhere, writing only the list file.
   fuzz::AllowOperations(fuzz::Bit(RtlOperation::OpenFile) | fuzz::Bit(RtlOperation::PathExists) |
