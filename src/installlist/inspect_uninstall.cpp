@@ -161,6 +161,26 @@ bool AnyEntryPresent() {
   return false;
 }
 
+// The end of the name of the entry that starts at p in record r's line: the next space,
+// searched from p + 1, not past the line's end.
+uint32_t EntryNameEnd(const InstallationRecord& r, uint32_t p) {
+  const uint8_t* text = installerState.listText;
+  uint32_t q = p + 1;
+  while (q < r.lineEnd && text[q] != ' ') ++q;
+  return q;
+}
+
+// Where the entry after the one whose name ends at q starts: past the date and the
+// size. Tokens are taken to be separated by exactly one space.
+uint32_t NextEntryStart(const InstallationRecord& r, uint32_t q) {
+  const uint8_t* text = installerState.listText;
+  uint32_t p = q + 1;
+  while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
+  ++p;
+  while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
+  return p + 1;
+}
+
 // Reads and inspects the entries of record r from offset p of listText, counting the
 // modified and missing files; entryCount is set only when the entries end well.
 void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
@@ -169,8 +189,7 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
   uint32_t n = 0;
   do {
     if (text[p] == kEntriesEnd) break;
-    uint32_t q = p + 1;
-    while (q < r.lineEnd && text[q] != ' ') ++q;
+    const uint32_t q = EntryNameEnd(r, p);
     uint32_t numbers = q + 1;
     uint32_t date = 0;
     uint32_t size = 0;
@@ -188,12 +207,7 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
     if (entry.status == Modified) ++s.modifiedCount;
     if (entry.status == Missing) ++s.missingCount;
 
-    // Tokens are taken to be separated by exactly one space.
-    p = q + 1;
-    while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
-    ++p;
-    while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
-    ++p;
+    p = NextEntryStart(r, q);
     ++n;
   } while (n < kMaxEntries && p < r.lineEnd);
   s.entryCount = n;
@@ -220,10 +234,6 @@ int32_t NothingTried() {
   return 1;
 }
 
-}  // namespace
-
-namespace {
-
 // A folder entry's name and the record line it is looked up in.
 struct RecordedNameSearch {
   const InstallationRecord* record;
@@ -238,14 +248,9 @@ bool RecordNamesFile(const InstallationRecord& r, const char* name) {
   uint32_t p = RecordEntriesOffset(r);
   if (p <= r.lineStart || r.lineEnd == 0) return false;
   for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd; ++n) {
-    uint32_t q = p + 1;
-    while (q < r.lineEnd && text[q] != ' ') ++q;
+    const uint32_t q = EntryNameEnd(r, p);
     if (SameFileName(reinterpret_cast<const char*>(text + p), q - p, name, length)) return true;
-    p = q + 1;
-    while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
-    ++p;
-    while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
-    ++p;
+    p = NextEntryStart(r, q);
   }
   return false;
 }

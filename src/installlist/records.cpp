@@ -91,8 +91,9 @@ void ParseInstallationList() {
     r.lineStart = start;
     r.lineEnd = end;
     r.entriesStart = q2 + 2;
-    if (!live) DropRecordLine(&r);   // its folder is gone: the next save leaves it out
-    if (live) {
+    if (!live) {
+      DropRecordLine(&r);   // its folder is gone: the next save leaves it out
+    } else {
       lastLive = k;
       ++liveCount;
       if (std::strncmp(r.description, productText, productLength) == 0 &&

@@ -235,27 +235,26 @@ bool EntryAt(EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
   return false;
 }
 
-// Calls visit(entry, body) for the files of the decoded blocks in the order an
-// installation writes them: the compiler executable first, then every other file in
-// block and header order; blockDone(k) after the files of block k. Stops when visit
-// answers false, and answers false then.
+// Calls visit(entry, body, executable) for the files of the decoded blocks in the order
+// an installation writes them: the compiler executable first (executable true), then
+// every other file in block and header order; blockDone(k) after the files of block k.
+// Stops when visit answers false.
 template <typename Visit, typename BlockDone>
-bool ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
+void ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
   const InstallerState& s = installerState;
   const EntryPlace exe = FindCompilerExecutable();
   ArchiveEntry entry;
   uint8_t* body = nullptr;
-  if (exe.block >= 0 && EntryAt(exe, &entry, &body) && !visit(entry, body)) return false;
+  if (exe.block >= 0 && EntryAt(exe, &entry, &body) && !visit(entry, body, true)) return;
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
     ArchiveWalk w = StartWalk(k);
     for (uint32_t i = 0; NextEntry(w, &entry); ++i) {
       body = Take(entry.size);
       if (k == exe.block && i == exe.index) continue;
-      if (!visit(entry, body)) return false;
+      if (!visit(entry, body, false)) return;
     }
     blockDone(k);
   }
-  return true;
 }
 
 }  // namespace
@@ -264,7 +263,7 @@ void WriteInstallationFiles() {
   InstallerState& s = installerState;
   if (s.extractStatus >= kExtractFailed) return;
   ForEachInWriteOrder(
-      [&s](const ArchiveEntry& entry, const uint8_t* body) {
+      [&s](const ArchiveEntry& entry, const uint8_t* body, bool) {
         if (WriteInstalledFile(entry, body)) return true;
         s.extractStatus += kCannotCreate;
         return false;
@@ -284,13 +283,12 @@ int32_t RemoveWrittenFiles() {
   // when every other one went: while a file stays, the proof of the installation stays.
   uint32_t left = s.filesWritten + 1;
   int32_t result = 0;
-  const bool executableFirst = FindCompilerExecutable().block >= 0;
   std::string executablePath;
   ForEachInWriteOrder(
-      [&](const ArchiveEntry& entry, const uint8_t*) {
+      [&](const ArchiveEntry& entry, const uint8_t*, bool executable) {
         if (left == 0) return false;
         const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-        if (executableFirst && executablePath.empty()) {
+        if (executable) {
           executablePath = path;
         } else if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) {
           result = -1;
