@@ -149,11 +149,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Save and load again: the file holds the kept records first, then only whole lines
   // that the loaded file held (the lines that are no records of ours, kept as they
   // stood), each once.
+  // A record line is never written twice: a second equal line is left out.
   std::string kept;
-  for (uint32_t k = 0; k < s.recordCount; ++k)
-    if (records[k].lineEnd != 0)
-      kept.append(reinterpret_cast<const char*>(listText) + records[k].lineStart,
-                  records[k].lineEnd - records[k].lineStart);
+  std::vector<std::string> seen;
+  for (uint32_t k = 0; k < s.recordCount; ++k) {
+    if (records[k].lineEnd == 0) continue;
+    const std::string line(reinterpret_cast<const char*>(listText) + records[k].lineStart,
+                           records[k].lineEnd - records[k].lineStart);
+    if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
+    seen.push_back(line);
+    kept += line;
+  }
   const std::string loaded = s.loadedList ? std::string(reinterpret_cast<const char*>(s.loadedList),
                                                         s.loadedListLength)
                                           : std::string();
@@ -163,7 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (saved.compare(0, kept.size(), kept) != 0)
     fuzz::Fail("saved list does not start with the kept lines", kept);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(saved.data());
-  std::vector<std::string> seen;
   for (uint32_t start = static_cast<uint32_t>(kept.size()), end;
        (end = RecordLineEnd(bytes, static_cast<uint32_t>(saved.size()), start)) != 0; start = end) {
     const std::string line = saved.substr(start, end - start);
