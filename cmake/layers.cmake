@@ -57,6 +57,7 @@ function(vq3k_folder_sources out folder)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+vq3k_folder_sources(VQ3K_FORMAT_SOURCES format)
 vq3k_folder_sources(VQ3K_STATE_SOURCES state)
 vq3k_folder_sources(VQ3K_CODEC_SOURCES codec)
 vq3k_folder_sources(VQ3K_PAYLOAD_SOURCES payload)
@@ -124,6 +125,8 @@ endfunction()
 function(vq3k_add_layers suffix)
   cmake_parse_arguments(L "" "BANNER" "VCL;IMAGE;USES;COMPILE" ${ARGN})
   set(common USES ${L_USES} COMPILE ${L_COMPILE})
+  vq3k_add_layer(vq3k_layer_format "${suffix}" SOURCES ${VQ3K_FORMAT_SOURCES}
+                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_format} ${common})
   vq3k_add_layer(vq3k_layer_state "${suffix}" SOURCES ${VQ3K_STATE_SOURCES}
                  LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_state} ${common})
   vq3k_add_layer(vq3k_layer_codec "${suffix}" SOURCES ${VQ3K_CODEC_SOURCES}

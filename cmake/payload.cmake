@@ -60,7 +60,7 @@ add_custom_command(
   COMMAND ${VQ3K_MINGW_GCC} -std=c99 -O2 -Wall -Wextra -s -Wl,--no-insert-timestamp
           -I ${CMAKE_SOURCE_DIR}/src -o ${VQ3K_STANDIN_EXE}
           ${VQ3K_PRODUCT_DIR}/vq3k/vq3k_standin.c
-  DEPENDS ${VQ3K_PRODUCT_DIR}/vq3k/vq3k_standin.c ${CMAKE_SOURCE_DIR}/src/payload/folder_marker.h
+  DEPENDS ${VQ3K_PRODUCT_DIR}/vq3k/vq3k_standin.c ${CMAKE_SOURCE_DIR}/src/format/folder_marker.h
   COMMENT "Compiling the stand-in VQ3K.EXE with mingw-w64"
   VERBATIM)
 

@@ -41,7 +41,7 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
-#include "state/block_checksum.h"
+#include "format/payload_block.h"
 #include "payload/payload_blocks.h"
 #include "support/allocation_seams.h"
 

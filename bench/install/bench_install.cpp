@@ -27,7 +27,7 @@
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
-#include "state/block_checksum.h"
+#include "format/payload_block.h"
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/folder_rule.h"

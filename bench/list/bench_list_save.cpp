@@ -18,7 +18,7 @@
 
 #include "installlist/list_file.h"
 #include "installlist/records.h"
-#include "state/block_checksum.h"
+#include "format/list_container.h"
 #include "state/installer_state.h"
 #include "support/reset_state.h"
 
@@ -33,14 +33,7 @@ std::vector<FileEntry> entryTable(kMaxEntries);
 char folderBuffer[kFolderBytes];
 
 // The bytes of a list file holding text: scrambled, then the checksum (little-endian).
-std::string Stored(std::string text) {
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
-  const uint32_t n = static_cast<uint32_t>(text.size());
-  const uint32_t sum = BlockChecksum(bytes, n);
-  ListScrambler(bytes, n, kListScramblerSeed);
-  for (int i = 0; i < 4; ++i) text.push_back(static_cast<char>(sum >> (8 * i)));
-  return text;
-}
+std::string Stored(const std::string& text) { return ListFileOf(text); }
 
 void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -12,7 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 
 /* Written by the installer; volatile so that the compiler reads what is in the file
  * rather than what it was initialised with. */

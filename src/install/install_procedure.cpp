@@ -19,7 +19,7 @@
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
-#include "state/block_checksum.h"
+#include "format/payload_block.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string>
 
+#include "format/block_archive.h"
 #include "installlist/list_file.h"
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
@@ -45,25 +46,6 @@ constexpr uint32_t kStampReadBytes = 16384;
 // packer and extraction would have written.
 bool IsSafeEntryName(const char* name) {
   return FileNameFaultOf(name, std::strlen(name)) == FileNameFits;
-}
-
-bool IsWhiteSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Reads one unsigned decimal number as the formatted-input pattern "%u" does (white
-// space first, an optional sign, at least one digit; the value taken modulo 2^32),
-// never past the list buffer. Returns false when no number stands there.
-bool ReadNumber(uint32_t* pos, uint32_t* value) {
-  const uint8_t* text = installerState.listText;
-  uint32_t p = *pos;
-  while (p < kListTextBytes && IsWhiteSpace(text[p])) ++p;
-  bool negative = false;
-  if (p < kListTextBytes && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-  if (p >= kListTextBytes || text[p] < '0' || text[p] > '9') return false;
-  uint32_t v = 0;
-  while (p < kListTextBytes && text[p] >= '0' && text[p] <= '9') v = v * 10 + (text[p++] - '0');
-  *value = negative ? 0u - v : v;
-  *pos = p;
-  return true;
 }
 
 // Unchanged when the file's local DOS date word equals date and its length equals
@@ -161,26 +143,6 @@ bool AnyEntryPresent() {
   return false;
 }
 
-// The end of the name of the entry that starts at p in record r's line: the next space,
-// searched from p + 1, not past the line's end.
-uint32_t EntryNameEnd(const InstallationRecord& r, uint32_t p) {
-  const uint8_t* text = installerState.listText;
-  uint32_t q = p + 1;
-  while (q < r.lineEnd && text[q] != ' ') ++q;
-  return q;
-}
-
-// Where the entry after the one whose name ends at q starts: past the date and the
-// size. Tokens are taken to be separated by exactly one space.
-uint32_t NextEntryStart(const InstallationRecord& r, uint32_t q) {
-  const uint8_t* text = installerState.listText;
-  uint32_t p = q + 1;
-  while (p < r.lineEnd && text[p] != ' ') ++p;   // the date
-  ++p;
-  while (p < r.lineEnd && text[p] != ' ') ++p;   // the size
-  return p + 1;
-}
-
 // Reads and inspects the entries of record r from offset p of listText, counting the
 // modified and missing files; entryCount is set only when the entries end well.
 void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
@@ -189,25 +151,21 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
   uint32_t n = 0;
   do {
     if (text[p] == kEntriesEnd) break;
-    const uint32_t q = EntryNameEnd(r, p);
-    uint32_t numbers = q + 1;
-    uint32_t date = 0;
-    uint32_t size = 0;
-    if (!ReadNumber(&numbers, &date) || !ReadNumber(&numbers, &size)) return;
-    if (q - p > kMaxEntryNameLength) return;   // no file of a Windows folder has it
+    ArchiveEntryText read{};
+    if (!ReadArchiveEntry(text, r.lineEnd, &p, &read)) return;
+    const uint32_t length = read.nameEnd - read.nameStart;
+    if (length > kMaxEntryNameLength) return;   // no file of a Windows folder has it
 
     FileEntry& entry = s.entries[n];
     entry.name = EntryNameSlot(n);
     if (!entry.name) break;   // out of memory: the window is closing
-    std::memcpy(entry.name, text + p, q - p);
-    entry.name[q - p] = '\0';
-    entry.date = date;
-    entry.size = size;
+    std::memcpy(entry.name, text + read.nameStart, length);
+    entry.name[length] = '\0';
+    entry.date = read.date;
+    entry.size = read.size;
     entry.status = InspectFile(entry);
     if (entry.status == Modified) ++s.modifiedCount;
     if (entry.status == Missing) ++s.missingCount;
-
-    p = NextEntryStart(r, q);
     ++n;
   } while (n < kMaxEntries && p < r.lineEnd);
   s.entryCount = n;
@@ -247,10 +205,13 @@ bool RecordNamesFile(const InstallationRecord& r, const char* name) {
   const size_t length = std::strlen(name);
   uint32_t p = RecordEntriesOffset(r);
   if (p <= r.lineStart || r.lineEnd == 0) return false;
-  for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd; ++n) {
-    const uint32_t q = EntryNameEnd(r, p);
-    if (SameFileName(reinterpret_cast<const char*>(text + p), q - p, name, length)) return true;
-    p = NextEntryStart(r, q);
+  ArchiveEntryText read{};
+  for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd &&
+                       ReadArchiveEntry(text, r.lineEnd, &p, &read);
+       ++n) {
+    if (SameFileName(reinterpret_cast<const char*>(text + read.nameStart),
+                     read.nameEnd - read.nameStart, name, length))
+      return true;
   }
   return false;
 }

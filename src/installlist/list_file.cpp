@@ -1,10 +1,9 @@
 // The installation list file and the list text in memory: loading it once at start-up,
 // appending record text during the run, writing it back whenever the run changed it.
 //
-// File "_VQ3KFLI.TMP" in tempFolder (the current directory when tempFolder is empty):
-//   offset 0   N bytes   the list text, scrambled with ListScrambler (N = 1 to 1638396)
-//   offset N   4 bytes   BlockChecksum of the N plain text bytes, little-endian, plain
-// No header, no magic number. An empty list is never stored: the file is deleted.
+// File "_VQ3KFLI.TMP" in tempFolder (the current directory when tempFolder is empty),
+// the list text of 1 to 1638396 bytes in the container of format/list_container.h. An
+// empty list is never stored: the file is deleted.
 //
 // A save writes the new list to a scratch file of this run's own beside it, created new,
 // and only then replaces the list file with it, so a full disk or a failed write leaves
@@ -21,15 +20,12 @@
 #include <cstring>
 #include <string>
 
+#include "format/list_container.h"
 #include "installlist/list_merge.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
-#include "state/block_checksum.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
-
-const uint32_t kListScramblerSeed = 0x3C5A9E17u;
-const uint16_t kListScramblerMask = 0xB4D3u;
 
 namespace {
 
@@ -38,22 +34,12 @@ constexpr char kListFileName[] = "_VQ3KFLI.TMP";
 // holds it for milliseconds.
 constexpr char kListLockFileName[] = "_VQ3KFLI.LCK";
 constexpr uint32_t kListLockWaitMs = 3000;
-constexpr uint32_t kChecksumBytes = 4;
 // The most text the file holds: text and checksum fill the list buffer. The load reads
 // up to the whole buffer, so that every file the save writes loads again; a longer file
 // is not one of ours.
-constexpr uint32_t kMaxStoredText = kListTextBytes - kChecksumBytes;
+constexpr uint32_t kMaxStoredText = kListTextBytes - kListChecksumBytes;
 
 std::string ListPath(const char* name) { return JoinPath(installerState.tempFolder, name); }
-
-uint32_t ReadLittleEndian(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void WriteLittleEndian(uint8_t* bytes, uint32_t value) {
-  for (uint32_t i = 0; i < kChecksumBytes; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // Reads an open list file into buffer, at most capacity bytes, and closes it; then
 // descrambles the text in place and checks it against the checksum behind it. True,
@@ -62,12 +48,7 @@ bool ReadListFile(FILE* file, uint8_t* buffer, uint32_t capacity, uint32_t* leng
   uint32_t count = static_cast<uint32_t>(std::fread(buffer, 1, capacity, file));
   if (count == capacity && std::fgetc(file) != EOF) count = 0;   // too long
   std::fclose(file);
-  if (count < kChecksumBytes) return false;
-  const uint32_t n = count - kChecksumBytes;
-  ListScrambler(buffer, n, kListScramblerSeed);
-  if (BlockChecksum(buffer, n) != ReadLittleEndian(buffer + n)) return false;
-  *length = n;
-  return true;
+  return DecodeListFile(buffer, count, length);
 }
 
 // The list file as it is now, in buffer (kListTextBytes); false when it is not there,
@@ -142,19 +123,6 @@ constexpr uint32_t kSaveWork = 1;
 
 }  // namespace
 
-// Key stream: state = seed; per byte: state ^= mask; state += 1; state <<= 1; if bit 16
-// is now set, state += 1; the byte is XORed with the low 8 bits of state.
-void ListScrambler(uint8_t* bytes, uint32_t length, uint32_t seed) {
-  uint32_t state = seed;
-  for (uint32_t i = 0; i < length; ++i) {
-    state ^= kListScramblerMask;
-    state += 1;
-    state <<= 1;
-    if (state & 0x10000u) state += 1;
-    bytes[i] ^= static_cast<uint8_t>(state);
-  }
-}
-
 void LoadInstallationList() {
   InstallerState& s = installerState;
   if (!s.listText) return;
@@ -216,11 +184,9 @@ int32_t SaveLocked() {
     // An empty list is never stored.
     RtlDeleteFile(path.c_str());
   } else {
-    const uint32_t checksum = BlockChecksum(out, n);
-    WriteLittleEndian(out + n, checksum);
-    ListScrambler(out, n, kListScramblerSeed);
-    const int32_t written = WriteReplacing(path, out, n + kChecksumBytes);
-    ListScrambler(out, n, kListScramblerSeed);
+    const uint32_t fileLength = EncodeListFile(out, n);
+    const int32_t written = WriteReplacing(path, out, fileLength);
+    RestoreListText(out, n);
     if (written != 0) return kListNotSaved;
   }
   // What this save wrote is what the next save compares the file with; the lines

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "codec/codec.h"
-#include "payload/block_archive.h"
+#include "format/block_archive.h"
 #include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
@@ -71,7 +71,7 @@ struct ArchiveEntry {
 // checks each size against what is left (blockRemaining) and takes the body at
 // blockCursor (Take). WalkEnd tells how the walk ended.
 struct ArchiveWalk {
-  const char* header;
+  const uint8_t* header;
   uint32_t headerLength;
   uint32_t pos;
 };
@@ -82,13 +82,14 @@ ArchiveWalk StartWalk(int k) {
   const uint32_t h = s.headerLengths[k];
   s.blockCursor = block + h + 1;
   s.blockRemaining = s.decodedLengths[k] - h - 1;
-  return ArchiveWalk{reinterpret_cast<const char*>(block), h, 0};
+  return ArchiveWalk{block, h, 0};
 }
 
 bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
   ArchiveEntryText text;
   if (!ReadArchiveEntry(w.header, w.headerLength, &w.pos, &text)) return false;
-  entry->name.assign(w.header + text.nameStart, text.nameEnd - text.nameStart);
+  entry->name.assign(reinterpret_cast<const char*>(w.header) + text.nameStart,
+                     text.nameEnd - text.nameStart);
   entry->date = text.date;
   entry->size = text.size;
   return true;
@@ -107,11 +108,11 @@ uint8_t* Take(uint32_t size) {
 bool NameClashesWithEarlier(int blockNumber, uint32_t end, const std::string& name) {
   const InstallerState& s = installerState;
   for (int k = 0; k <= blockNumber; ++k) {
-    const char* header = reinterpret_cast<const char*>(s.decodedBlocks[k]);
+    const uint8_t* header = s.decodedBlocks[k];
     const uint32_t length = k < blockNumber ? s.headerLengths[k] : end;
     ArchiveEntryText text;
     for (uint32_t pos = 0; pos < length && ReadArchiveEntry(header, s.headerLengths[k], &pos, &text);)
-      if (SameFileName(header + text.nameStart, text.nameEnd - text.nameStart, name.data(),
+      if (SameFileName(reinterpret_cast<const char*>(header) + text.nameStart, text.nameEnd - text.nameStart, name.data(),
                        name.size()))
         return true;
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
 #include "platform/rtl/rtl.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr size_t kDrivePrefix = 3;   // "X:\"
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char UpperAsciiLetter(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // A character that Windows refuses in a name; a colon is the drive's alone.
 bool IsForbiddenCharacter(char c) {
@@ -73,7 +72,7 @@ bool IsSameOrInside(const char* inner, const char* outer) {
     }
     const bool same = inner[i] == outer[i] ||
                       (IsPathSeparator(inner[i]) && IsPathSeparator(outer[i])) ||
-                      (inner[i] != '\0' && UpperAsciiLetter(inner[i]) == UpperAsciiLetter(outer[i]));
+                      (inner[i] != '\0' && SameAsciiIgnoringCase(inner[i], outer[i]));
     if (!same) return false;
     ++i;
   }

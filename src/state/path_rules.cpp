@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
+#include "format/block_archive.h"
 #include "platform/rtl/rtl.h"
 
 size_t PathCharLength(const char* text, size_t i, size_t length) {
@@ -25,13 +27,9 @@ size_t FindPathChar(const char* text, char c) {
   return i < length ? i : length;
 }
 
-static char UpperAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c & ~0x20) : c;
-}
-
 bool SameFolderText(const char* a, const char* b, size_t atMost) {
   for (size_t i = 0; i < atMost; ++i) {
-    if (a[i] != b[i] && UpperAsciiLetter(a[i]) != UpperAsciiLetter(b[i])) return false;
+    if (!SameAsciiIgnoringCase(a[i], b[i])) return false;
     if (a[i] == '\0') return true;
     // Both hold the same lead byte here: its second byte must be the very same.
     if (RtlIsLeadByte(static_cast<uint8_t>(a[i])) && a[i + 1] != '\0') {
@@ -55,18 +53,12 @@ bool NameStaysInFolder(const char* name) {
   return true;
 }
 
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 bool IsDeviceName(const char* name, size_t length) {
   const char* dot = static_cast<const char*>(std::memchr(name, '.', length));
   const size_t base = dot ? size_t(dot - name) : length;
   char upper[5] = {};
   if (base < 3 || base > 4) return false;
-  for (size_t k = 0; k < base; ++k) upper[k] = UpperAscii(name[k]);
+  for (size_t k = 0; k < base; ++k) upper[k] = UpperAsciiLetter(name[k]);
   if (base == 3)
     return !std::strcmp(upper, "CON") || !std::strcmp(upper, "PRN") || !std::strcmp(upper, "AUX") ||
            !std::strcmp(upper, "NUL");
@@ -78,7 +70,7 @@ FileNameFault FileNameFaultOf(const char* name, size_t length) {
   if (length == 0) return FileNameEmpty;
   for (size_t k = 0; k < length; ++k) {
     const unsigned char c = static_cast<unsigned char>(name[k]);
-    if (c < 0x20 || c >= 0x7F) return FileNameNotPrintable;
+    if (!IsPrintableAscii(c)) return FileNameNotPrintable;
   }
   for (size_t k = 0; k < length; ++k)
     if (IsPathSeparator(name[k])) return FileNameSeparator;
@@ -86,8 +78,8 @@ FileNameFault FileNameFaultOf(const char* name, size_t length) {
   for (size_t k = 0; k + 1 < length; ++k)
     if (name[k] == '.' && name[k + 1] == '.') return FileNameDotDot;
   if (name[length - 1] == '.' || name[length - 1] == ' ') return FileNameTrailingDotOrSpace;
-  if (std::memchr(name, ' ', length)) return FileNameSpace;
-  if (std::memchr(name, '<', length)) return FileNameEndMark;
+  if (std::memchr(name, kEntryFieldEnd, length)) return FileNameSpace;
+  if (std::memchr(name, kArchiveEndMark, length)) return FileNameEndMark;
   for (size_t k = 0; k < length; ++k)
     if (std::strchr(">\"|?*", name[k])) return FileNameWindowsCharacter;
   if (IsDeviceName(name, length)) return FileNameDevice;
@@ -98,7 +90,7 @@ FileNameFault FileNameFaultOf(const char* name, size_t length) {
 bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength) {
   if (aLength != bLength) return false;
   for (size_t k = 0; k < aLength; ++k)
-    if (UpperAscii(a[k]) != UpperAscii(b[k])) return false;
+    if (!SameAsciiIgnoringCase(a[k], b[k])) return false;
   return true;
 }
 

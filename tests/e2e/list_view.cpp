@@ -6,12 +6,9 @@
 #include <cstdint>
 
 #include "disk.h"
-#include "installlist/list_file.h"
-#include "state/block_checksum.h"
+#include "format/list_container.h"
 
 namespace {
-
-constexpr size_t kChecksumBytes = 4;
 
 size_t CountRecords(const std::string& text) {
   size_t count = 0;
@@ -24,25 +21,13 @@ size_t CountRecords(const std::string& text) {
 ListView ReadList(const std::wstring& tempFolder) {
   ListView list;
   list.present = ReadWholeW(JoinW(tempFolder, L"_VQ3KFLI.TMP"), &list.bytes);
-  if (!list.present || list.bytes.size() < kChecksumBytes) return list;
-  std::string text = list.bytes.substr(0, list.bytes.size() - kChecksumBytes);
-  uint8_t* plain = reinterpret_cast<uint8_t*>(&text[0]);
-  ListScrambler(plain, static_cast<uint32_t>(text.size()), kListScramblerSeed);
-  uint32_t stored = 0;
-  for (size_t i = 0; i < kChecksumBytes; ++i)
-    stored |= static_cast<uint32_t>(static_cast<uint8_t>(list.bytes[text.size() + i])) << (8 * i);
-  list.intact = BlockChecksum(plain, static_cast<uint32_t>(text.size())) == stored;
-  if (list.intact) list.text = text;
+  if (!list.present) return list;
+  list.intact = ListTextOf(list.bytes, &list.text);
   return list;
 }
 
 bool WriteList(const std::string& tempFolder, const std::string& text) {
-  std::string bytes = text;
-  uint8_t* plain = reinterpret_cast<uint8_t*>(&bytes[0]);
-  const uint32_t checksum = BlockChecksum(plain, static_cast<uint32_t>(text.size()));
-  ListScrambler(plain, static_cast<uint32_t>(text.size()), kListScramblerSeed);
-  for (size_t i = 0; i < kChecksumBytes; ++i) bytes += static_cast<char>((checksum >> (8 * i)) & 0xFF);
-  return WriteWhole(Join(tempFolder, "_VQ3KFLI.TMP"), bytes);
+  return WriteWhole(Join(tempFolder, "_VQ3KFLI.TMP"), ListFileOf(text));
 }
 
 bool RecordsFolder(const ListView& list, const std::string& folder) {

@@ -7,7 +7,7 @@
 
 #include "installlist/list_file.h"
 #include "list_view.h"
-#include "state/block_checksum.h"
+#include "format/list_container.h"
 #include "steps.h"
 
 namespace {
@@ -158,13 +158,8 @@ void TwoInstallersAtOnce(Suite& suite) {
 }
 
 // Writes a list file holding text, as the installer stores it.
-bool WriteListText(const Place& place, std::string text) {
-  uint8_t* plain = reinterpret_cast<uint8_t*>(&text[0]);
-  const uint32_t n = static_cast<uint32_t>(text.size());
-  const uint32_t sum = BlockChecksum(plain, n);
-  ListScrambler(plain, n, kListScramblerSeed);
-  for (int i = 0; i < 4; ++i) text.push_back(static_cast<char>(sum >> (8 * i)));
-  return WriteWhole(Join(place.temp, kListFile), text);
+bool WriteListText(const Place& place, const std::string& text) {
+  return WriteWhole(Join(place.temp, kListFile), ListFileOf(text));
 }
 
 // A line the parser cannot read (another version's, without entries) between two

@@ -27,7 +27,7 @@
 #include "installlist/record_line.h"
 #include "installlist/records.h"
 #include "list_fixture.h"
-#include "state/block_checksum.h"
+#include "format/list_container.h"
 #include "payload/extract_block.h"
 #include "state/installer_state.h"
 #include "support/reset_state.h"
@@ -50,18 +50,14 @@ std::string ReadFile(const char* path) {
 }
 
 void WriteList(const uint8_t* text, size_t size) {
-  const std::string bytes = StoredList(std::string(reinterpret_cast<const char*>(text), size));
+  const std::string bytes = ListFileOf(std::string(reinterpret_cast<const char*>(text), size));
   std::ofstream(kListPath, std::ios::binary).write(bytes.data(), bytes.size());
 }
 
 // The stored list file's plain text, or "" when there is no valid file.
 std::string StoredText() {
-  std::string bytes = ReadFile(kListPath);
-  if (bytes.size() < 4) return "";
-  std::string text = bytes.substr(0, bytes.size() - 4);
-  ListScrambler(reinterpret_cast<uint8_t*>(&text[0]), static_cast<uint32_t>(text.size()),
-                kListScramblerSeed);
-  return text;
+  std::string text;
+  return ListTextOf(ReadFile(kListPath), &text) ? text : "";
 }
 
 void FreshState() {

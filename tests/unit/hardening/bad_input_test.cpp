@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hardening/hardening_fixture.h"
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,7 @@
 #include <iterator>
 
 #include "installlist/list_file.h"
-#include "state/block_checksum.h"
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
 #include "support/stored_list.h"

@@ -8,7 +8,7 @@
 #include "codec/codec.h"
 #include "installlist/list_fixture.h"
 #include "installlist/records.h"
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl_faults.h"
 #include "support/test_payload.h"

@@ -3,6 +3,7 @@
 // cut to the largest stored text, no write without a change or a temporary folder, the
 // old list kept when the new one cannot be written in full).
 
+#include "format/list_container.h"
 #include "installlist/list_fixture.h"
 #include "support/file_size_limit.h"
 

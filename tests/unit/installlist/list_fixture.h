@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "installlist/list_file.h"
-#include "state/block_checksum.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"

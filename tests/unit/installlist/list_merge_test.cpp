@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include "format/list_container.h"
 #include "installlist/list_fixture.h"
 #include "installlist/records.h"
 
@@ -24,12 +25,8 @@ class ListMergeTest : public ListFixture {
   // The plain text of the list file, or "(none)".
   std::string SavedText() {
     if (!fs::exists(ListPath())) return "(none)";
-    const std::string stored = ReadFile(ListPath());
-    if (stored.size() < 4) return "(short)";
-    std::string text = stored.substr(0, stored.size() - 4);
-    ListScrambler(reinterpret_cast<uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
-                  kListScramblerSeed);
-    return StoredList(text) == stored ? text : "(damaged)";
+    std::string text;
+    return ListTextOf(ReadFile(ListPath()), &text) ? text : "(damaged)";
   }
   // This run: loads the file holding loaded, uninstalls the records at the given
   // indexes, and installs into folder install (none when empty).

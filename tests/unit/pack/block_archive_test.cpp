@@ -5,7 +5,7 @@
 
 #include "block_archive.h"
 #include "codec/stream_format.h"
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "state/block_checksum.h"
-#include "payload/folder_marker.h"
+#include "format/payload_block.h"
+#include "format/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "product_input.h"
 #include "stream_check.h"

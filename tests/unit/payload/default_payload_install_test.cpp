@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "extract_test_fixture.h"
-#include "state/block_checksum.h"
-#include "payload/folder_marker.h"
+#include "format/payload_block.h"
+#include "format/folder_marker.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "product_input.h"

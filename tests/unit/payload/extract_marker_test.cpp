@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "payload/extract_test_fixture.h"
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 
 namespace {
 

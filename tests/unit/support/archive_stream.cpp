@@ -3,7 +3,7 @@
 
 #include "codec/output_checksum.h"
 #include "codec/stream_format.h"
-#include "state/block_checksum.h"
+#include "format/payload_block.h"
 #include "support/bit_writer.h"
 
 std::vector<uint8_t> BuildBlockArchive(const std::vector<ArchiveEntry>& entries) {
@@ -43,9 +43,8 @@ std::vector<uint8_t> ArchiveStream(const std::vector<ArchiveEntry>& entries) {
 }
 
 std::vector<uint8_t> PayloadBlockOf(const std::vector<uint8_t>& stream) {
-  uint32_t c = BlockChecksum(stream.data(), static_cast<uint32_t>(stream.size()));
-  std::vector<uint8_t> block = {0, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16),
-                                uint8_t(c >> 24)};
+  std::vector<uint8_t> block(kPayloadHeaderBytes);
+  WritePayloadBlockHead(block.data(), stream.data(), static_cast<uint32_t>(stream.size()));
   block.insert(block.end(), stream.begin(), stream.end());
   return block;
 }

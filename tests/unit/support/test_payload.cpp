@@ -1,7 +1,7 @@
 // The test payload of three small blocks (see test_payload.h).
 #include "support/test_payload.h"
 
-#include "payload/folder_marker.h"
+#include "format/folder_marker.h"
 
 void TestPayload::Put(int block, const std::vector<ArchiveEntry>& files) {
   PutStream(block, ArchiveStream(files));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "installlist/list_file.h"
-#include "state/block_checksum.h"
+#include "format/list_container.h"
 
 #include "support/reset_state.h"
 #include "ui/help_pages.h"
@@ -43,12 +43,9 @@ struct HelpTest : WizardTest {
     const std::string folder = Folder("old");
     std::filesystem::create_directories(folder);
     const std::string text = "A VQ3K LITE 1.6B \"" + folder + "\" README.TXT 13007 10 *\r\n";
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    const uint32_t sum = BlockChecksum(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ListScrambler(bytes.data(), static_cast<uint32_t>(bytes.size()), kListScramblerSeed);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    const std::string bytes = ListFileOf(text);
     std::ofstream(tempFolder_ + "/_VQ3KFLI.TMP", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
   // Ways to each screen that help opens from.

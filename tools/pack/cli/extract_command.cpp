@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "format/payload_block.h"
 #include "payload/file_date_stamp.h"
 #include "payload_listing.h"
 #include "payload_output.h"
@@ -41,15 +42,15 @@ bool WriteFile(const std::string& path, const PayloadFile& file, std::string* er
                       [&file](FILE* out) { StampFileDate(out, file.entry.date); }, error);
 }
 
-// Whether path is a file that starts as an installer ("MZ") or a block file (the guard
-// byte 0) starts: the operands up to the first that is not are the inputs.
+// Whether path is a file that starts as an installer or a block file starts: the
+// operands up to the first that is not are the inputs.
 bool LooksLikeInput(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  unsigned char head[2] = {};
+  uint8_t head[2] = {};
   const size_t got = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
-  return !IsFolder(path) && ((got == 2 && head[0] == 'M' && head[1] == 'Z') || (got >= 1 && head[0] == 0));
+  return !IsFolder(path) && PayloadFileKindOf(head, got) != PayloadFileKind::Neither;
 }
 
 bool Named(const std::vector<std::string>& names, const std::string& name) {

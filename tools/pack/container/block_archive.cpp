@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "codec/stream_format.h"
-#include "state/compiler_executable.h"
+#include "format/ascii_text.h"
+#include "format/folder_marker.h"
 #include "payload/dos_date.h"
-#include "payload/folder_marker.h"
+#include "state/compiler_executable.h"
 #include "state/path_rules.h"
 
 std::string PrintableName(const std::string& name) {
   std::string shown;
   for (unsigned char c : name) {
-    if (c >= 0x20 && c < 0x7F) {
+    if (IsPrintableAscii(c)) {
       shown += static_cast<char>(c);
     } else {
       char escape[8];
@@ -36,7 +37,7 @@ std::string FileNameProblem(const std::string& name) {
       return "empty file name";
     case FileNameNotPrintable:
       for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7F) continue;
+        if (IsPrintableAscii(c)) continue;
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", c);
         return "file name with the byte " + std::string(byte) +
@@ -73,13 +74,12 @@ std::string FileNameProblem(const std::string& name) {
 std::string CompilerExecutableProblem(const PackFile& file) {
   if (!IsCompilerExecutable(file.name.c_str())) return "";
   const uint8_t* body = file.body.data();
-  const size_t size = file.body.size();
-  size_t found = 0, at = 0;
-  for (size_t p = 0; p + VQ3K_FOLDER_MARKER_BYTES <= size; ++p) {
-    if (std::memcmp(body + p, VQ3K_FOLDER_MARKER, VQ3K_FOLDER_MARKER_BYTES) == 0) {
-      if (found++ == 0) at = p;
-    }
-  }
+  // A body too large for a block is refused by BuildArchive; here it is searched as far
+  // as a block can hold.
+  const uint32_t size = file.body.size() > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(file.body.size());
+  const uint32_t at = FindFolderMarker(body, size, 0);
+  size_t found = 0;
+  for (uint32_t p = at; p < size; p = FindFolderMarker(body, size, p + 1)) ++found;
   if (found == 0) return file.name + " holds no folder marker";
   if (found > 1) return file.name + " holds the folder marker more than once";
   if (at + VQ3K_MARKER_AREA_BYTES > size) return file.name + ": its marker area is cut short";
@@ -100,8 +100,14 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
       *error = problem;
       return {};
     }
-    header += file.name + " " + std::to_string(file.date) + " " +
-              std::to_string(file.body.size()) + " ";
+    if (file.body.size() > UINT32_MAX) {
+      *error = file.name + ": a body of " + std::to_string(file.body.size()) + " bytes";
+      return {};
+    }
+    char entry[EntryTextBytes(kMaxFileNameLength)];
+    const uint32_t nameLength = static_cast<uint32_t>(file.name.size());   // FileNameFits: short
+    header.append(entry, WriteArchiveEntry(entry, file.name.data(), nameLength, file.date,
+                                           static_cast<uint32_t>(file.body.size())));
     total += file.body.size();
   }
   if (header.size() > kMaxArchiveHeaderBytes) {
@@ -158,12 +164,11 @@ bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember
   // The installer's reader, on the header as a zero-terminated text; then the strict
   // checks: each field digits alone, each followed by exactly one space, the header
   // used up exactly.
-  const std::string text(archive.begin(), archive.begin() + header);
   uint64_t offset = header + 1;
   for (uint32_t pos = 0; pos < header;) {
     const uint32_t start = pos;
     ArchiveEntryText read{};
-    const bool readable = ReadArchiveEntry(text.c_str(), header, &pos, &read);
+    const bool readable = ReadArchiveEntry(archive.data(), header, &pos, &read);
     const size_t dateEnd = NextSpace(archive, read.nameEnd + 1, header);
     const size_t sizeEnd = NextSpace(archive, dateEnd + 1, header);
     ArchiveMember entry;
@@ -174,7 +179,7 @@ bool ParseArchive(const std::vector<uint8_t>& archive, std::vector<ArchiveMember
                std::to_string(start) + " is not \"NAME DATE SIZE \"";
       return false;
     }
-    entry.name.assign(text, read.nameStart, read.nameEnd - read.nameStart);
+    entry.name.assign(archive.begin() + read.nameStart, archive.begin() + read.nameEnd);
     entry.offset = offset;
     offset += entry.size;
     if (offset > archive.size()) {

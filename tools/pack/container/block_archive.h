@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "payload/block_archive.h"   // the layout, its limits and the entry reader
+#include "format/block_archive.h"   // the layout, its limits and the entry reader
 
 struct PackFile {
   std::string name;

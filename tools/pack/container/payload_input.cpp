@@ -10,11 +10,12 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
+#include "format/little_endian.h"
+#include "format/payload_block.h"
 #include "payload_image.h"
 #include "pe_sections.h"
 #include "product_input.h"
 #include "scratch_folder.h"
-#include "state/block_checksum.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ void StartDecoderRun() {
   decoderTrace.writes = 0;
 }
 
-uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
+uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) { return LoadLittle32(bytes.data() + at); }
 
 // The blocks of the payload section of a built installer.
 bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
@@ -94,12 +93,13 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
       return false;
     }
     const size_t blocksBefore = blocks->size();
-    if (LooksLikePeImage(bytes)) {
+    const PayloadFileKind kind = PayloadFileKindOf(bytes.data(), bytes.size());
+    if (kind == PayloadFileKind::Installer) {
       if (!BlocksOfImage(path, bytes, blocks, error)) return false;
     } else {
-      // A block file opens with the guard byte 0 and its BlockChecksum.
-      if (bytes.size() < kPayloadHeaderBytes || bytes.size() - kPayloadHeaderBytes > UINT32_MAX ||
-          bytes[0] != 0) {
+      // A block file opens with the guard byte and its BlockChecksum.
+      if (kind != PayloadFileKind::BlockFile || bytes.size() < kPayloadHeaderBytes ||
+          bytes.size() - kPayloadHeaderBytes > UINT32_MAX) {
         *error = path + ": not an installer or a block file";
         return false;
       }

@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "format/little_endian.h"
+#include "format/payload_block.h"
 #include "payload_image.h"
-#include "state/block_checksum.h"
 
 std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream) {
-  uint32_t checksum = BlockChecksum(stream.data(), static_cast<uint32_t>(stream.size()));
   std::vector<uint8_t> block(kPayloadHeaderBytes + stream.size());
-  block[0] = 0;   // guard
-  for (int k = 0; k < 4; ++k) block[1 + k] = static_cast<uint8_t>(checksum >> (8 * k));
+  WritePayloadBlockHead(block.data(), stream.data(), static_cast<uint32_t>(stream.size()));
   std::copy(stream.begin(), stream.end(), block.begin() + kPayloadHeaderBytes);
   return block;
 }
@@ -35,7 +34,9 @@ void AppendBytes(std::string* text, const uint8_t* bytes, size_t size) {
 std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& streams) {
   std::vector<uint8_t> directory(kPayloadImageMagic, kPayloadImageMagic + kPayloadImageMagicBytes);
   auto append32 = [&directory](uint64_t value) {
-    for (int k = 0; k < 4; ++k) directory.push_back(static_cast<uint8_t>(value >> (8 * k)));
+    uint8_t bytes[4];
+    StoreLittle32(bytes, static_cast<uint32_t>(value));
+    directory.insert(directory.end(), bytes, bytes + sizeof bytes);
   };
   append32(streams.size());
   for (const std::vector<uint8_t>& stream : streams) append32(stream.size());

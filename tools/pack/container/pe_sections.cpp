@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "format/little_endian.h"
+#include "format/payload_block.h"
+
 namespace {
 
 constexpr size_t kNewHeaderOffsetField = 0x3C;
@@ -12,20 +15,20 @@ constexpr size_t kSectionNameBytes = 8;
 
 bool Read32(const std::vector<uint8_t>& image, uint64_t at, uint32_t* value) {
   if (at + 4 > image.size()) return false;
-  *value = image[at] | image[at + 1] << 8 | image[at + 2] << 16 | static_cast<uint32_t>(image[at + 3]) << 24;
+  *value = LoadLittle32(image.data() + at);
   return true;
 }
 
 bool Read16(const std::vector<uint8_t>& image, uint64_t at, uint32_t* value) {
   if (at + 2 > image.size()) return false;
-  *value = image[at] | image[at + 1] << 8;
+  *value = LoadLittle16(image.data() + at);
   return true;
 }
 
 }  // namespace
 
 bool LooksLikePeImage(const std::vector<uint8_t>& image) {
-  return image.size() >= 2 && image[0] == 'M' && image[1] == 'Z';
+  return PayloadFileKindOf(image.data(), image.size()) == PayloadFileKind::Installer;
 }
 
 bool PeSectionBytes(const std::vector<uint8_t>& image, const std::string& name,

@@ -1,9 +1,12 @@
-// BlockChecksum reference values and VerifyPayloadBlock's guard and byte-order tests.
+// The payload block's head: BlockChecksum reference values, the head as the packer
+// writes it byte for byte, the installer's verification of guard and checksum, and which
+// file the packer takes for an installer or a block file.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "state/block_checksum.h"
+#include "format/block_checksum.h"
+#include "format/payload_block.h"
 
 namespace {
 
@@ -26,10 +29,16 @@ TEST(BlockChecksum, HighBytesCountAsUnsigned) {
 }
 
 std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& stream) {
-  uint32_t c = BlockChecksum(stream.data(), stream.size());
-  std::vector<uint8_t> block = {0, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
+  std::vector<uint8_t> block(kPayloadHeaderBytes);
+  WritePayloadBlockHead(block.data(), stream.data(), static_cast<uint32_t>(stream.size()));
   block.insert(block.end(), stream.begin(), stream.end());
   return block;
+}
+
+TEST(PayloadBlockHead, IsTheGuardThenTheChecksumLeastSignificantByteFirst) {
+  const std::vector<uint8_t> block = MakeBlock({'a', 'b', 'c'});
+  EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + kPayloadHeaderBytes),
+            (std::vector<uint8_t>{0x00, 0x4A, 0xD1, 0x90, 0x5E}));
 }
 
 TEST(VerifyPayloadBlock, IntactBlockPasses) {
@@ -56,6 +65,26 @@ TEST(VerifyPayloadBlock, ReversedByteOrderFails) {
   std::swap(block[1], block[4]);
   std::swap(block[2], block[3]);
   EXPECT_FALSE(VerifyPayloadBlock(block.data(), 3));
+}
+
+TEST(PayloadFileKindOf, TellsInstallersAndBlockFilesByTheirFirstBytes) {
+  struct Case {
+    std::vector<uint8_t> head;
+    PayloadFileKind kind;
+  };
+  const Case cases[] = {
+      {{'M', 'Z', 0x90}, PayloadFileKind::Installer},
+      {{'M', 'Z'}, PayloadFileKind::Installer},
+      {{0x00, 0x4A}, PayloadFileKind::BlockFile},
+      {{0x00}, PayloadFileKind::BlockFile},
+      {{'M'}, PayloadFileKind::Neither},
+      {{'Z', 'M'}, PayloadFileKind::Neither},
+      {{0x01, 0x00}, PayloadFileKind::Neither},
+      {{}, PayloadFileKind::Neither},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PayloadFileKindOf(c.head.data(), c.head.size()), c.kind)
+        << "a file of " << c.head.size() << " bytes";
 }
 
 }  // namespace
