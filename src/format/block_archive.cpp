@@ -66,7 +66,8 @@ uint32_t WriteArchiveEntry(char* out, const char* name, uint32_t nameLength, uin
   std::memcpy(out, name, nameLength);
   char* p = out + nameLength;
   *p++ = kEntryFieldEnd;
-  for (uint32_t value : {date, size}) {
+  const uint32_t fields[] = {date, size};
+  for (uint32_t value : fields) {
     char digits[10];
     uint32_t n = 0;
     do digits[n++] = static_cast<char>('0' + value % 10);

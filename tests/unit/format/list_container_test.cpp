@@ -9,11 +9,13 @@
 namespace {
 
 TEST(ListContainer, TextComesBackAndTheFileIsScrambledWithItsChecksumBehind) {
-  for (const std::string text : {std::string(), std::string("A VQ3K \"C:\\X\" A 1 2 *\r\n"),
+  for (const std::string& text : {std::string(), std::string("A VQ3K \"C:\\X\" A 1 2 *\r\n"),
                                  std::string(5000, '\xFF')}) {
     const std::string file = ListFileOf(text);
     ASSERT_EQ(file.size(), text.size() + kListChecksumBytes);
-    if (!text.empty()) EXPECT_NE(file.substr(0, text.size()), text);
+    if (!text.empty()) {
+      EXPECT_NE(file.substr(0, text.size()), text);
+    }
     std::string back = "left over";
     ASSERT_TRUE(ListTextOf(file, &back));
     EXPECT_EQ(back, text);

@@ -34,9 +34,8 @@ void AppendBytes(std::string* text, const uint8_t* bytes, size_t size) {
 std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& streams) {
   std::vector<uint8_t> directory(kPayloadImageMagic, kPayloadImageMagic + kPayloadImageMagicBytes);
   auto append32 = [&directory](uint64_t value) {
-    uint8_t bytes[4];
-    StoreLittle32(bytes, static_cast<uint32_t>(value));
-    directory.insert(directory.end(), bytes, bytes + sizeof bytes);
+    directory.resize(directory.size() + 4);
+    StoreLittle32(directory.data() + directory.size() - 4, static_cast<uint32_t>(value));
   };
   append32(streams.size());
   for (const std::vector<uint8_t>& stream : streams) append32(stream.size());
