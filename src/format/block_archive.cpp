@@ -77,3 +77,10 @@ uint32_t WriteArchiveEntry(char* out, const char* name, uint32_t nameLength, uin
   }
   return static_cast<uint32_t>(p - out);
 }
+
+std::string EntryTextOf(const std::string& name, uint32_t date, uint32_t size) {
+  std::string text(EntryTextBytes(static_cast<uint32_t>(name.size())), '\0');
+  text.resize(WriteArchiveEntry(text.data(), name.data(), static_cast<uint32_t>(name.size()),
+                                date, size));
+  return text;
+}

@@ -21,6 +21,7 @@
 // without two numbers after it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr uint8_t kArchiveEndMark = '<';
 constexpr uint8_t kArchiveForbiddenByte = 0xFF;        // never in the header
@@ -53,3 +54,7 @@ constexpr uint32_t EntryTextBytes(uint32_t nameLength) { return nameLength + 2 *
 // EntryTextBytes(nameLength) bytes; returns the bytes written.
 uint32_t WriteArchiveEntry(char* out, const char* name, uint32_t nameLength, uint32_t date,
                            uint32_t size);
+
+// The same for a name held in a string: the entry's text (the packer, the tests' archives
+// and records, the fuzz target and the end-to-end driver).
+std::string EntryTextOf(const std::string& name, uint32_t date, uint32_t size);

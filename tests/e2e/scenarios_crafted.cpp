@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "format/block_archive.h"
 #include "list_view.h"
 #include "process_start.h"
 #include "steps.h"
@@ -51,7 +52,7 @@ bool EntriesOf(Suite& suite, const std::string& folder, const std::vector<std::s
     std::string bytes;
     uint16_t date = 0, time = 0;
     if (!Expect(suite, ReadWhole(path, &bytes) && FileDosTime(path, &date, &time), "read " + path)) return false;
-    *entries += name + " " + std::to_string(date) + " " + std::to_string(bytes.size()) + " ";
+    *entries += EntryTextOf(name, date, static_cast<uint32_t>(bytes.size()));
   }
   return true;
 }

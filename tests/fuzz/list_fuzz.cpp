@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "format/block_archive.h"
 #include "fuzz_support.h"
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
@@ -81,9 +82,8 @@ void FreshState() {
 void InstallFixture() {
   std::string archive;
   for (const ListFixtureFile& f : kListFixtureFiles)
-    archive += std::string(f.name) + ' ' + std::to_string(f.date) + ' ' +
-               std::to_string(std::strlen(f.body)) + ' ';
-  archive += '<';
+    archive += EntryTextOf(f.name, f.date, static_cast<uint32_t>(std::strlen(f.body)));
+  archive += static_cast<char>(kArchiveEndMark);
   for (const ListFixtureFile& f : kListFixtureFiles) archive += f.body;
   FreshState();
   std::filesystem::create_directories(kListFixtureFolder);

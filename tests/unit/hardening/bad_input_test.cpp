@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hardening/hardening_fixture.h"
+#include "format/block_archive.h"
 #include "format/folder_marker.h"
+#include "hardening/hardening_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -188,12 +189,12 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
     // leaves it: the proof that lets the uninstall delete anything.
     const std::string exe = "MZ" + folder + std::string(1, '\0');
     WriteFile(Host(folder) + "/VQ3K.EXE", exe);
-    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" VQ3K.EXE " +
-                       std::to_string(kPayloadDate) + " " + std::to_string(exe.size()) + " ";
+    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" " +
+                       EntryTextOf("VQ3K.EXE", kPayloadDate, static_cast<uint32_t>(exe.size()));
     for (int i = 0; i + 1 < count; ++i) {
       const std::string name = "F" + std::to_string(i);
       WriteFile(Host(folder) + "/" + name, "x");
-      line += name + " " + std::to_string(kPayloadDate) + " 1 ";   // dated today: modified
+      line += EntryTextOf(name, kPayloadDate, 1);   // dated today: modified
     }
     WriteList(line + "*\r\n");
     StartWindow();
@@ -223,7 +224,7 @@ TEST_F(BadInputTest, EntryNamesReachingOutsideTheFolder) {
   const std::string names[] = {"..\\victim.txt", "../victim.txt", "sub\\..\\..\\victim.txt",
                                std::string("C:") + "\\victim.txt", "C:\\victim.txt", "C:victim.txt"};
   std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
-  for (const std::string& name : names) line += name + " " + std::to_string(kPayloadDate) + " 8 ";
+  for (const std::string& name : names) line += EntryTextOf(name, kPayloadDate, 8);
   WriteList(line + "*\r\n");
   StartWindow();
   InspectRecordOf(folder);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "format/block_archive.h"
 #include "hardening/hardening_fixture.h"
 #include "platform/rtl/rtl.h"
 #include "support/allocation_seams.h"
@@ -29,7 +30,7 @@ class CraftedListTest : public HardeningTest {
       std::string listed = name;
       for (char& c : listed)
         if (c == '/') c = '\\';
-      line += listed + " " + std::to_string(kPayloadDate) + " " + std::to_string(body.size()) + " ";
+      line += EntryTextOf(listed, kPayloadDate, static_cast<uint32_t>(body.size()));
     }
     return line + "*\r\n";
   }

@@ -1,4 +1,5 @@
 // The fault and bad-input fixture's payload, wizard walks, list and disk helpers.
+#include "format/block_archive.h"
 #include "hardening/hardening_fixture.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::string HardeningTest::RecordLine(const std::string& folder, const std::stri
   std::string line = letter + " VQ3K LITE 1.6B \"" + folder + "\" ";
   for (int b = 0; b < kPayloadBlockCount; ++b)
     for (const ArchiveEntry& e : BlockFiles(b))
-      line += e.name + " " + std::to_string(e.date) + " " + std::to_string(e.body.size()) + " ";
+      line += EntryTextOf(e.name, e.date, static_cast<uint32_t>(e.body.size()));
   return line + "*\r\n";
 }
 

@@ -48,7 +48,7 @@ TEST(DefaultPayload, BlocksHoldTheManifestsFiles) {
   uint32_t streamBytes = 0;
   for (const PayloadBlockRef& block : payloadBlocks) {
     EXPECT_TRUE(VerifyPayloadBlock(block.start, block.streamLength));
-    streams.emplace_back(block.start + 5, block.start + 5 + block.streamLength);
+    streams.emplace_back(block.start + kPayloadHeaderBytes, block.start + kPayloadHeaderBytes + block.streamLength);
     streamBytes += block.streamLength;
   }
   EXPECT_EQ(PayloadTotalKB, streamBytes / 1024);

@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include "codec/codec_test_support.h"
+#include "format/little_endian.h"
+#include "format/payload_block.h"
 #include "pack/pack_tool.h"
 #include "payload/payload_blocks.h"
 #include "payload_image.h"
@@ -31,7 +33,7 @@ std::string PeImage(const std::vector<std::pair<std::string, std::string>>& sect
   size_t data = image.size() + 40 * sections.size();
   std::string table, bodies;
   auto put32 = [](std::string& s, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>(v >> (8 * k));
+    StoreLittle32(reinterpret_cast<uint8_t*>(s.data()) + at, v);
   };
   for (const auto& [name, body] : sections) {
     std::string entry(40, '\0');
@@ -63,7 +65,7 @@ class PayloadReading : public PackToolTest {
     std::string section;
     for (int k = 0; k < kPayloadBlockCount; ++k) {
       std::string block = Read("out/block" + std::to_string(k) + ".bin");
-      streams.emplace_back(block.begin() + 5, block.end());
+      streams.emplace_back(block.begin() + kPayloadHeaderBytes, block.end());
       section += block;
     }
     Write("SETUP.EXE", PeImage({{".text", "code"}, {kPayloadSectionName, Str(PayloadDirectory(streams)) + section}}));

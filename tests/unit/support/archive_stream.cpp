@@ -1,4 +1,5 @@
 // Archive and literal-run stream builder for tests (see archive_stream.h).
+#include "format/block_archive.h"
 #include "support/archive_stream.h"
 
 #include "codec/output_checksum.h"
@@ -9,8 +10,8 @@
 std::vector<uint8_t> BuildBlockArchive(const std::vector<ArchiveEntry>& entries) {
   std::string text;
   for (const ArchiveEntry& e : entries)
-    text += e.name + ' ' + std::to_string(e.date) + ' ' + std::to_string(e.body.size()) + ' ';
-  text += '<';
+    text += EntryTextOf(e.name, e.date, static_cast<uint32_t>(e.body.size()));
+  text += static_cast<char>(kArchiveEndMark);
   for (const ArchiveEntry& e : entries) text += e.body;
   return std::vector<uint8_t>(text.begin(), text.end());
 }
