@@ -1,6 +1,7 @@
 // The BlockArchive's end mark and its entry text, read and written (block_archive.h).
 #include "format/block_archive.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -58,11 +59,13 @@ bool ReadArchiveEntry(const uint8_t* text, uint32_t end, uint32_t* pos,
 
   const uint32_t dateEnd = FieldEnd(text, end, nameEnd + 1);
   *pos = FieldEnd(text, end, dateEnd + 1) + 1;
+  assert(*pos > start);   // every entry read moves the walk on: it ends
   return true;
 }
 
 uint32_t WriteArchiveEntry(char* out, const char* name, uint32_t nameLength, uint32_t date,
                            uint32_t size) {
+  assert(std::memchr(name, kEntryFieldEnd, nameLength) == nullptr);   // a name holds no space
   std::memcpy(out, name, nameLength);
   char* p = out + nameLength;
   *p++ = kEntryFieldEnd;

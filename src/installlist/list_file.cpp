@@ -16,6 +16,7 @@
 // installation took back what it wrote, after an uninstall, and at close.
 #include "installlist/list_file.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -177,6 +178,7 @@ int32_t SaveLocked() {
   bool ownLeftOut = false;
   const uint32_t n = BuildSavedText(baseline, read ? &disk : nullptr, dropped, work, out,
                                     kMaxStoredText, kMaxParsedRecords, &ownLeftOut);
+  assert(n <= kMaxStoredText);   // the checksum behind the text still fits the buffer
   // A record of this run that the file cannot hold is never stored cut short, and the
   // file is not replaced without it.
   if (ownLeftOut) return kListNotSaved;

@@ -15,6 +15,7 @@
 // used up), or set 210 (compiler executable without marker) / 212 (folder length refused).
 #include "payload/extract_block.h"
 
+#include <cassert>
 #include <cstdio>
 #include <string>
 
@@ -97,6 +98,7 @@ bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
 
 uint8_t* Take(uint32_t size) {
   InstallerState& s = installerState;
+  assert(size <= s.blockRemaining);   // the caller checked the size against what is left
   uint8_t* body = s.blockCursor;
   s.blockCursor += size;
   s.blockRemaining -= size;
