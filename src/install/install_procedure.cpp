@@ -11,6 +11,7 @@
 #include "install/install_procedure.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "installlist/inspect_uninstall.h"
@@ -156,6 +157,18 @@ int32_t PrepareInstallation() {
   return CheckFolder(s.chosenFolder);
 }
 
+int32_t AppendRecordOfDecodedBlocks() {
+  const InstallerState& s = installerState;
+  static_assert(std::size(InstallerState{}.decodedBlocks) == kPayloadBlockCount);
+  // The record names what the payload layer decoded; the installation list takes it as
+  // plain text. ReadBlockArchive left each header text at the start of its block,
+  // headerLengths[k] bytes long.
+  HeaderText headers[kPayloadBlockCount];
+  for (int k = 0; k < kPayloadBlockCount; ++k)
+    headers[k] = HeaderText{s.decodedBlocks[k], s.decodedBlocks[k] ? s.headerLengths[k] : 0};
+  return AppendInstallationRecord(headers);
+}
+
 int32_t RunInstallation() {
   InstallerState& s = installerState;
   // Every block is decoded and checked before anything is written.
@@ -168,7 +181,7 @@ int32_t RunInstallation() {
 
   // The record goes to disk first: whatever happens from here on, even the end of the
   // process, the list names every file this installation may write.
-  if (AppendInstallationRecord() != 0) return RecordNotSaved;
+  if (AppendRecordOfDecodedBlocks() != 0) return RecordNotSaved;
   if (SaveInstallationList() != 0) {
     WithdrawInstallationRecord();
     return RecordNotSaved;

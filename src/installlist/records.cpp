@@ -4,8 +4,8 @@
 //
 // Record line, as this installer writes it:
 //   "A"  " "  productText  " "  '"' folder '"'  " "  entries  "*"  "\r\n"
-// where entries are the three blocks' header texts one after the other, each entry
-// "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
+// where entries are the installed blocks' header texts one after the other (handed in by
+// the install procedure), each entry "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
 // more than 30 characters after its start; a shorter piece of text is joined to the
 // line that follows it.
 #include "installlist/records.h"
@@ -137,15 +137,15 @@ int32_t MatchChosenFolder() {
   return 0;
 }
 
-int32_t AppendInstallationRecord() {
+int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   InstallerState& s = installerState;
   if (s.recordCount >= kMaxRecords) return kRecordNotAppended;
   InstallationRecord& r = s.records[s.recordCount];
   r = InstallationRecord{};
   r.lineStart = s.listLength;
-  uint32_t expected = 0;
+  uint64_t expected = 0;   // the line's length when every piece fits
   const auto append = [&expected](const char* text) {
-    expected += static_cast<uint32_t>(std::strlen(text));
+    expected += std::strlen(text);
     AppendListText(text);
   };
   append("A ");
@@ -153,8 +153,14 @@ int32_t AppendInstallationRecord() {
   append(" \"");
   append(s.chosenFolder);
   append("\" ");
-  for (const uint8_t* header : s.decodedBlocks)
-    if (header) append(reinterpret_cast<const char*>(header));
+  for (const HeaderText& header : headers) {
+    // The list appends zero-terminated text: a zero byte inside a header text would cut
+    // it short, and the length check below then refuses the line.
+    if (header.length == 0) continue;
+    const std::string text(reinterpret_cast<const char*>(header.bytes), header.length);
+    expected += header.length;
+    AppendListText(text.c_str());
+  }
   append("*\r\n");
   r.lineEnd = s.listLength;
   s.recordCount += 1;
