@@ -129,7 +129,7 @@ void TakeBackAttempt(const CreatedLevels& created) {
   if (filesGone && levelsGone) {
     WithdrawInstallationRecord();
   } else {
-    s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
+    MarkInstallationRecordFailed();
   }
   SaveInstallationList();
 }

@@ -193,6 +193,12 @@ void WithdrawInstallationRecord() {
   if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
 }
 
+void MarkInstallationRecordFailed() {
+  InstallerState& s = installerState;
+  if (s.recordCount == 0) return;
+  s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
+}
+
 std::string PerUserProgramsFolder() {
   const char* local = RtlGetEnv("LOCALAPPDATA");
   if (!local || !*local) return "";

@@ -26,6 +26,10 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers);
 // Takes the record that AppendInstallationRecord added last back out of the table and
 // the list text (its installation wrote nothing that stays).
 void WithdrawInstallationRecord();
+// Keeps the record that AppendInstallationRecord added last, marked as a failed removal
+// (its installation left files it could not take back): the inspect screen shows the
+// failure, and a later run can remove what is left.
+void MarkInstallationRecordFailed();
 
 // The folder a standard user can install into, as per-user installers do:
 // %LOCALAPPDATA%\Programs\qolm\VQ3K; empty when LOCALAPPDATA is not set or the folder
