@@ -10,6 +10,7 @@
 // what it cannot take back stays recorded, with the failure mark.
 #include "install/install_procedure.h"
 
+#include <cassert>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -87,6 +88,7 @@ int32_t RestoreLevels(char* folder, uint32_t n, uint32_t missing, bool create,
     const int made = RtlCreateFolder(folder);
     if (made == kRtlAccessDenied) return FolderAccessDenied;
     if (made != 0) return FolderNameError;
+    assert(created->count < kMaxFolderLevels);
     created->ends[created->count++] = n;
   }
   return InstallReady;
@@ -171,6 +173,8 @@ int32_t AppendRecordOfDecodedBlocks() {
 
 int32_t RunInstallation() {
   InstallerState& s = installerState;
+  // Only after PrepareInstallation returned 0, which it does only with both in place.
+  assert(s.payload && s.chosenFolder);
   // Every block is decoded and checked before anything is written.
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     ReadBlockArchive(s.payload[k].start + kPayloadHeaderBytes, s.payload[k].streamLength, k);

@@ -10,6 +10,7 @@
 // line that follows it.
 #include "installlist/records.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -174,6 +175,7 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   // whose files could not all be taken back can be inspected and removed in this run.
   const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
   const uint32_t q2 = FindQuote(q1 + 1, r.lineEnd);
+  assert(q1 < q2 && q2 < r.lineEnd);   // the whole line was written: both quotes are in it
   r.folder = CutText(q1 + 1, q2);
   r.description = CutText(r.lineStart + 2, q2 + 1);
   r.entriesStart = q2 + 2;
