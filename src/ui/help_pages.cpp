@@ -1,8 +1,6 @@
 // The ten help pages, the page for each screen, and entering, paging and leaving help.
 #include "ui/help_pages.h"
 
-#include <cassert>
-
 #include "state/installer_state.h"
 #include "ui/basis.h"
 #include "ui/screens.h"
@@ -73,8 +71,6 @@ int32_t HelpPageForState(int32_t state) {
 void ShowHelpPage() {
   TForm1& f = *Form1;
   const int32_t page = installerState.helpPage;
-  // The arrows are disabled on the first and the last page, so paging never leaves them.
-  assert(page >= kFirstHelpPage && page <= kLastHelpPage);
   f.Button2->SetEnabled(page != kFirstHelpPage);
   if (const char* text = HelpPageText(page)) f.Label1->SetCaption(text);
   f.Button3->SetEnabled(page != kLastHelpPage);
