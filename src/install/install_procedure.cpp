@@ -10,7 +10,9 @@
 // what it cannot take back stays recorded, with the failure mark.
 #include "install/install_procedure.h"
 
+#include <cassert>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "installlist/inspect_uninstall.h"
@@ -86,6 +88,7 @@ int32_t RestoreLevels(char* folder, uint32_t n, uint32_t missing, bool create,
     const int made = RtlCreateFolder(folder);
     if (made == kRtlAccessDenied) return FolderAccessDenied;
     if (made != 0) return FolderNameError;
+    assert(created->count < kMaxFolderLevels);
     created->ends[created->count++] = n;
   }
   return InstallReady;
@@ -128,7 +131,7 @@ void TakeBackAttempt(const CreatedLevels& created) {
   if (filesGone && levelsGone) {
     WithdrawInstallationRecord();
   } else {
-    s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
+    MarkInstallationRecordFailed();
   }
   SaveInstallationList();
 }
@@ -156,8 +159,22 @@ int32_t PrepareInstallation() {
   return CheckFolder(s.chosenFolder);
 }
 
+int32_t AppendRecordOfDecodedBlocks() {
+  const InstallerState& s = installerState;
+  static_assert(std::size(InstallerState{}.decodedBlocks) == kPayloadBlockCount);
+  // The record names what the payload layer decoded; the installation list takes it as
+  // plain text. ReadBlockArchive left each header text at the start of its block,
+  // headerLengths[k] bytes long.
+  HeaderText headers[kPayloadBlockCount];
+  for (int k = 0; k < kPayloadBlockCount; ++k)
+    headers[k] = HeaderText{s.decodedBlocks[k], s.decodedBlocks[k] ? s.headerLengths[k] : 0};
+  return AppendInstallationRecord(headers);
+}
+
 int32_t RunInstallation() {
   InstallerState& s = installerState;
+  // Only after PrepareInstallation returned 0, which it does only with both in place.
+  assert(s.payload && s.chosenFolder);
   // Every block is decoded and checked before anything is written.
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     ReadBlockArchive(s.payload[k].start + kPayloadHeaderBytes, s.payload[k].streamLength, k);
@@ -168,7 +185,7 @@ int32_t RunInstallation() {
 
   // The record goes to disk first: whatever happens from here on, even the end of the
   // process, the list names every file this installation may write.
-  if (AppendInstallationRecord() != 0) return RecordNotSaved;
+  if (AppendRecordOfDecodedBlocks() != 0) return RecordNotSaved;
   if (SaveInstallationList() != 0) {
     WithdrawInstallationRecord();
     return RecordNotSaved;

@@ -18,6 +18,10 @@ enum : int32_t {
 };
 
 int32_t PrepareInstallation();
+// Appends the record line of the installation in chosenFolder with the header texts of
+// the blocks that ReadBlockArchive decoded, block 0 first: AppendInstallationRecord's
+// result. RunInstallation does this once every block is read.
+int32_t AppendRecordOfDecodedBlocks();
 // 0, FolderNameError, FolderAccessDenied, RecordNotSaved, or an extractStatus of 100 or
 // more.
 int32_t RunInstallation();

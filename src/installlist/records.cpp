@@ -4,12 +4,13 @@
 //
 // Record line, as this installer writes it:
 //   "A"  " "  productText  " "  '"' folder '"'  " "  entries  "*"  "\r\n"
-// where entries are the three blocks' header texts one after the other, each entry
-// "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
+// where entries are the installed blocks' header texts one after the other (handed in by
+// the install procedure), each entry "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
 // more than 30 characters after its start; a shorter piece of text is joined to the
 // line that follows it.
 #include "installlist/records.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -137,15 +138,15 @@ int32_t MatchChosenFolder() {
   return 0;
 }
 
-int32_t AppendInstallationRecord() {
+int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   InstallerState& s = installerState;
   if (s.recordCount >= kMaxRecords) return kRecordNotAppended;
   InstallationRecord& r = s.records[s.recordCount];
   r = InstallationRecord{};
   r.lineStart = s.listLength;
-  uint32_t expected = 0;
+  uint64_t expected = 0;   // the line's length when every piece fits
   const auto append = [&expected](const char* text) {
-    expected += static_cast<uint32_t>(std::strlen(text));
+    expected += std::strlen(text);
     AppendListText(text);
   };
   append("A ");
@@ -153,8 +154,14 @@ int32_t AppendInstallationRecord() {
   append(" \"");
   append(s.chosenFolder);
   append("\" ");
-  for (const uint8_t* header : s.decodedBlocks)
-    if (header) append(reinterpret_cast<const char*>(header));
+  for (const HeaderText& header : headers) {
+    // The list appends zero-terminated text: a zero byte inside a header text would cut
+    // it short, and the length check below then refuses the line.
+    if (header.length == 0) continue;
+    const std::string text(reinterpret_cast<const char*>(header.bytes), header.length);
+    expected += header.length;
+    AppendListText(text.c_str());
+  }
   append("*\r\n");
   r.lineEnd = s.listLength;
   s.recordCount += 1;
@@ -168,6 +175,7 @@ int32_t AppendInstallationRecord() {
   // whose files could not all be taken back can be inspected and removed in this run.
   const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
   const uint32_t q2 = FindQuote(q1 + 1, r.lineEnd);
+  assert(q1 < q2 && q2 < r.lineEnd);   // the whole line was written: both quotes are in it
   r.folder = CutText(q1 + 1, q2);
   r.description = CutText(r.lineStart + 2, q2 + 1);
   r.entriesStart = q2 + 2;
@@ -185,6 +193,12 @@ void WithdrawInstallationRecord() {
   r = InstallationRecord{};
   s.recordCount -= 1;
   if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
+}
+
+void MarkInstallationRecordFailed() {
+  InstallerState& s = installerState;
+  if (s.recordCount == 0) return;
+  s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
 }
 
 std::string PerUserProgramsFolder() {

@@ -2,20 +2,34 @@
 // the suggested folder, matching the chosen folder, appending a new record line.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 void ParseInstallationList();
 int32_t MatchChosenFolder();        // 1 on a match (removalRecord set, entries loaded)
 
-// Appends the record line of an installation in chosenFolder with the header texts of
-// the decoded blocks, and adds the record to the table as a live one (folder,
-// description and entry offset set as a parse would set them). kRecordNotAppended, and
-// nothing added, when the table is full or the line does not fit the list whole.
+// The file entries of one installed block as the record line takes them: the block's
+// header text ("name date size " per entry), length bytes without the end mark. The
+// install procedure hands them over; this layer never reads the payload's own state.
+struct HeaderText {
+  const uint8_t* bytes;   // may be null when length is 0
+  uint32_t length;
+};
+
+// Appends the record line of an installation in chosenFolder with the given header
+// texts, one after the other in the order given, and adds the record to the table as a
+// live one (folder, description and entry offset set as a parse would set them).
+// kRecordNotAppended, and nothing added, when the table is full or the line does not
+// fit the list whole (a header text holding a zero byte never does).
 constexpr int32_t kRecordNotAppended = 1;
-int32_t AppendInstallationRecord();
+int32_t AppendInstallationRecord(std::span<const HeaderText> headers);
 // Takes the record that AppendInstallationRecord added last back out of the table and
 // the list text (its installation wrote nothing that stays).
 void WithdrawInstallationRecord();
+// Keeps the record that AppendInstallationRecord added last, marked as a failed removal
+// (its installation left files it could not take back): the inspect screen shows the
+// failure, and a later run can remove what is left.
+void MarkInstallationRecordFailed();
 
 // The folder a standard user can install into, as per-user installers do:
 // %LOCALAPPDATA%\Programs\qolm\VQ3K; empty when LOCALAPPDATA is not set or the folder

@@ -1,5 +1,6 @@
-// The one process-wide record of an installer run, with the fixed capacities and the
-// types that every subsystem reads and writes. Nothing it refers to is ever freed.
+// The one process-wide record of an installer run, its fields grouped by the layer that
+// writes them, with the fixed capacities and the types that every subsystem reads and
+// writes. Nothing it refers to is ever freed.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,7 @@ constexpr uint32_t kMaxFolderLength = kFolderBytes - 1;
 // each loaded name has a slot of this size, so stepping through records reuses memory.
 constexpr uint32_t kMaxEntryNameLength = kWindowsPathLimit;
 constexpr uint32_t kEntryNameBytes = kMaxEntryNameLength + 1;
+static_assert(kMaxRecords == kMaxParsedRecords + 1, "one slot for the appended record");
 
 extern const char* const productText;          // "VQ3K LITE 1.6B"
 
@@ -63,22 +65,32 @@ struct FileEntry {
 struct PayloadBlockRef;   // payload/payload_blocks.h
 struct LineKeySet;        // installlist/list_merge.h
 
+// Grouped by owner: only the layer a group names writes its fields (an exception is
+// named at its field); any layer may read them.
 struct InstallerState {
-  // Wizard and help
+  // Wizard (ui): the screen shown and the user's answers.
   int32_t wizardState;
   int32_t savedState;
-  int32_t helpPage;
-  int32_t detailCursor;
+  int32_t helpPage;                // 1 to 10 while in help
+  int32_t detailCursor;            // index into entries of the file the details screen shows
   int32_t uninstallModified;
 
-  // Folders
+  // Start-up (ui/startup.cpp): set once before the first screen, read-only after. It
+  // also takes the buffers below from the allocators (chosenFolder, listText, records,
+  // entries); their contents belong to the groups that follow.
   const char* programFilesFolder;
   const char* tempFolder;
   const char* tmpFolder;
-  char* chosenFolder;              // kFolderBytes from the TextArena
   SystemFolders systemFolders;     // the folders no installation may be or contain
+  const PayloadBlockRef* payload;  // the kPayloadBlockCount blocks this run installs
+  uint32_t payloadLongestName;     // the longest file name in them (PayloadLongestName)
 
-  // Installation list
+  // The installation folder, shared by design: suggested by the installation list,
+  // typed, browsed or offered in the wizard (ui), rewritten by the install procedure
+  // (a backslash at each level it creates); extraction installs into it.
+  char* chosenFolder;              // kFolderBytes from the TextArena
+
+  // Installation list (installlist).
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
   uint32_t listLength;
   int32_t listChanged;
@@ -90,11 +102,11 @@ struct InstallerState {
                                    //   save's scratch (list_merge.h), at the first use
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
-  uint32_t currentRecord;
+  uint32_t currentRecord;          // also stepped by the wizard's inspect screen (ui)
   const char* currentFolder;
   const char* currentDescription;
   int32_t versionNotice;
-  int32_t removalRecord;
+  int32_t removalRecord;           // also set to -1 by the wizard at each Next (ui)
   int32_t loadedRecord;            // -1 at start
   int8_t statusLetter;
   FileEntry* entries;              // kMaxEntries from the TextArena
@@ -104,10 +116,9 @@ struct InstallerState {
   uint32_t modifiedCount;
   uint32_t missingCount;
 
-  // Install
-  const PayloadBlockRef* payload;  // the kPayloadBlockCount blocks this run installs
-  uint32_t payloadLongestName;     // the longest file name in them (PayloadLongestName)
-  uint8_t* decodedBlocks[3];
+  // Extraction (payload): the decoded blocks and the running outcome. The install
+  // procedure zeroes extractStatus, filesWritten and bytesWritten at each attempt.
+  uint8_t* decodedBlocks[3];       // each begins with its header text
   uint32_t decodedLengths[3];      // bytes of each decoded block
   uint32_t headerLengths[3];       // bytes of its header text, before the end mark
   uint32_t blockRemaining;
@@ -115,7 +126,9 @@ struct InstallerState {
   int32_t extractStatus;
   uint32_t filesWritten;
   uint32_t bytesWritten;
-  int32_t elapsedTime;
+
+  // Install procedure (install).
+  int32_t elapsedTime;             // the start time, then the elapsed time, in 1/100 s
 };
 
 // The values a run starts with: zero, but no record loaded.

@@ -2,6 +2,7 @@
 // enabled state of Form1's controls for each of its screens.
 #include "ui/screens.h"
 
+#include <cassert>
 #include <string>
 
 #include "installlist/inspect_uninstall.h"
@@ -169,6 +170,7 @@ void ShowRecordStatus() {
 
 void ShowNextDetail(int32_t step) {
   InstallerState& s = installerState;
+  assert(s.entryCount <= kMaxEntries);   // the walk below indexes entries up to entryCount
   bool back = true, forward = true;
   int found = 0;
   int64_t index;

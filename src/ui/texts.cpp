@@ -1,6 +1,8 @@
 // The wizard's shared and formatted texts.
 #include "ui/texts.h"
 
+#include <cassert>
+
 #include "install/install_procedure.h"
 #include "platform/rtl/rtl.h"
 
@@ -21,10 +23,16 @@ const char* const kDamagedDataMessage =
 // Room for a line of fixed text with up to four formatted 32-bit numbers.
 constexpr size_t kNumberLineBytes = 160;
 
+// Whether RtlFormat's answer says the whole line fit its buffer.
+constexpr bool LineFit(int length) { return length >= 0 && length < int{kNumberLineBytes}; }
+
 std::string InspectedCountsText(uint32_t modified, uint32_t missing) {
   char line[kNumberLineBytes];
-  RtlFormat(line, sizeof line, "Installation inspected, %u file(s) found modified and %u missing",
-           modified, missing);
+  [[maybe_unused]] const int length =
+      RtlFormat(line, sizeof line,
+                "Installation inspected, %u file(s) found modified and %u missing", modified,
+                missing);
+  assert(LineFit(length));
   return line;
 }
 
@@ -36,9 +44,11 @@ std::string DetailText(const FileEntry& entry) {
 std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
                            int32_t elapsedTime, const char* folder) {
   char line[kNumberLineBytes];
-  RtlFormat(line, sizeof line,
-           "Installation is completed ** %u files, total %u kB (from %u kB in %d ms).",
-           filesWritten, bytesWritten / 1024, payloadKB, elapsedTime * 10);
+  [[maybe_unused]] const int length =
+      RtlFormat(line, sizeof line,
+                "Installation is completed ** %u files, total %u kB (from %u kB in %d ms).",
+                filesWritten, bytesWritten / 1024, payloadKB, elapsedTime * 10);
+  assert(LineFit(length));
   return std::string(line) + "\nFiles README.TXT and INSTALL.TXT are found in folder\n\"" +
          folder + "\"";
 }
@@ -51,8 +61,9 @@ std::string FailureText(int32_t result) {
     case TempFolderMissing: return "Environment variable TEMP (TMP) is not correct set!";
     default: {
       char line[kNumberLineBytes];
-      RtlFormat(line, sizeof line, "Installation failed (system error %u)",
-               static_cast<uint32_t>(result));
+      [[maybe_unused]] const int length = RtlFormat(
+          line, sizeof line, "Installation failed (system error %u)", static_cast<uint32_t>(result));
+      assert(LineFit(length));
       return line;
     }
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "install/install_procedure.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "payload/extract_block.h"
@@ -65,7 +66,7 @@ void WriteListSeed(const fs::path& path, const std::vector<std::vector<uint8_t>>
     std::fprintf(stderr, "make_seeds: extraction ended with status %d\n", s.extractStatus);
     std::exit(1);
   }
-  AppendInstallationRecord();
+  AppendRecordOfDecodedBlocks();
   Write(path, listText, s.listLength);
   fs::remove_all(kListFixtureFolder);
   fs::create_directories(kListFixtureFolder);

@@ -3,6 +3,7 @@
 // change means on screen.
 #include "platform/vcl/vcl.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -270,6 +271,7 @@ void TForm::SettleFocus() {
 void TForm::BeginEvent() { ++eventDepth_; }
 
 void TForm::EndEvent() {
+  assert(eventDepth_ > 0);   // one EndEvent for each BeginEvent
   if (--eventDepth_ == 0) SettleFocus();
 }
 

@@ -257,6 +257,47 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   EXPECT_EQ(installerState.recordCount, 1u);
 }
 
+// A failed attempt takes back its files, its folder and its record. A file it cannot
+// delete keeps the record, saved and marked as a failed removal, so that the inspect
+// screen shows the failure and a later run can remove what is left.
+TEST_F(RunTest, FailedAttemptKeepsItsRecordOnlyWhileAFileStays) {
+  struct Case {
+    const char* what;
+    bool fileStays;
+  } cases[] = {{"everything taken back", false}, {"README.TXT cannot be deleted", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    installerState.removalRecord = -1;
+    RtlClearFaults();
+    ASSERT_TRUE(
+        RtlArmFault({RtlOperation::OpenFile, 0, "STDIO.H", "w", RtlFaultEffect::Fail, 0, false}));
+    if (c.fileStays) {
+      ASSERT_TRUE(RtlArmFault(
+          {RtlOperation::DeleteFile, 0, "README.TXT", nullptr, RtlFaultEffect::Fail, 0, false}));
+    }
+    const std::string folder = Dir("failed" + std::to_string(n++));
+    SetChosenFolder(folder);
+    ASSERT_EQ(PrepareInstallation(), InstallReady);
+    EXPECT_EQ(RunInstallation(), 116);
+    RtlClearFaults();
+    EXPECT_EQ(fs::exists(folder + "/README.TXT"), c.fileStays);
+    if (!c.fileStays) {
+      EXPECT_FALSE(fs::exists(folder));
+      EXPECT_EQ(installerState.recordCount, 0u);
+      EXPECT_EQ(ListText(), "");
+      continue;
+    }
+    ASSERT_EQ(installerState.recordCount, 1u);
+    EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
+    EXPECT_NE(installerState.records[0].lineEnd, 0u);
+    EXPECT_EQ(StoredListText(ReadFile(ListPath())), ListText());
+    EXPECT_EQ(ListText().rfind("A VQ3K LITE 1.6B \"" + Chosen() + "\" README.TXT ", 0), 0u)
+        << ListText();
+  }
+}
+
 TEST_F(RunTest, EarlierInstallationIsReplacedInTheSavedList) {
   fs::create_directory(Dir("keep"));
   const std::string kept = Line(Dir("keep"), Entry("K.TXT", kDate, 1));

@@ -40,7 +40,7 @@ class ListMergeTest : public ListFixture {
     }
     if (!install.empty()) {
       SetChosenFolder(Dir(install));
-      AppendInstallationRecord();
+      AppendInstallationRecord({});
     }
   }
 };
@@ -152,7 +152,7 @@ class SaveRaceTest : public ListMergeTest {
     LoadInstallationList();
     ParseInstallationList();
     SetChosenFolder(Dir("other-run"));
-    AppendInstallationRecord();
+    AppendInstallationRecord({});
     _exit(SaveInstallationList());
   }
   // Whether the other run ended within the deadline, with its status.

@@ -1,6 +1,9 @@
 // Installation records: parsing the list text (line ends, live records, the current
 // record and the suggested folder, the same-version rule, the early end, the record
 // limit), matching the chosen folder, and the record line of a new installation.
+#include <string_view>
+#include <vector>
+
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_fixture.h"
 #include "installlist/records.h"
@@ -15,6 +18,12 @@ class RecordsTest : public ListFixture {
   }
   std::string Chosen() const { return folder_; }
 };
+
+// A header text as the install procedure hands it in: the bytes of text, all of them.
+HeaderText Header(std::string_view text) {
+  return HeaderText{reinterpret_cast<const uint8_t*>(text.data()),
+                    static_cast<uint32_t>(text.size())};
+}
 
 const std::string kEntries = "README.TXT 13007 10 ";
 
@@ -182,7 +191,7 @@ TEST_F(RecordsTest, OnlyForeignLinesLeaveNoRecordAndStay) {
   EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
   fs::create_directory(Dir("new"));
   SetChosenFolder(Dir("new"));
-  ASSERT_EQ(AppendInstallationRecord(), 0);
+  ASSERT_EQ(AppendInstallationRecord({}), 0);
   ASSERT_EQ(SaveInstallationList(), 0);
   EXPECT_EQ(StoredListText(ReadFile(ListPath())), "A VQ3K LITE 1.6B \"" + Dir("new") + "\" *\r\n" + foreign);
 }
@@ -200,9 +209,9 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
   EXPECT_EQ(std::string(installerState.currentFolder), Dir("d248"));
 
   SetChosenFolder(Dir("new"));
-  std::string header = "NEW.TXT 13007 3 ";
-  installerState.decodedBlocks[0] = reinterpret_cast<uint8_t*>(header.data());
-  AppendInstallationRecord();
+  const std::string header = "NEW.TXT 13007 3 ";
+  const HeaderText headers[] = {Header(header)};
+  AppendInstallationRecord(headers);
   SaveInstallationList();
 
   SetListText("");
@@ -271,10 +280,9 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
   WriteFile(ListPath(), StoredList(old));   // the file this run loaded
   Parse(old);
   SetChosenFolder(Dir("new"));
-  std::string headers[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};
-  for (int k = 0; k < 3; ++k)
-    installerState.decodedBlocks[k] = reinterpret_cast<uint8_t*>(headers[k].data());
-  AppendInstallationRecord();
+  const std::string texts[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};
+  const HeaderText headers[] = {Header(texts[0]), Header(texts[1]), Header(texts[2])};
+  AppendInstallationRecord(headers);
 
   const std::string line = "A VQ3K LITE 1.6B \"" + Dir("new") +
                            "\" A.TXT 13007 1 B.TXT 13007 2 VQ3K.EXE 13008 300 *\r\n";
@@ -295,6 +303,42 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
             "VQ3K LITE 1.6B \"" + Dir("new") + "\"");
 }
 
+// The record takes each header text to the length handed in, not to a zero byte or an
+// end mark after it; a text that the line cannot hold whole refuses the record.
+TEST_F(RecordsTest, HeaderTextsAreTakenToTheirLength) {
+  const std::string prefix = "A VQ3K LITE 1.6B \"C:\\new\" ";
+  // A decoded block: the header, its end mark, a body; and one whose header holds a zero.
+  const std::string block = "A.TXT 13007 1 <x";
+  const std::string zero = std::string("B.TXT 1 2 ") + '\0' + "C.TXT 3 4 ";
+  struct Case {
+    const char* what;
+    std::vector<HeaderText> headers;
+    const char* entries;   // nullptr: not appended
+  } cases[] = {
+      {"a header text stops at its length, before the end mark",
+       {HeaderText{reinterpret_cast<const uint8_t*>(block.data()), 14}}, "A.TXT 13007 1 "},
+      {"texts one after the other, empty ones add nothing",
+       {Header("A 1 2 "), Header(""), HeaderText{nullptr, 0}, Header("B 3 4 ")}, "A 1 2 B 3 4 "},
+      {"no header texts: no entries", {}, ""},
+      {"a zero byte inside a text: the line would lose entries", {Header(zero)}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    SetChosenFolder("C:\\new");
+    const int32_t result = AppendInstallationRecord(c.headers);
+    if (!c.entries) {
+      EXPECT_EQ(result, kRecordNotAppended);
+      EXPECT_EQ(ListText(), "");
+      EXPECT_EQ(installerState.recordCount, 0u);
+      continue;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ListText(), prefix + c.entries + "*\r\n");
+    EXPECT_EQ(installerState.recordCount, 1u);
+  }
+}
+
 // A line that does not fit the list whole would not name every file of the
 // installation: it is not appended at all, and the installation is refused.
 TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
@@ -303,16 +347,15 @@ TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
   std::fill(list_.begin(), list_.end(), 'z');
   installerState.listLength = start;
   SetChosenFolder(std::string(30, 'F'));
-  std::string headers[3] = {"X 1 2 ", "", ""};
-  for (int k = 0; k < 3; ++k)
-    installerState.decodedBlocks[k] = reinterpret_cast<uint8_t*>(headers[k].data());
-  EXPECT_EQ(AppendInstallationRecord(), kRecordNotAppended);
+  const std::string text = "X 1 2 ";
+  const HeaderText headers[] = {Header(text), Header(""), Header("")};
+  EXPECT_EQ(AppendInstallationRecord(headers), kRecordNotAppended);
   EXPECT_EQ(installerState.listLength, start);
   EXPECT_EQ(installerState.recordCount, 0u);
 
   // With room, the new record is one like the parsed ones.
   installerState.listLength = 0;
-  EXPECT_EQ(AppendInstallationRecord(), 0);
+  EXPECT_EQ(AppendInstallationRecord(headers), 0);
   const InstallationRecord& r = installerState.records[0];
   EXPECT_EQ(std::string(r.folder), std::string(30, 'F'));
   EXPECT_EQ(std::string(r.description), "VQ3K LITE 1.6B \"" + std::string(30, 'F') + "\"");
