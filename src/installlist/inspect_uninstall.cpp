@@ -38,7 +38,6 @@
 namespace {
 
 constexpr char kEntriesEnd = '*';
-constexpr int8_t kHighestManagedLetter = 'A';
 // The compiler executable is read in pieces of this size when its stamp is looked for.
 constexpr uint32_t kStampReadBytes = 16384;
 

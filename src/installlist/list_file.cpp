@@ -140,12 +140,15 @@ void LoadInstallationList() {
 }
 
 void AppendListText(const char* text) {
+  if (text) AppendListBytes(text, std::strlen(text));
+}
+
+void AppendListBytes(const char* bytes, size_t length) {
   InstallerState& s = installerState;
-  if (!s.listText || !text) return;
-  size_t length = std::strlen(text);
-  if (s.listLength + length + 1 >= kListTextBytes) return;
-  std::memcpy(s.listText + s.listLength, text, length + 1);
+  if (!s.listText || s.listLength + length + 1 >= kListTextBytes) return;
+  std::memcpy(s.listText + s.listLength, bytes, length);
   s.listLength += static_cast<uint32_t>(length);
+  s.listText[s.listLength] = '\0';
 }
 
 void DropRecordLine(InstallationRecord* record) {

@@ -2,10 +2,14 @@
 // format/list_container.h). Loaded once at start-up; saved whenever the run changed it
 // and the change must be on disk.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 void LoadInstallationList();
+// Appends text (or length bytes) to the list text, kept zero-terminated; nothing when the
+// list buffer has no room for all of it.
 void AppendListText(const char* text);
+void AppendListBytes(const char* bytes, size_t length);
 
 // Writes the list of this run's live records to the file when listChanged is set,
 // merged with what other runs saved meanwhile; the file is replaced in one step or left

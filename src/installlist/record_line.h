@@ -9,6 +9,11 @@
 struct InstallationRecord;
 struct SystemFolders;
 
+// The status letter that opens a record line ("A " for this installer's lines). A record
+// whose letter comes later is another version's: it is shown, never inspected, removed
+// or overwritten.
+constexpr int8_t kHighestManagedLetter = 'A';
+
 // One past the line feed that ends the record line starting at start in text[0, length),
 // or 0 when no line feed there ends one (a line ends only at a line feed more than 30
 // characters after its start).

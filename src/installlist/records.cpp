@@ -5,9 +5,9 @@
 // Record line, as this installer writes it:
 //   "A"  " "  productText  " "  '"' folder '"'  " "  entries  "*"  "\r\n"
 // where entries are the installed blocks' header texts one after the other (handed in by
-// the install procedure), each entry "name date size " (date: a DOS date; size: bytes). A line ends only at a line feed
-// more than 30 characters after its start; a shorter piece of text is joined to the
-// line that follows it.
+// the install procedure), each entry "name date size " (format/block_archive.h; date: a
+// DOS date; size: bytes). A line ends only at a line feed more than 30 characters after
+// its start; a shorter piece of text is joined to the line that follows it.
 #include "installlist/records.h"
 
 #include <cassert>
@@ -155,12 +155,12 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   append(s.chosenFolder);
   append("\" ");
   for (const HeaderText& header : headers) {
-    // The list appends zero-terminated text: a zero byte inside a header text would cut
-    // it short, and the length check below then refuses the line.
-    if (header.length == 0) continue;
-    const std::string text(reinterpret_cast<const char*>(header.bytes), header.length);
+    // The list text is zero-terminated: a header text with a zero byte in it is left
+    // out, and the length check below then refuses the line.
+    const char* text = reinterpret_cast<const char*>(header.bytes);
     expected += header.length;
-    AppendListText(text.c_str());
+    if (header.length != 0 && !std::memchr(text, 0, header.length))
+      AppendListBytes(text, header.length);
   }
   append("*\r\n");
   r.lineEnd = s.listLength;

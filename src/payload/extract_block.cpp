@@ -7,7 +7,8 @@
 //
 // The BlockArchive's layout and the reading of its header entries are block_archive.h's.
 // After reading, the end mark is replaced by a zero, so decodedBlocks[k] is the header
-// text as a zero-terminated text (the installation record copies it).
+// text as a zero-terminated text, headerLengths[k] bytes long (the install procedure
+// hands it to the installation record).
 //
 // extractStatus: +10 per block written; once it is 100 or more later calls do nothing.
 // Failures add 101 (not decoded), 103 (no end mark), 104 (size larger than what is

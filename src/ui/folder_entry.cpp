@@ -30,7 +30,9 @@ bool IsAcceptableFolder() {
 }
 
 // Equal after setting bit 5 of every single-byte character, so ASCII letters match in
-// either case; a two-byte character matches only itself.
+// either case; a two-byte character matches only itself. This is the dialog's own rule,
+// as the window's design has it, looser than the names' (format/ascii_text.h): it also
+// pairs "@" with "`" and "[" with "{".
 static bool SameComponent(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length;) {
     const size_t bytes = PathCharLength(a, i, length) == 2 || PathCharLength(b, i, length) == 2 ? 2 : 1;

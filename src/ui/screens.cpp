@@ -6,6 +6,7 @@
 #include <string>
 
 #include "installlist/inspect_uninstall.h"
+#include "installlist/record_line.h"
 #include "state/installer_state.h"
 #include "ui/basis.h"
 #include "ui/texts.h"
@@ -148,7 +149,7 @@ void ShowRecordStatus() {
   TForm1& f = *Form1;
   const InstallerState& s = installerState;
   if (s.entryCount == 0) {
-    if (s.statusLetter > 'A')
+    if (s.statusLetter > kHighestManagedLetter)
       f.Label1->SetCaption("New installation");
     else if (CurrentRecordRemovalFailed())
       f.Label1->SetCaption("Error, some file(s)/folder was not removed");
@@ -163,7 +164,7 @@ void ShowRecordStatus() {
     f.Button1->SetEnabled(true);
   }
   f.Edit1->SetText(s.currentDescription ? s.currentDescription : "");
-  f.Button3->SetEnabled(s.entryCount != 0 && s.statusLetter <= 'A');
+  f.Button3->SetEnabled(s.entryCount != 0 && s.statusLetter <= kHighestManagedLetter);
   f.Button5->SetEnabled(s.currentRecord != 0);
   f.Button6->SetEnabled(s.currentRecord + 1 < s.recordCount);
 }
