@@ -102,8 +102,7 @@ void SetBitReaderAt(const BitCursor& cursor) {
 }
 
 uint32_t ReadLengthNibble() {
-  uint32_t nibble = ReadBits(kLengthNibbleBits);
-  return nibble == 0 ? kAbsentCodeLength : nibble;
+  return CodeLengthOfNibble(ReadBits(kLengthNibbleBits));
 }
 
 uint32_t ReadNumber() { return ReadNumberWith(ReadBits); }

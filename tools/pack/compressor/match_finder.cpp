@@ -25,7 +25,6 @@
 #include <algorithm>
 
 #include "codec/stream_format.h"
-#include "parse_model.h"
 
 namespace {
 

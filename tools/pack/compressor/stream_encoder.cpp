@@ -7,6 +7,7 @@
 
 #include "code_lengths.h"
 #include "codec/output_checksum.h"
+#include "stream_bit_writer.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::vector<uint8_t> EncodeStream(const uint8_t* data, uint32_t outputLength,
     out.Bits(codes[symbol], lengths[symbol]);
     switch (step.kind) {
       case StepKind::LiteralRun:
-        if (step.count > kLongLiteralRunIndex) out.Number(step.count - (kLongLiteralRunIndex + 1));
+        if (step.count >= kLongLiteralRunBase) out.Number(step.count - kLongLiteralRunBase);
         for (uint32_t k = 0; k < step.count; ++k) out.Bits(data[position + k], kLiteralBits);
         break;
       case StepKind::Copy:
