@@ -3,6 +3,7 @@
 // bits than it holds. Also the stream's two small codes (length nibble, NumberCode) and
 // the block header. Every read writes its two trace texts (TracedRead).
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -104,6 +105,7 @@ inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
     std::memcpy(target, source, n);
   } else {
     // The stream holds a byte beyond the last one read from: end stays within it.
+    assert((c.bit >> 3) + n < c.length);
     for (uint32_t k = 0; k < n; ++k)
       target[k] = uint8_t(source[k] << shift | source[k + 1] >> (8 - shift));
   }

@@ -29,6 +29,7 @@
 #include "optimal_parse.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -184,8 +185,10 @@ class WindowParser {
 
     // Every step covers `count` bytes, so the path is read back from the end.
     std::vector<ParseStep> reversed;
-    for (uint32_t i = span; i > 0; i -= static_cast<uint32_t>(step_[i].count))
+    for (uint32_t i = span; i > 0; i -= static_cast<uint32_t>(step_[i].count)) {
+      assert(step_[i].count != 0 && step_[i].count <= i);
       reversed.push_back(step_[i]);
+    }
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
     start = path_[span];
   }

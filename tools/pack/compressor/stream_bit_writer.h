@@ -3,6 +3,7 @@
 // bits. Besides raw bits it writes the stream's two small codes, the NumberCode and the
 // length nibble, as codec/small_codes.h spells them.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ class StreamBitWriter {
  public:
   // The low n bits of value, highest first (n 0..32).
   void Bits(uint32_t value, uint32_t n) {
+    assert(n <= 32);
     for (uint32_t i = n; i-- > 0;) {
       accumulator_ = accumulator_ << 1 | ((value >> i) & 1);
       if (++pending_ == 8) {

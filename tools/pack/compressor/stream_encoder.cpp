@@ -5,6 +5,8 @@
 // the byte boundary.
 #include "stream_encoder.h"
 
+#include <cassert>
+
 #include "code_lengths.h"
 #include "codec/output_checksum.h"
 #include "stream_bit_writer.h"
@@ -43,6 +45,7 @@ uint64_t StepExtraBits(const ParseStep& step) {
 
 void WriteCount(StreamBitWriter& out, uint32_t ga, uint32_t count) {
   const CountClass& cls = kCountClasses[ga];
+  assert(CountClassOf(count) == ga);
   if (cls.numberCode)
     out.Number(count - cls.base);
   else
@@ -90,14 +93,18 @@ std::vector<uint8_t> EncodeStream(const uint8_t* data, uint32_t outputLength,
         break;
       case StepKind::Copy:
       case StepKind::HistoryRelative:
+        assert(OffsetClassOf(step.offset) == step.go);
         WriteCount(out, step.ga, step.count);
         out.Bits(step.offset - OffsetClassBase(step.go), OffsetClassBits(step.go));
         break;
       case StepKind::HistoryRepeat:
+        // A class without count bits repeats the one count it stands for.
+        assert(step.ga >= kFirstCountClassWithExtraBits || step.count == kCountClasses[step.ga].base);
         if (step.ga >= kFirstCountClassWithExtraBits) WriteCount(out, step.ga, step.count);
         break;
     }
     position += step.count;
   }
+  assert(position == outputLength);   // the steps cover the block
   return out.Finish();
 }
