@@ -181,7 +181,7 @@ constexpr uint32_t CountClassOf(uint32_t count) {
 
 // ---- Offset classes (go) ----------------------------------------------------------------
 // Class go has go + 4 extra bits (bitIO) and covers 2^(go+4) - 15 .. 2^(go+5) - 16: an
-// offset plus 15 lies between two powers of two, and the upper one names its class.
+// offset plus 15 lies from 2^(go+4) up to below 2^(go+5), so its bit width names its class.
 constexpr uint32_t kOffsetClassFirstBits = 4;       // bitIO of class 0
 constexpr uint32_t kOffsetBias = 15;                // 2^(go+4) - offset of the class's first
 constexpr uint32_t OffsetClassBits(uint32_t go) { return go + kOffsetClassFirstBits; }
