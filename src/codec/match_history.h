@@ -29,7 +29,8 @@ inline void StartBlockHistory(MatchHistory& history) { history.slot = 0; }
 // the next slot, 5 wrapping to 0. The first copy of a block thus lands in slot 1.
 inline void RecordCopy(MatchHistory& history, uint32_t value, uint32_t offset,
                        uint32_t count) {
-  assert(value & kCopyClassGroup);
+  // A copy-class value, or 0: the class of an entry no copy has written yet.
+  assert((value & (kLiteralRunGroup | kHistoryRelativeGroup | kHistoryRepeatGroup)) == 0);
   history.slot = history.slot + 1 == kHistorySize ? 0 : history.slot + 1;
   history.entries[history.slot] = MatchEntry{value, offset, count};
 }
