@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/bit_reader.h"
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
@@ -100,6 +101,9 @@ class CodecTest : public ::testing::Test {
     std::filesystem::current_path(scratch_);
     matchHistory = MatchHistory{};
     decoderTrace = DecoderTrace{0, nullptr};
+    // No stream and an empty reader, whatever the test before left in it.
+    SetDecoderStream(nullptr, 0);
+    StartBitReader();
   }
   void TearDown() override {
     if (decoderTrace.sink) std::fclose(decoderTrace.sink);
