@@ -114,6 +114,13 @@ class CodecTest : public ::testing::Test {
     std::filesystem::remove_all(scratch_);
   }
 
+  // Points the BitReader at bytes (kept by the fixture) and empties it.
+  void Start(const std::vector<uint8_t>& bytes) {
+    kept_.push_back(bytes);
+    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
+    StartBitReader();
+  }
+
   // Decodes bytes as the stream; returns whether a buffer came back, its bytes in *out.
   bool Decode(const std::vector<uint8_t>& stream, std::string* out = nullptr) {
     kept_.push_back(stream);

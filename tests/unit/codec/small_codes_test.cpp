@@ -9,15 +9,7 @@
 
 namespace {
 
-// Points the reader at bytes (kept by the fixture) and empties it.
-class SmallCodesTest : public CodecTest {
- protected:
-  void Start(const std::vector<uint8_t>& bytes) {
-    kept_.push_back(bytes);
-    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
-    StartBitReader();
-  }
-};
+class SmallCodesTest : public CodecTest {};
 
 // Each number in the shortest row that holds it: both ends of every row, and numbers
 // above the last row's base, which its 32 value bits take whole.
