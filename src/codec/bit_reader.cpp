@@ -8,6 +8,8 @@
 // indKompr as any other reader of the format would.
 #include "codec/bit_reader.h"
 
+#include <cassert>
+
 #include "codec/codec.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
@@ -22,12 +24,21 @@ constexpr uint32_t kByteBits = 8;
 
 // The top n bits of a word (n 0..32).
 inline uint32_t TopBits(uint32_t word, uint32_t n) {
+  assert(n <= kWordBits);
   return n == 0 ? 0 : word >> (kWordBits - n);
 }
 
 // A word shifted left by n (0..32); a shift by 32 leaves 0.
 inline uint32_t ShiftLeft(uint32_t word, uint32_t n) {
+  assert(n <= kWordBits);
   return n >= kWordBits ? 0 : word << n;
+}
+
+// The reader's invariant: antBitIPre valid bits (0..32) at the top of the prefetch word,
+// every lower bit 0, and no byte loaded past the stream's end.
+inline bool BitReaderIsWellFormed(const BitReader& r) {
+  return r.antBitIPre <= kWordBits && ShiftLeft(r.prefetch, r.antBitIPre) == 0 &&
+         r.indKompr <= r.lenKompr;
 }
 
 }  // namespace
@@ -53,6 +64,7 @@ struct BitReaderTrace {
 
   uint32_t Take(uint32_t n) {
     BitReader& r = bitReader;
+    assert(n >= 1 && n <= kWordBits && BitReaderIsWellFormed(r));
     uint32_t result;
     if (r.antBitIPre >= n) {
       result = TopBits(r.prefetch, n);
@@ -73,6 +85,7 @@ struct BitReaderTrace {
       r.prefetch = ShiftLeft(r.prefetch, owed);
       r.antBitIPre -= owed;
     }
+    assert(BitReaderIsWellFormed(r));
     return result;
   }
 };
@@ -86,6 +99,8 @@ uint32_t ReadBits(uint32_t n) {
 
 BitCursor CursorOfBitReader() {
   const BitReader& r = bitReader;
+  // The bits held came from the bytes loaded.
+  assert(BitReaderIsWellFormed(r) && uint64_t{r.indKompr} * kByteBits >= r.antBitIPre);
   return BitCursor{r.stream, r.lenKompr, uint64_t{r.indKompr} * kByteBits - r.antBitIPre};
 }
 
@@ -99,11 +114,11 @@ void SetBitReaderAt(const BitCursor& cursor) {
   r.indKompr = loaded < r.lenKompr ? uint32_t(loaded) : r.lenKompr;
   r.antBitIPre = uint32_t(uint64_t{r.indKompr} * kByteBits - cursor.bit);
   r.prefetch = r.antBitIPre == 0 ? 0 : PeekBits(cursor, r.antBitIPre) << (kWordBits - r.antBitIPre);
+  assert(BitReaderIsWellFormed(r) && CursorOfBitReader().bit == cursor.bit);
 }
 
 uint32_t ReadLengthNibble() {
-  uint32_t nibble = ReadBits(kLengthNibbleBits);
-  return nibble == 0 ? kAbsentCodeLength : nibble;
+  return CodeLengthOfNibble(ReadBits(kLengthNibbleBits));
 }
 
 uint32_t ReadNumber() { return ReadNumberWith(ReadBits); }

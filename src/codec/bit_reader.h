@@ -3,11 +3,13 @@
 // bits than it holds. Also the stream's two small codes (length nibble, NumberCode) and
 // the block header. Every read writes its two trace texts (TracedRead).
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
+#include "codec/small_codes.h"
 #include "codec/stream_format.h"
 
 struct BitReader {
@@ -37,33 +39,8 @@ uint32_t ReadBits(uint32_t n);
 // A 4-bit code length; 0 stands for 16 (absent).
 uint32_t ReadLengthNibble();
 
-// One NumberCode.
+// One NumberCode (ReadNumberWith in small_codes.h).
 uint32_t ReadNumber();
-
-// One NumberCode read through read(n), a reader of the next n bits. Selector 0 and 1
-// are the row; selector 2 takes one more bit, selector 3 one or two. The selector bits
-// read so far, as one number, identify the row (kNumberCodeRows).
-template <typename Read>
-inline uint32_t ReadNumberWith(Read read) {
-  uint32_t prefix = read(2);
-  uint32_t prefixBits = 2;
-  if (prefix == 2) {
-    prefix = prefix << 1 | read(1);
-    prefixBits = 3;
-  } else if (prefix == 3) {
-    prefix = prefix << 1 | read(1);
-    prefixBits = 3;
-    if (prefix == 7) {
-      prefix = prefix << 1 | read(1);
-      prefixBits = 4;
-    }
-  }
-  for (const NumberCodeRow& row : kNumberCodeRows) {
-    if (row.prefix == prefix && row.prefixBits == prefixBits)
-      return row.base + read(row.valueBits);
-  }
-  return 0;   // not reached: the selector bits always name a row
-}
 
 struct BlockHeader {
   uint32_t storedChecksum;
@@ -128,6 +105,7 @@ inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
     std::memcpy(target, source, n);
   } else {
     // The stream holds a byte beyond the last one read from: end stays within it.
+    assert((c.bit >> 3) + n < c.length);
     for (uint32_t k = 0; k < n; ++k)
       target[k] = uint8_t(source[k] << shift | source[k + 1] >> (8 - shift));
   }

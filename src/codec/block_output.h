@@ -2,6 +2,7 @@
 // does alike with either of its tracers: the copy of earlier output and the reading of a
 // copy's count and offset.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -18,7 +19,8 @@ struct BlockOutput {
 constexpr uint32_t kCopyWordBytes = 8;
 
 // Appends count bytes taken from offset bytes back (1 <= offset <= iUko, count at most
-// what is left of the buffer). The copy means byte after byte in increasing order: when
+// what is left of the buffer; a repeat of a history entry no copy has written has offset
+// and count 0 and appends nothing). The copy means byte after byte in increasing order: when
 // the offset is smaller than the count it reads bytes it has just written, so the output
 // repeats with the period offset. A word at a time gives the same bytes when each word
 // reads only bytes that are final: from a distance of at least a word, which for a short
@@ -26,6 +28,7 @@ constexpr uint32_t kCopyWordBytes = 8;
 // byte by byte. The last word may run over the copy's end, so words are used only where
 // the buffer has room for that; a period of one byte is a fill.
 inline void CopyEarlierOutput(BlockOutput& out, uint32_t offset, uint32_t count) {
+  assert(offset <= out.iUko && count <= out.length - out.iUko && (offset != 0 || count == 0));
   uint8_t* target = out.buffer + out.iUko;
   const uint8_t* source = target - offset;
   const uint32_t room = out.length - out.iUko;

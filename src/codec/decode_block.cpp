@@ -83,6 +83,7 @@
 // own, the same for both.
 #include "codec/decode_block.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,8 +155,12 @@ struct CountedTrace {
     BuildSymbolTable();
   }
 
+  // More() leaves room for a whole symbol's writes: the count never runs out within one.
   template <typename Format>
-  void Text(Format) { --left; }
+  void Text(Format) {
+    assert(left != 0);
+    --left;
+  }
   uint32_t Take(uint32_t n) { return TakeBits(cursor, n); }
   uint32_t Read(uint32_t n) { return TracedRead(*this, n); }
 
@@ -163,6 +168,7 @@ struct CountedTrace {
   uint32_t Symbol() {
     uint32_t bits = 0;
     const uint32_t value = DecodeSymbolByTable(cursor, &bits);
+    assert(bits <= kMaxCodeLength && left >= kTraceWritesOfARead * bits);
     left -= kTraceWritesOfARead * bits;
     return value;
   }

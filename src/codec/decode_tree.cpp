@@ -6,6 +6,8 @@
 // checked; canonical codes from lengths that do not overfill the code space never do so.
 #include "codec/decode_tree.h"
 
+#include <cassert>
+
 #include "codec/bit_reader.h"
 #include "codec/code_tables.h"
 #include "codec/fatal_stop.h"
@@ -45,6 +47,7 @@ void InsertCode(uint32_t code, uint32_t length, uint32_t value) {
 // Fills the entries of every pattern whose first depth bits are prefix, for the walk
 // that has reached node (the root's child or deeper) after those bits.
 void FillSymbolTable(const DecodeNode* node, uint32_t depth, uint32_t prefix) {
+  assert(depth >= 1 && depth <= kSymbolTableBits);
   const uint32_t shift = kSymbolTableBits - depth;
   SymbolTableEntry* first = symbolTable.entries + (prefix << shift);
   SymbolTableEntry entry{0, 0, nullptr};

@@ -2,6 +2,8 @@
 // formats of the trace texts (the same characters as printf's %u, %-3u, %X and %8X).
 #include "codec/decoder_trace.h"
 
+#include <bit>
+
 #include "codec/codec.h"
 #include "platform/rtl/rtl.h"
 
@@ -32,9 +34,9 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Digits of a hexadecimal number (1..8).
+// Digits of a hexadecimal number (1..8): its significant bits in fours, 0 taking one.
 inline uint32_t HexDigits(uint32_t value) {
-  return value == 0 ? 1 : (32 - uint32_t(__builtin_clz(value)) + 3) / 4;
+  return value == 0 ? 1 : (uint32_t(std::bit_width(value)) + 3) / 4;
 }
 
 inline char* PutHexDigits(char* at, uint32_t value, uint32_t digits) {

@@ -19,6 +19,7 @@
 // The decode loop takes its texts through a tracer instead (decode_block.cpp), which
 // writes them this way or only counts them.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -71,7 +72,11 @@ inline char* BeginTraceText() {
 }
 
 // The text ends at end.
-inline void EndTraceText(char* end) { traceBuffer.used = uint32_t(end - traceBuffer.bytes); }
+inline void EndTraceText(char* end) {
+  assert(end >= traceBuffer.bytes + traceBuffer.used &&
+         end <= traceBuffer.bytes + traceBuffer.used + kLongestTraceText);
+  traceBuffer.used = uint32_t(end - traceBuffer.bytes);
+}
 
 // One trace write: counted, and while texts go out, format(at) puts the text at `at`
 // and returns its end.

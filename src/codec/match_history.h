@@ -6,6 +6,7 @@
 // decoder, after other blocks have filled the history too, before it is accepted
 // (tools/pack/stream_check).
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 #include "codec/stream_format.h"
@@ -28,12 +29,15 @@ inline void StartBlockHistory(MatchHistory& history) { history.slot = 0; }
 // the next slot, 5 wrapping to 0. The first copy of a block thus lands in slot 1.
 inline void RecordCopy(MatchHistory& history, uint32_t value, uint32_t offset,
                        uint32_t count) {
+  // A copy-class value, or 0: the class of an entry no copy has written yet.
+  assert((value & (kLiteralRunGroup | kHistoryRelativeGroup | kHistoryRepeatGroup)) == 0);
   history.slot = history.slot + 1 == kHistorySize ? 0 : history.slot + 1;
   history.entries[history.slot] = MatchEntry{value, offset, count};
 }
 
 // The m-th most recent copy (m = 0 the latest, m = 5 the sixth latest).
 inline const MatchEntry& HistoryEntryAt(const MatchHistory& history, uint32_t m) {
+  assert(m < kHistorySize && history.slot < kHistorySize);
   uint32_t slot = history.slot >= m ? history.slot - m : history.slot + kHistorySize - m;
   return history.entries[slot];
 }

@@ -2,12 +2,12 @@
 // output length.
 #include "codec/output_checksum.h"
 
+#include <bit>
+
 namespace {
 
-inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
 inline uint32_t Mix(uint32_t checksum, uint32_t word) {
-  return RotateLeft((checksum + word) ^ RotateLeft(word, 13), 1);
+  return std::rotl((checksum + word) ^ std::rotl(word, 13), 1);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The constants of the compressed stream format, named once and shared by the decoder
 // (src/codec) and the packer (tools/pack). The format itself is stated once, at the head
-// of decode_block.cpp; this header only holds its numbers.
+// of decode_block.cpp; this header holds its numbers and its tables, and each table's
+// inverse (a value to its NumberCode row, count class or offset class) for the writers.
+// The small codes written and read through these tables are in small_codes.h.
 #pragma once
+#include <bit>
+#include <cassert>
 #include <cstdint>
 
 // ---- Block header -------------------------------------------------------------------
@@ -26,6 +30,32 @@ constexpr NumberCodeRow kNumberCodeRows[kNumberCodeRowCount] = {
     {0xE, 4, 24, 266516},         // 266516 .. 17043731
     {0xF, 4, 32, 17043732},       // 17043732 + value, wrapping at 2^32
 };
+
+// Each row's range starts where the one before ends, from 0 on.
+constexpr bool NumberCodeRowsFollowOn() {
+  if (kNumberCodeRows[0].base != 0) return false;
+  for (int r = 1; r < kNumberCodeRowCount; ++r) {
+    const NumberCodeRow& before = kNumberCodeRows[r - 1];
+    if (kNumberCodeRows[r].base != before.base + (uint32_t{1} << before.valueBits)) return false;
+  }
+  return true;
+}
+static_assert(NumberCodeRowsFollowOn(), "the NumberCode rows cover the numbers without a gap");
+
+// The row that writes number: the one whose range holds it; the last row takes every
+// number from its base on (its 32 value bits could also spell the smaller ones, by
+// wrapping, but the shortest row is the one written).
+constexpr int NumberCodeRowOf(uint32_t number) {
+  for (int r = 0; r + 1 < kNumberCodeRowCount; ++r)
+    if (number < kNumberCodeRows[r + 1].base) return r;
+  return kNumberCodeRowCount - 1;
+}
+
+// Bits of the NumberCode of number: the selector bits and the value bits of its row.
+constexpr uint32_t NumberCodeBits(uint32_t number) {
+  const NumberCodeRow& row = kNumberCodeRows[NumberCodeRowOf(number)];
+  return row.prefixBits + row.valueBits;
+}
 
 // ---- Length nibble --------------------------------------------------------------------
 constexpr uint32_t kLengthNibbleBits = 4;
@@ -90,6 +120,7 @@ constexpr uint32_t SymbolLowIndex(uint32_t value) { return value & 0xF; }  // go
 // ---- Literal runs ---------------------------------------------------------------------
 // Index i is a run of i + 1 bytes; the last index adds a NumberCode to its 8.
 constexpr uint32_t kLongLiteralRunIndex = 7;
+constexpr uint32_t kLongLiteralRunBase = kLongLiteralRunIndex + 1;   // bytes before the NumberCode
 constexpr uint32_t kLiteralBits = 8;
 
 // ---- Count classes (ga) -----------------------------------------------------------------
@@ -110,11 +141,70 @@ constexpr CountClass kCountClasses[kCountClassCount] = {
 };
 constexpr uint32_t kFirstCountClassWithExtraBits = 11;  // ga 0..10 carry no bits
 constexpr uint32_t kMinCopyCount = 2;
+// The largest count of a class with a fixed range; the last class holds all above it.
+constexpr uint32_t kLargestPlainCount = kCountClasses[kCountClassCount - 1].base - 1;   // 128
+
+// The classes start at kMinCopyCount and each starts where the one before ends; only
+// the last one adds a NumberCode, and the first kFirstCountClassWithExtraBits carry
+// nothing after their symbol.
+constexpr bool CountClassesFollowOn() {
+  if (kCountClasses[0].base != kMinCopyCount) return false;
+  for (uint32_t ga = 0; ga < kCountClassCount; ++ga) {
+    const CountClass& c = kCountClasses[ga];
+    if (c.numberCode != (ga + 1 == kCountClassCount)) return false;
+    if ((ga < kFirstCountClassWithExtraBits) != (c.extraBits == 0 && !c.numberCode)) return false;
+    if (ga + 1 < kCountClassCount && kCountClasses[ga + 1].base != c.base + (uint32_t{1} << c.extraBits))
+      return false;
+  }
+  return true;
+}
+static_assert(CountClassesFollowOn(), "the count classes cover the counts without a gap");
+
+// The inverse of kCountClasses up to kLargestPlainCount: the class of each count.
+struct CountClassByCount {
+  uint8_t ga[kLargestPlainCount + 1];
+};
+constexpr CountClassByCount MakeCountClassByCount() {
+  CountClassByCount table{};
+  for (uint32_t ga = 0; ga + 1 < kCountClassCount; ++ga)
+    for (uint32_t count = kCountClasses[ga].base; count < kCountClasses[ga + 1].base; ++count)
+      table.ga[count] = static_cast<uint8_t>(ga);
+  return table;
+}
+inline constexpr CountClassByCount kCountClassByCount = MakeCountClassByCount();
+
+// Count class of a copy count (kMinCopyCount or more).
+constexpr uint32_t CountClassOf(uint32_t count) {
+  assert(count >= kMinCopyCount);
+  return count <= kLargestPlainCount ? kCountClassByCount.ga[count] : kCountClassCount - 1;
+}
 
 // ---- Offset classes (go) ----------------------------------------------------------------
-// Class go has go + 4 extra bits (bitIO) and covers 2^(go+4) - 15 .. 2^(go+5) - 16.
-constexpr uint32_t OffsetClassBits(uint32_t go) { return go + 4; }
-constexpr uint32_t OffsetClassBase(uint32_t go) { return (1u << (go + 4)) - 15; }
+// Class go has go + 4 extra bits (bitIO) and covers 2^(go+4) - 15 .. 2^(go+5) - 16: an
+// offset plus 15 lies from 2^(go+4) up to below 2^(go+5), so its bit width names its class.
+constexpr uint32_t kOffsetClassFirstBits = 4;       // bitIO of class 0
+constexpr uint32_t kOffsetBias = 15;                // 2^(go+4) - offset of the class's first
+constexpr uint32_t OffsetClassBits(uint32_t go) { return go + kOffsetClassFirstBits; }
+constexpr uint32_t OffsetClassBase(uint32_t go) {
+  return (1u << OffsetClassBits(go)) - kOffsetBias;
+}
 constexpr uint32_t kMaxOffset = 524272;             // top of class 14
 static_assert(OffsetClassBase(kOffsetClassCount - 1) + (1u << OffsetClassBits(14)) - 1 ==
               kMaxOffset, "offset classes must end at the largest offset");
+
+// Offset class of an offset 1..kMaxOffset: offset + 15 has go + 5 significant bits.
+constexpr uint32_t OffsetClassOf(uint32_t offset) {
+  assert(offset >= 1 && offset <= kMaxOffset);
+  return uint32_t(std::bit_width(offset + kOffsetBias)) - 1 - kOffsetClassFirstBits;
+}
+
+constexpr bool OffsetClassOfInvertsTheClasses() {
+  for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
+    const uint32_t first = OffsetClassBase(go);
+    const uint32_t last = first + (1u << OffsetClassBits(go)) - 1;
+    if (OffsetClassOf(first) != go || OffsetClassOf(last) != go) return false;
+    if (go + 1 < kOffsetClassCount && OffsetClassBase(go + 1) != last + 1) return false;
+  }
+  return OffsetClassBase(0) == 1;
+}
+static_assert(OffsetClassOfInvertsTheClasses(), "each offset's class is the one that covers it");

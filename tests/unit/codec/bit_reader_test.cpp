@@ -7,15 +7,7 @@
 
 namespace {
 
-// Points the reader at bytes (kept by the fixture) and empties it.
-class BitReaderTest : public CodecTest {
- protected:
-  void Start(const std::vector<uint8_t>& bytes) {
-    kept_.push_back(bytes);
-    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
-    StartBitReader();
-  }
-};
+class BitReaderTest : public CodecTest {};
 
 TEST_F(BitReaderTest, FirstReadOf32BitsLoadsFourBytesAndEmptiesTheWord) {
   Start({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});

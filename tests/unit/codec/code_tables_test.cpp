@@ -19,11 +19,6 @@ class CodeTableTest : public CodecTest {
     std::fill(std::begin(codeLengths.length), std::end(codeLengths.length), 16u);
     codeTable = CodeTable{};
   }
-  void Start(const std::vector<uint8_t>& bytes) {
-    kept_.push_back(bytes);
-    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
-    StartBitReader();
-  }
   static void SetLength(uint32_t value, uint32_t length) {
     codeLengths.length[TestSymbolIndex(value)] = length;
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/bit_reader.h"
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
@@ -100,6 +101,9 @@ class CodecTest : public ::testing::Test {
     std::filesystem::current_path(scratch_);
     matchHistory = MatchHistory{};
     decoderTrace = DecoderTrace{0, nullptr};
+    // No stream and an empty reader, whatever the test before left in it.
+    SetDecoderStream(nullptr, 0);
+    StartBitReader();
   }
   void TearDown() override {
     if (decoderTrace.sink) std::fclose(decoderTrace.sink);
@@ -108,6 +112,13 @@ class CodecTest : public ::testing::Test {
     SetOutputAllocator(nullptr);
     std::filesystem::current_path(oldCwd_);
     std::filesystem::remove_all(scratch_);
+  }
+
+  // Points the BitReader at bytes (kept by the fixture) and empties it.
+  void Start(const std::vector<uint8_t>& bytes) {
+    kept_.push_back(bytes);
+    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
+    StartBitReader();
   }
 
   // Decodes bytes as the stream; returns whether a buffer came back, its bytes in *out.

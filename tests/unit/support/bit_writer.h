@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/small_codes.h"
 #include "codec/stream_format.h"
 
 struct TestBitWriter {
@@ -28,25 +29,15 @@ struct TestBitWriter {
   }
 
   // A code length as a nibble (16 is written as 0).
-  void LengthNibble(uint32_t length) { Bits(length == kAbsentCodeLength ? 0 : length, 4); }
+  void LengthNibble(uint32_t length) { Bits(LengthNibbleOf(length), kLengthNibbleBits); }
 
   // A NumberCode in the shortest row that holds number (the last row for the rest).
   void Number(uint32_t number) {
-    for (int r = 0; r < kNumberCodeRowCount; ++r) {
-      const NumberCodeRow& row = kNumberCodeRows[r];
-      bool last = r == kNumberCodeRowCount - 1;
-      uint64_t span = uint64_t{1} << row.valueBits;
-      if (last || (number >= row.base && uint64_t{number} - row.base < span)) {
-        Bits(row.prefix, row.prefixBits);
-        Bits(number - row.base, row.valueBits);
-        return;
-      }
-    }
+    WriteNumberWith(number, [this](uint32_t value, uint32_t n) { Bits(value, n); });
   }
 
   // A NumberCode in a given row with given value bits (to reach every row's edges).
   void NumberInRow(int row, uint32_t value) {
-    Bits(kNumberCodeRows[row].prefix, kNumberCodeRows[row].prefixBits);
-    Bits(value, kNumberCodeRows[row].valueBits);
+    WriteNumberInRow(row, value, [this](uint32_t bits, uint32_t n) { Bits(bits, n); });
   }
 };

@@ -27,6 +27,7 @@
 #include "block_compressor.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "stream_encoder.h"
 
@@ -85,6 +86,7 @@ class PassRunner {
         best.bits = bits;
         best.frequencies = std::move(frequencies);
         best.stream = EncodeStream(data_, length_, steps, lengths);
+        assert(best.stream.size() == (bits + 7) / 8);   // StreamBits is the stream's size
       }
       if (progress) progress->step(progress->context, passes);
       if (fixedPoint) break;
@@ -117,6 +119,7 @@ constexpr uint32_t kRestartSeed = 12345;
 std::vector<uint8_t> CompressBlock(const uint8_t* data, uint32_t length,
                                    const CompressSettings& settings, CompressReport* report,
                                    const CompressProgress* progress) {
+  assert(length <= kMaxOutputLength);
   PassRunner runner(data, length, settings);
   if (progress) progress->step(progress->context, 0);
   BestParse best;

@@ -9,6 +9,7 @@
 #include "code_lengths.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -16,6 +17,18 @@ struct Item {
   uint64_t weight;
   std::vector<uint8_t> coins;   // coins per used symbol (index into the used list)
 };
+
+// Every used symbol has a length 1..maxLength, and the lengths do not overfill the code
+// space: the sum of 2^(maxLength - length) is at most 2^maxLength.
+[[maybe_unused]] bool FillsAtMostTheCodeSpace(const std::vector<uint32_t>& lengths,
+                                              uint32_t maxLength) {
+  uint64_t fill = 0;
+  for (uint32_t length : lengths) {
+    if (length > maxLength) return false;
+    if (length != 0) fill += uint64_t{1} << (maxLength - length);
+  }
+  return fill <= uint64_t{1} << maxLength;
+}
 
 }  // namespace
 
@@ -65,5 +78,6 @@ std::vector<uint32_t> LimitedCodeLengths(const std::vector<uint64_t>& frequencie
 
   for (size_t k = 0; k < 2 * n - 2 && k < level.size(); ++k)
     for (size_t c = 0; c < n; ++c) lengths[used[c]] += level[k].coins[c];
+  assert(FillsAtMostTheCodeSpace(lengths, maxLength));
   return lengths;
 }

@@ -23,9 +23,9 @@
 #include "match_finder.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "codec/stream_format.h"
-#include "parse_model.h"
 
 namespace {
 
@@ -125,6 +125,7 @@ static_assert(kMaxPositionBytes <= kPairChunkBytes, "a position's pairs fit one 
 // offset class: a shorter copy at a nearer offset of the same class costs no less
 // than the same count taken from the longer pair's offset.
 void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
+  assert(n <= kMaxFinderDepth + 1);   // so the count fits its byte
   uint32_t kept = 0, previous = 1;
   if (table.chunks.empty() || table.chunks.back().size() + kMaxPositionBytes > kPairChunkBytes) {
     table.chunks.emplace_back();
@@ -133,6 +134,7 @@ void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
   std::vector<uint8_t>& chunk = table.chunks.back();
   for (uint32_t k = 0; k < n; ++k) {
     if (k + 1 < n && OffsetClassOf(found[k].offset) == OffsetClassOf(found[k + 1].offset)) continue;
+    assert(found[k].offset >= 1 && found[k].offset <= kMaxOffset && found[k].length > previous);
     uint32_t growth = found[k].length - previous;
     if (growth > kLargestGrowth) {
       table.lengths.push_back(found[k].length);
@@ -143,6 +145,7 @@ void Store(const MatchPair* found, uint32_t n, MatchTable& table, uint32_t p) {
     for (uint32_t b = 0; b < kPairBytes; ++b) chunk.push_back(static_cast<uint8_t>(word >> (8 * b)));
     ++kept;
   }
+  assert(chunk.size() <= kPairChunkBytes);   // the chunk was not moved
   table.count[p] = static_cast<uint8_t>(kept);
 }
 

@@ -1,6 +1,7 @@
 // The packer's match finder: for every position of a block, the copies that the format
 // could make there, found once and kept for all parsing passes.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -97,13 +98,6 @@ class MatchCursor {
   size_t lengthIndex_ = 0;     // entries of lengths before position_
 };
 
-inline bool IsLittleEndianHost() {
-  const uint16_t one = 1;
-  uint8_t low;
-  std::memcpy(&low, &one, 1);
-  return low == 1;
-}
-
 // Bytes that match between data[a..] and data[b..] (a < b), at most limit.
 // Compares eight bytes at a time while they are there.
 inline uint32_t MatchLength(const uint8_t* data, uint32_t a, uint32_t b, uint32_t limit) {
@@ -114,7 +108,9 @@ inline uint32_t MatchLength(const uint8_t* data, uint32_t a, uint32_t b, uint32_
     std::memcpy(&y, data + b + k, 8);
     if (x != y) {
       uint64_t diff = x ^ y;
-      if (IsLittleEndianHost()) return k + static_cast<uint32_t>(__builtin_ctzll(diff)) / 8;
+      // On a little-endian host the first differing byte holds the lowest set bit.
+      if constexpr (std::endian::native == std::endian::little)
+        return k + static_cast<uint32_t>(std::countr_zero(diff)) / 8;
       break;
     }
     k += 8;

@@ -29,6 +29,7 @@
 #include "optimal_parse.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -45,7 +46,6 @@ static_assert(uint64_t{kMaxWindowPositions} * (kLiteralByteCost + 64 * kCostScal
 static_assert(uint64_t{kMaxWindowPositions} * (2 * kLiteralByteCost + 64 * kCostScale) +
                       64 * kCostScale < kUnreached,
               "the key of a run start fits the cost's type");
-constexpr uint32_t kLargestPlainCount = 128;   // larger counts carry a NumberCode
 
 // One row of literal-run lengths with a constant overhead: [shortest, longest].
 struct RunRow {
@@ -120,7 +120,7 @@ class WindowParser {
     uint32_t longSymbol = costs.symbol[kLiteralRunFirst + kLongLiteralRunIndex];
     for (int r = 0; r < kNumberCodeRowCount; ++r) {
       const NumberCodeRow& row = kNumberCodeRows[r];
-      uint64_t first = uint64_t{row.base} + kLongLiteralRunIndex + 1;
+      uint64_t first = uint64_t{row.base} + kLongLiteralRunBase;
       uint64_t last = r + 1 < kNumberCodeRowCount
                           ? first + (uint64_t{1} << row.valueBits) - 1
                           : std::numeric_limits<uint64_t>::max();
@@ -185,8 +185,10 @@ class WindowParser {
 
     // Every step covers `count` bytes, so the path is read back from the end.
     std::vector<ParseStep> reversed;
-    for (uint32_t i = span; i > 0; i -= static_cast<uint32_t>(step_[i].count))
+    for (uint32_t i = span; i > 0; i -= static_cast<uint32_t>(step_[i].count)) {
+      assert(step_[i].count != 0 && step_[i].count <= i);
       reversed.push_back(step_[i]);
+    }
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
     start = path_[span];
   }

@@ -7,7 +7,7 @@
 uint32_t SymbolIndexOf(const ParseStep& step) {
   switch (step.kind) {
     case StepKind::LiteralRun:
-      return kLiteralRunFirst + std::min(static_cast<uint32_t>(step.count), kLongLiteralRunIndex + 1) - 1;
+      return kLiteralRunFirst + std::min(static_cast<uint32_t>(step.count), kLongLiteralRunBase) - 1;
     case StepKind::Copy:
       return CopyClassIndex(step.ga, step.go);
     case StepKind::HistoryRelative:

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "codec/stream_format.h"
-#include "stream_bit_writer.h"
 
 enum class StepKind : uint8_t { LiteralRun, Copy, HistoryRelative, HistoryRepeat };
 
@@ -41,32 +40,17 @@ struct SymbolCosts {
   uint32_t symbol[kAlphabetSize];
 };
 
-// Count class of a copy count (2 or more).
-inline uint32_t CountClassOf(uint32_t count) {
-  if (count <= 12) return count - 2;
-  if (count <= 16) return 11;
-  if (count <= 32) return 12;
-  if (count <= 64) return 13;
-  if (count <= 128) return 14;
-  return 15;
-}
-
-// Bits after the symbol that carry the count within its class.
+// Bits after the symbol that carry the count within its class (CountClassOf in
+// codec/stream_format.h): its extra bits, or the last class's NumberCode.
 inline uint32_t CountExtraBits(uint32_t count) {
-  uint32_t ga = CountClassOf(count);
-  if (ga == kCountClassCount - 1) return NumberCodeBits(count - kCountClasses[ga].base);
+  const uint32_t ga = CountClassOf(count);
+  if (kCountClasses[ga].numberCode) return NumberCodeBits(count - kCountClasses[ga].base);
   return kCountClasses[ga].extraBits;
-}
-
-// Offset class of an offset 1..524272.
-// Class go holds the offsets with offset + 15 in 2^(go+4) .. 2^(go+5) - 1.
-inline uint32_t OffsetClassOf(uint32_t offset) {
-  return 31 - static_cast<uint32_t>(__builtin_clz(offset + 15)) - 4;
 }
 
 // Bits after a literal-run symbol: the NumberCode of a long run (the bytes not counted).
 inline uint32_t LiteralRunExtraBits(uint32_t count) {
-  return count > kLongLiteralRunIndex ? NumberCodeBits(count - (kLongLiteralRunIndex + 1)) : 0;
+  return count >= kLongLiteralRunBase ? NumberCodeBits(count - kLongLiteralRunBase) : 0;
 }
 
 // Symbol counts of a parse, indexed as SymbolIndexOf.

@@ -1,33 +1,20 @@
 // The packer's bit writer: bits go out most significant first and fill each byte from
 // bit 7 down, as the installer's BitReader takes them; the last byte is padded with 0
 // bits. Besides raw bits it writes the stream's two small codes, the NumberCode and the
-// length nibble, and can say how many bits a NumberCode takes without writing it.
+// length nibble, as codec/small_codes.h spells them.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
+#include "codec/small_codes.h"
 #include "codec/stream_format.h"
-
-// The row of the NumberCode that holds number: the first row whose range contains it.
-inline int NumberCodeRowOf(uint32_t number) {
-  for (int r = 0; r + 1 < kNumberCodeRowCount; ++r) {
-    const NumberCodeRow& row = kNumberCodeRows[r];
-    if (number >= row.base && uint64_t{number} - row.base < (uint64_t{1} << row.valueBits))
-      return r;
-  }
-  return kNumberCodeRowCount - 1;
-}
-
-// Bits of the NumberCode for number: selector bits and value bits of its row.
-inline uint32_t NumberCodeBits(uint32_t number) {
-  const NumberCodeRow& row = kNumberCodeRows[NumberCodeRowOf(number)];
-  return row.prefixBits + row.valueBits;
-}
 
 class StreamBitWriter {
  public:
   // The low n bits of value, highest first (n 0..32).
   void Bits(uint32_t value, uint32_t n) {
+    assert(n <= 32);
     for (uint32_t i = n; i-- > 0;) {
       accumulator_ = accumulator_ << 1 | ((value >> i) & 1);
       if (++pending_ == 8) {
@@ -39,15 +26,11 @@ class StreamBitWriter {
   }
 
   void Number(uint32_t number) {
-    const NumberCodeRow& row = kNumberCodeRows[NumberCodeRowOf(number)];
-    Bits(row.prefix, row.prefixBits);
-    Bits(number - row.base, row.valueBits);
+    WriteNumberWith(number, [this](uint32_t bits, uint32_t n) { Bits(bits, n); });
   }
 
-  // A code length 1..15, or 16 (absent) written as 0.
-  void LengthNibble(uint32_t length) {
-    Bits(length >= kAbsentCodeLength ? 0 : length, kLengthNibbleBits);
-  }
+  // A code length 1..15, or an absent symbol (0 or 16) written as 0.
+  void LengthNibble(uint32_t length) { Bits(LengthNibbleOf(length), kLengthNibbleBits); }
 
   // Pads the last byte with 0 bits and hands over the bytes.
   std::vector<uint8_t> Finish() {

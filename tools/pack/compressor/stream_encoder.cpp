@@ -5,8 +5,11 @@
 // the byte boundary.
 #include "stream_encoder.h"
 
+#include <cassert>
+
 #include "code_lengths.h"
 #include "codec/output_checksum.h"
+#include "stream_bit_writer.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ uint64_t StepExtraBits(const ParseStep& step) {
 
 void WriteCount(StreamBitWriter& out, uint32_t ga, uint32_t count) {
   const CountClass& cls = kCountClasses[ga];
+  assert(CountClassOf(count) == ga);
   if (cls.numberCode)
     out.Number(count - cls.base);
   else
@@ -84,19 +88,23 @@ std::vector<uint8_t> EncodeStream(const uint8_t* data, uint32_t outputLength,
     out.Bits(codes[symbol], lengths[symbol]);
     switch (step.kind) {
       case StepKind::LiteralRun:
-        if (step.count > kLongLiteralRunIndex) out.Number(step.count - (kLongLiteralRunIndex + 1));
+        if (step.count >= kLongLiteralRunBase) out.Number(step.count - kLongLiteralRunBase);
         for (uint32_t k = 0; k < step.count; ++k) out.Bits(data[position + k], kLiteralBits);
         break;
       case StepKind::Copy:
       case StepKind::HistoryRelative:
+        assert(OffsetClassOf(step.offset) == step.go);
         WriteCount(out, step.ga, step.count);
         out.Bits(step.offset - OffsetClassBase(step.go), OffsetClassBits(step.go));
         break;
       case StepKind::HistoryRepeat:
+        // A class without count bits repeats the one count it stands for.
+        assert(step.ga >= kFirstCountClassWithExtraBits || step.count == kCountClasses[step.ga].base);
         if (step.ga >= kFirstCountClassWithExtraBits) WriteCount(out, step.ga, step.count);
         break;
     }
     position += step.count;
   }
+  assert(position == outputLength);   // the steps cover the block
   return out.Finish();
 }
