@@ -8,4 +8,4 @@ bench-smoke: host
 	$(HOST)/bench_decode 1
 	$(HOST)/bench_install 1
 	$(HOST)/bench_list_save 2000 1
-	CORPORA=default RUNS=1 bash bench/pack/run.sh $(HOST)
+	CORPORA="default headers" RUNS=1 bash bench/pack/run.sh $(HOST)

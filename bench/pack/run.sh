@@ -114,6 +114,11 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 cd "$WORK"
 
+# A payload needs the compiler executable (vq3kpack refuses one without it): every
+# corpus but the default gets the stand-in VQ3K.EXE of the build (40 KB) in its block 2.
+STANDIN=$BUILD/product/VQ3K.EXE
+add_standin() { cp "$STANDIN" "$1/VQ3K.EXE"; }
+
 # Each corpus: its pack command line, after "vq3kpack pack", as an array.
 prepare() {
   mkdir -p "$1/packed" "$1/raw"
@@ -128,6 +133,7 @@ prepare() {
         cp "$MINGW_INCLUDE/$h.h" public/in1/
       done
       for h in winbase wingdi winuser; do cp "$MINGW_INCLUDE/$h.h" public/in2/; done
+      add_standin public/in2
       args=(--date 1996-03-14 public/in0 public/in1 public/in2) ;;
     mixed)
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
@@ -142,6 +148,7 @@ prepare() {
       cp "$BIG_SOURCE/winnt.h" "$BIG_SOURCE/commctrl.h" "$GTEST_SOURCES/gtest.cc" \
          "$GTEST_SOURCES/gtest-death-test.cc" "$GTEST_SOURCES/gtest-internal-inl.h" \
          "$LICENSES/GFDL-1.3" "$LICENSES/LGPL-2" "$LICENSES/MPL-1.1" mixed/in2/
+      add_standin mixed/in2
       args=(--date 1996-03-14 mixed/in0 mixed/in1 mixed/in2) ;;
     headers)
       [ -d "$BIG_SOURCE" ] || need x86_64-w64-mingw32-gcc mingw-w64-common
@@ -153,6 +160,7 @@ prepare() {
         k=$((k + 1))
       done
       rm headers/both
+      add_standin headers/in2
       args=(--date 1996-03-14 headers/in0 headers/in1 headers/in2) ;;
     big20|big30)
       local bytes=$([ "$1" = big20 ] && echo "$BIG_BYTES" || echo "$FULL_BYTES")
@@ -164,19 +172,21 @@ prepare() {
       rm "$1/once"
       echo "the first block holds $([ "$1" = big20 ] && echo 20,000,000 || echo 29,999,000) bytes of headers" > "$1/in1/NOTE1.TXT"
       echo "this block is only here because a payload has three" > "$1/in2/NOTE2.TXT"
+      add_standin "$1/in2"
       args=(--date 1996-03-14 "$1/in0" "$1/in1" "$1/in2") ;;
     *) echo "unknown corpus $1" >&2; exit 1 ;;
   esac
 }
 
 # Packs block K of a corpus of three folders on its own, beside two blocks of a few
-# bytes; prints the CPU time of each program of PACKS.
+# bytes (block 2 with the stand-in VQ3K.EXE); prints the CPU time of each program of PACKS.
 block_alone() {
   local corpus=$1 k=$2 j
   local -a folders=()
   for j in 0 1 2; do
     if [ "$j" = "$k" ]; then folders+=("$corpus/in$k")
     else mkdir -p "$corpus/alone$k/in$j"; echo "block $j" > "$corpus/alone$k/in$j/ALONE$j.TXT"; folders+=("$corpus/alone$k/in$j")
+      [ "$j" = 2 ] && add_standin "$corpus/alone$k/in2"
     fi
   done
   measure_packs "$corpus/alone$k/packed" --date 1996-03-14 "${folders[@]}" | awk '{ for (j = 1; j <= NF; j += 2) printf "%s ", $j; print "" }'

@@ -13,7 +13,7 @@
 #include "codec/codec.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 BitReader bitReader{nullptr, 0, 0, 0, 0};
 

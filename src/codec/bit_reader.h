@@ -9,8 +9,8 @@
 
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
-#include "codec/small_codes.h"
-#include "codec/stream_format.h"
+#include "format/small_codes.h"
+#include "format/stream_format.h"
 
 struct BitReader {
   const uint8_t* stream;   // the block's compressed stream, or nullptr

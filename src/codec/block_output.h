@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "codec/bit_reader.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 struct BlockOutput {
   uint8_t* buffer;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "codec/diagnostic_files.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 // The symbol value (without the leaf flag) of the symbol at a canonical index.
 constexpr uint32_t CanonicalSymbolValue(uint32_t index) {

@@ -9,7 +9,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 struct MatchEntry {
   uint32_t code;     // copy-class symbol value with the leaf flag (0x1800 + 16*ga + go)

@@ -21,7 +21,7 @@
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
 #include "codec/output_checksum.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "fuzz_fatal_stop.h"
 #include "fuzz_support.h"
 #include "support/allocation_seams.h"

@@ -19,7 +19,7 @@
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
 #include "codec/output_checksum.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "support/allocation_seams.h"
 #include "support/bit_writer.h"
 #include "support/scratch_folder.h"

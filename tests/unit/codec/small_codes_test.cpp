@@ -4,8 +4,8 @@
 // every class edge.
 #include "codec/bit_reader.h"
 #include "codec/codec_test_support.h"
-#include "codec/small_codes.h"
-#include "codec/stream_format.h"
+#include "format/small_codes.h"
+#include "format/stream_format.h"
 
 namespace {
 

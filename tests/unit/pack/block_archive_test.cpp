@@ -4,7 +4,7 @@
 #include <string>
 
 #include "block_archive.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "format/folder_marker.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "codec/decoder_trace.h"
 #include "codec/match_history.h"
 #include "codec/output_checksum.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "codec/codec_test_support.h"
 #include "pack/pack_tool.h"
 #include "payload_input.h"

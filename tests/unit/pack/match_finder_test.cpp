@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "match_finder.h"
 #include "parse_model.h"
 

@@ -3,7 +3,7 @@
 #include "support/archive_stream.h"
 
 #include "codec/output_checksum.h"
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "format/payload_block.h"
 #include "support/bit_writer.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/small_codes.h"
-#include "codec/stream_format.h"
+#include "format/small_codes.h"
+#include "format/stream_format.h"
 
 struct TestBitWriter {
   std::vector<uint8_t> bytes;

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 namespace {
 

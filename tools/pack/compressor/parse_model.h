@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 enum class StepKind : uint8_t { LiteralRun, Copy, HistoryRelative, HistoryRepeat };
 
@@ -29,7 +29,7 @@ static_assert(kMaxOutputLength < (1u << 25) && kMaxOffset < (1u << 19) && kHisto
               "the fields of a step hold every value the format allows");
 
 // A step's symbol as its index in the canonical order (CopyClassIndex and the ranges
-// from kLiteralRunFirst in codec/stream_format.h).
+// from kLiteralRunFirst in format/stream_format.h).
 uint32_t SymbolIndexOf(const ParseStep& step);
 
 constexpr uint32_t kCostScale = 16;                 // cost units per bit
@@ -41,7 +41,7 @@ struct SymbolCosts {
 };
 
 // Bits after the symbol that carry the count within its class (CountClassOf in
-// codec/stream_format.h): its extra bits, or the last class's NumberCode.
+// format/stream_format.h): its extra bits, or the last class's NumberCode.
 inline uint32_t CountExtraBits(uint32_t count) {
   const uint32_t ga = CountClassOf(count);
   if (kCountClasses[ga].numberCode) return NumberCodeBits(count - kCountClasses[ga].base);

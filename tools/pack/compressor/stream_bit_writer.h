@@ -1,14 +1,14 @@
 // The packer's bit writer: bits go out most significant first and fill each byte from
 // bit 7 down, as the installer's BitReader takes them; the last byte is padded with 0
 // bits. Besides raw bits it writes the stream's two small codes, the NumberCode and the
-// length nibble, as codec/small_codes.h spells them.
+// length nibble, as format/small_codes.h spells them.
 #pragma once
 #include <cassert>
 #include <cstdint>
 #include <vector>
 
-#include "codec/small_codes.h"
-#include "codec/stream_format.h"
+#include "format/small_codes.h"
+#include "format/stream_format.h"
 
 class StreamBitWriter {
  public:

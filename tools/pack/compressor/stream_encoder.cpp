@@ -1,5 +1,5 @@
 // The stream writer: a block's parse as the bits of one stream, in the format stated
-// once at the head of src/codec/decode_block.cpp (its numbers in codec/stream_format.h):
+// once at the head of src/codec/decode_block.cpp (its numbers in format/stream_format.h):
 // header, code lengths column by column (each column's row count the last present count
 // class plus one), then each step's code and the bits that follow it, and 0 bits up to
 // the byte boundary.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 #include "format/ascii_text.h"
 #include "format/folder_marker.h"
 #include "payload/dos_date.h"

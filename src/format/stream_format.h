@@ -1,6 +1,6 @@
 // The constants of the compressed stream format, named once and shared by the decoder
 // (src/codec) and the packer (tools/pack). The format itself is stated once, at the head
-// of decode_block.cpp; this header holds its numbers and its tables, and each table's
+// of codec/decode_block.cpp; this header holds its numbers and its tables, and each table's
 // inverse (a value to its NumberCode row, count class or offset class) for the writers.
 // The small codes written and read through these tables are in small_codes.h.
 #pragma once

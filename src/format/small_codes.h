@@ -1,12 +1,12 @@
 // The stream's two small codes, the NumberCode and the length nibble, in both
-// directions: the decoder reads them (bit_reader.cpp, the decode loop), the packer's
+// directions: the decoder reads them (codec/bit_reader.cpp, the decode loop), the packer's
 // writer and the tests' stream writer write them, all through these functions over a
 // bit source or sink of their own. Their rows and numbers are in stream_format.h.
 #pragma once
 #include <cassert>
 #include <cstdint>
 
-#include "codec/stream_format.h"
+#include "format/stream_format.h"
 
 // ---- NumberCode -----------------------------------------------------------------------
 // Writes value in NumberCode row `row` through write(bits, n), a writer of the low n bits
