@@ -16,11 +16,6 @@ int RtlFormat(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int RtlPrintFile(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// sscanf(text, "%u %u", first, second): two unsigned decimal numbers, each possibly
-// preceded by white space. Answers how many were read (0, 1 or 2; -1 at the end of the
-// text before the first). The Windows build reads with msvcrt's sscanf (see above).
-int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second);
-
 // fopen with an ISO mode ("rb", "wb", "wt", "at"), or "wbx": a new file, where nothing
 // may stand at path yet (no file, no link, no folder).
 // A write mode never writes through a link: when what stands at path is a symbolic

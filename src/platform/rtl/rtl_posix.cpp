@@ -218,10 +218,6 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
   return length;
 }
 
-int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
-  return std::sscanf(text, "%u %u", first, second);
-}
-
 // One try of an open; *file is the stream or nullptr.
 static RtlTry TryOpen(const char* path, const char* mode, FILE** file) {
 #if VQ3K_RTL_FAULT_HOOKS

@@ -2,10 +2,10 @@
 // msvcrt's stdio, everything else through the Win32 API on the file's own handle. Paths
 // are used as given (Windows accepts '\' and '/').
 //
-// printf and sscanf: C++ code is compiled with the compiler runtime's own printf and
-// scanf families in place of msvcrt's (libstdc++ asks for it), large implementations
-// with floating point. The functions below call msvcrt's by their other names
-// (__ms_*), which its headers declare for that purpose.
+// printf: C++ code is compiled with the compiler runtime's own printf family in place
+// of msvcrt's (libstdc++ asks for it), a large implementation with floating point. The
+// functions below call msvcrt's by their other names (__ms_*), which its headers
+// declare for that purpose.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -19,11 +19,10 @@
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_retry.h"
 
-// msvcrt's printf and sscanf under their other names. stdio.h declares them only in the mode
+// msvcrt's printf under its other names. stdio.h declares them only in the mode
 // that compiles the runtime's own family in, so they are declared here as well.
 extern "C" int __cdecl __ms_vsnprintf(char* buffer, size_t size, const char* format, va_list args);
 extern "C" int __cdecl __ms_vfprintf(FILE* file, const char* format, va_list args);
-extern "C" int __cdecl __ms_sscanf(const char* text, const char* format, ...);
 
 namespace {
 
@@ -108,10 +107,6 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
   const int length = __ms_vfprintf(file, format, args);
   va_end(args);
   return length;
-}
-
-int RtlScanTwoUnsigned(const char* text, unsigned* first, unsigned* second) {
-  return __ms_sscanf(text, "%u %u", first, second);
 }
 
 namespace {
