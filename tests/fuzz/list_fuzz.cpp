@@ -56,10 +56,7 @@ void WriteList(const uint8_t* text, size_t size) {
 }
 
 // The stored list file's plain text, or "" when there is no valid file.
-std::string StoredText() {
-  std::string text;
-  return ListTextOf(ReadFile(kListPath), &text) ? text : "";
-}
+std::string StoredText() { return StoredListText(ReadFile(kListPath)); }
 
 void FreshState() {
   ResetInstallerState();

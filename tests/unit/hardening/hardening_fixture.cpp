@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "format/list_container.h"
 #include "installlist/list_file.h"
 #include "format/folder_marker.h"
 #include "state/arena.h"
@@ -102,7 +103,7 @@ void HardeningTest::InspectRecordOf(const std::string& folder) {
 std::string HardeningTest::ListFileText() const { return StoredListText(ReadFile(ListPath())); }
 
 void HardeningTest::WriteList(const std::string& text) const {
-  WriteFile(ListPath(), StoredList(text));
+  WriteFile(ListPath(), ListFileOf(text));
 }
 
 std::vector<std::string> HardeningTest::Names(const std::string& folder) {

@@ -305,7 +305,7 @@ TEST_F(RunTest, EarlierInstallationIsReplacedInTheSavedList) {
   ASSERT_EQ(PrepareInstallation(), InstallReady);
   ASSERT_EQ(RunInstallation(), InstallReady);
   const std::string first = ListText();
-  WriteFile(ListPath(), StoredList(kept + first));
+  WriteFile(ListPath(), ListFileOf(kept + first));
 
   // The next run: the same folder again.
   ResetState();

@@ -167,7 +167,7 @@ TEST_F(InspectTest, UninstallWithAndWithoutModifiedFiles) {
     WriteDated(inst_ + "/B.TXT", "changed", kDate);
     fs::remove(inst_ + "/C.TXT");
     if (c.userFile) WriteFile(inst_ + "/NOTES.TXT", "mine");
-    WriteFile(ListPath(), StoredList(line));
+    WriteFile(ListPath(), ListFileOf(line));
     LoadInstallationList();
     ParseInstallationList();
     LoadRecordEntries(0);

@@ -55,7 +55,7 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
   SaveInstallationList();
 
   const std::string stored = ReadFile(ListPath());
-  EXPECT_EQ(stored, StoredList(a + c));
+  EXPECT_EQ(stored, ListFileOf(a + c));
   EXPECT_NE(stored.substr(0, 10), a.substr(0, 10));   // the text is scrambled
   for (const fs::directory_entry& e : fs::directory_iterator(temp_))   // no scratch left
     EXPECT_NE(e.path().extension(), ".NEW") << e.path();
@@ -66,7 +66,7 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
 }
 
 TEST_F(ListFileTest, UnreadableListsGiveAnEmptyListAndStayOnDisk) {
-  const std::string good = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  const std::string good = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   std::string wrongSum = good;
   wrongSum.back() ^= 1;
   struct Case {
@@ -94,7 +94,7 @@ TEST_F(ListFileTest, UnreadableListsGiveAnEmptyListAndStayOnDisk) {
 
 TEST_F(ListFileTest, OneChangedScrambledByteChangesExactlyOneTextByte) {
   const std::string text = Line("C:\\Some\\Folder", Entry("README.TXT", kDate, 1234));
-  std::string stored = StoredList(text);
+  std::string stored = ListFileOf(text);
   stored[17] ^= 0x5A;
   WriteFile(ListPath(), stored);
   SetListText("");
@@ -109,14 +109,14 @@ TEST_F(ListFileTest, LoadReadsAtMostTheLargestStoredTextAndChecksum) {
   // Largest file that loads, the largest the save writes: 1638396 text bytes and the
   // checksum, filling the buffer.
   std::string text(kListTextBytes - 4, 'x');
-  WriteFile(ListPath(), StoredList(text));
+  WriteFile(ListPath(), ListFileOf(text));
   SetListText("");
   LoadInstallationList();
   EXPECT_EQ(installerState.listLength, kListTextBytes - 4);
 
   // A file longer than that is not a list of ours.
   text.append(1, 'y');
-  WriteFile(ListPath(), StoredList(text));
+  WriteFile(ListPath(), ListFileOf(text));
   SetListText("");
   LoadInstallationList();
   EXPECT_EQ(installerState.listLength, 0u);
@@ -150,7 +150,7 @@ TEST_F(ListFileTest, AppendKeepsRoomForTheTerminatingZero) {
 }
 
 TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
-  const std::string stored = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  const std::string stored = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), stored);
   SetListText("A VQ3K LITE 1.6B \"C:\\B\" Y 1 1 *\r\n");
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
@@ -170,14 +170,14 @@ TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
 
 TEST_F(ListFileTest, EmptyTemporaryFolderReadsTheListInTheCurrentFolder) {
   const std::string text = Line("C:\\A", Entry("X", kDate, 1));
-  WriteFile("_VQ3KFLI.TMP", StoredList(text));
+  WriteFile("_VQ3KFLI.TMP", ListFileOf(text));
   installerState.tempFolder = "";
   LoadInstallationList();
   EXPECT_EQ(ListText(), text);
 }
 
 TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
-  WriteFile(ListPath(), StoredList(Line("C:\\A", Entry("X", kDate, 1))));
+  WriteFile(ListPath(), ListFileOf(Line("C:\\A", Entry("X", kDate, 1))));
   SetListText(Line("C:\\A", Entry("X", kDate, 1)));
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
   DropRecordLine(&installerState.records[0]);
@@ -190,7 +190,7 @@ TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
 // A record longer than the file can hold is never stored cut short: the save fails and
 // the file stays as it was.
 TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
-  const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), old);
   // The list buffer full of appended text: one record of 1638398 bytes.
   std::fill(list_.begin(), list_.end(), 'q');
@@ -211,7 +211,7 @@ std::string ScratchName(uint32_t k) {
 constexpr uint32_t kScratchTries = 8;
 
 TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
-  const std::string old = StoredList(Line("C:\\A", Entry("X", kDate, 1)));
+  const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   const std::string longLine = Line("C:\\B", std::string(5000, 'e') + " ");
   struct Case {
     const char* what;
@@ -259,7 +259,7 @@ TEST_F(ListFileTest, LinksAtTheScratchNamesAreNeverFollowed) {
   installerState.recordCount = 1;
   installerState.listChanged = 1;
   EXPECT_EQ(SaveInstallationList(), 0);
-  EXPECT_EQ(ReadFile(ListPath()), StoredList(line));
+  EXPECT_EQ(ReadFile(ListPath()), ListFileOf(line));
   EXPECT_EQ(ReadFile(victim), "precious");
   EXPECT_TRUE(fs::is_symlink(temp_ + "/" + ScratchName(0)));
   EXPECT_FALSE(fs::exists(root_ + "/nothing-here"));

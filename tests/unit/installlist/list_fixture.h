@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "format/list_container.h"
 #include "installlist/list_file.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"

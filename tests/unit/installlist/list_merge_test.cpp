@@ -31,7 +31,7 @@ class ListMergeTest : public ListFixture {
   // This run: loads the file holding loaded, uninstalls the records at the given
   // indexes, and installs into folder install (none when empty).
   void Run(const std::string& loaded, std::vector<uint32_t> uninstall, const std::string& install) {
-    if (!loaded.empty()) WriteFile(ListPath(), StoredList(loaded));
+    if (!loaded.empty()) WriteFile(ListPath(), ListFileOf(loaded));
     LoadInstallationList();
     ParseInstallationList();
     for (uint32_t k : uninstall) {
@@ -77,16 +77,16 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
     Run(k.loaded, k.uninstall, "x");
 
     switch (k.other) {
-      case Other::Saved: WriteFile(ListPath(), StoredList(k.onDisk)); break;
+      case Other::Saved: WriteFile(ListPath(), ListFileOf(k.onDisk)); break;
       case Other::Deleted: fs::remove(ListPath()); break;
       case Other::Damaged: {
-        std::string bytes = StoredList(k.onDisk);
+        std::string bytes = ListFileOf(k.onDisk);
         bytes.back() ^= 1;
         WriteFile(ListPath(), bytes);
         break;
       }
       case Other::Unreadable:
-        WriteFile(ListPath(), StoredList(k.onDisk));
+        WriteFile(ListPath(), ListFileOf(k.onDisk));
         ASSERT_TRUE(RtlArmFault({RtlOperation::OpenFile, 0, "_VQ3KFLI.TMP", "r",
                                  RtlFaultEffect::Fail, 0, false}));
         break;
@@ -108,7 +108,7 @@ TEST_F(ListMergeTest, OwnRecordsWinOverCapacity) {
   for (int i = 0; i < 247; ++i) many += Line(Dir("many"), Entry("F" + std::to_string(i), kDate, 1));
   Run(many, {}, "x");
   const std::string x = Appended("x");
-  WriteFile(ListPath(), StoredList(many + y + z));
+  WriteFile(ListPath(), ListFileOf(many + y + z));
   SaveInstallationList();
   EXPECT_EQ(SavedText(), many + x + y);
 
@@ -122,7 +122,7 @@ TEST_F(ListMergeTest, OwnRecordsWinOverCapacity) {
   ASSERT_EQ(hundred.size(), 100u);
   Run(big, {}, "x");
   ASSERT_GT(x.size(), 10u);
-  WriteFile(ListPath(), StoredList(big + hundred));
+  WriteFile(ListPath(), ListFileOf(big + hundred));
   SaveInstallationList();
   EXPECT_EQ(SavedText(), big + x);
 }

@@ -163,7 +163,7 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
     ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "host", nullptr, RtlFaultEffect::Fail, 0, false}));
     ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "rel", nullptr, RtlFaultEffect::Fail, 0, false}));
     ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "Windows", nullptr, RtlFaultEffect::Fail, 0, false}));
-    WriteFile(ListPath(), StoredList(before + foreign + after));
+    WriteFile(ListPath(), ListFileOf(before + foreign + after));
     LoadInstallationList();
     Parse(ListText());
     EXPECT_EQ(RtlFaultsFired(), 0u) << "a foreign folder was looked up on disk";
@@ -184,7 +184,7 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
 // A list that holds only foreign lines offers no record, and keeps them at a save.
 TEST_F(RecordsTest, OnlyForeignLinesLeaveNoRecordAndStay) {
   const std::string foreign = Line("\\\\host\\share\\VQ3K", kEntries);
-  WriteFile(ListPath(), StoredList(foreign));
+  WriteFile(ListPath(), ListFileOf(foreign));
   LoadInstallationList();
   Parse(ListText());
   EXPECT_EQ(installerState.recordCount, 0u);
@@ -203,7 +203,7 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
     fs::create_directory(dir);
     text += Line(dir, kEntries);
   }
-  WriteFile(ListPath(), StoredList(text));   // the file this run loaded
+  WriteFile(ListPath(), ListFileOf(text));   // the file this run loaded
   Parse(text);
   EXPECT_EQ(installerState.recordCount, 249u);
   EXPECT_EQ(std::string(installerState.currentFolder), Dir("d248"));
@@ -277,7 +277,7 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
   fs::create_directory(Dir("old"));
   fs::create_directory(Dir("new"));
   const std::string old = Line(Dir("old"), kEntries);
-  WriteFile(ListPath(), StoredList(old));   // the file this run loaded
+  WriteFile(ListPath(), ListFileOf(old));   // the file this run loaded
   Parse(old);
   SetChosenFolder(Dir("new"));
   const std::string texts[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};

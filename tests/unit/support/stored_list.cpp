@@ -1,9 +1,7 @@
-// StoredList and StoredListText, through the installer's own list container.
+// StoredListText, through the installer's own list container.
 #include "support/stored_list.h"
 
 #include "format/list_container.h"
-
-std::string StoredList(const std::string& text) { return ListFileOf(text); }
 
 std::string StoredListText(const std::string& bytes) {
   std::string text;

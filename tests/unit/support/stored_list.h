@@ -1,10 +1,7 @@
-// The list file as the installer stores it, for tests that write one or read one back:
-// the text scrambled, then the little-endian BlockChecksum of the plain text.
+// A list file's text as the tests compare it: the plain text, or "" when the file is no
+// list (format/list_container.h; tests write lists with ListFileOf).
 #pragma once
 #include <string>
-
-// The file's bytes for a list text.
-std::string StoredList(const std::string& text);
 
 // The plain text of a stored list file's bytes, or "" when they are too short for the
 // checksum or the checksum does not match.

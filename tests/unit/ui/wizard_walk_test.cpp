@@ -20,12 +20,12 @@
 #include "installlist/records.h"
 #include "install/install_procedure.h"
 #include "format/folder_marker.h"
+#include "format/list_container.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "support/reset_state.h"
-#include "support/stored_list.h"
 #include "ui/startup.h"
 #include "support/test_payload.h"
 #include "ui/wizard_fixture.h"
@@ -83,7 +83,7 @@ class WalkTest : public WizardTest {
 
   // Writes a list file as the installer stores it: scrambled text, then the
   // little-endian checksum of the plain text.
-  void WriteList(const std::string& text) { WriteFile(ListPath(), StoredList(text)); }
+  void WriteList(const std::string& text) { WriteFile(ListPath(), ListFileOf(text)); }
 
   // Main screen -> folder screen -> Next with folder -> confirm screen.
   void ToConfirm(const std::string& folder) {

@@ -104,10 +104,7 @@ std::vector<uint8_t> BuildArchive(const std::vector<PackFile>& files, std::strin
       *error = file.name + ": a body of " + std::to_string(file.body.size()) + " bytes";
       return {};
     }
-    char entry[EntryTextBytes(kMaxFileNameLength)];
-    const uint32_t nameLength = static_cast<uint32_t>(file.name.size());   // FileNameFits: short
-    header.append(entry, WriteArchiveEntry(entry, file.name.data(), nameLength, file.date,
-                                           static_cast<uint32_t>(file.body.size())));
+    header += EntryTextOf(file.name, file.date, static_cast<uint32_t>(file.body.size()));
     total += file.body.size();
   }
   if (header.size() > kMaxArchiveHeaderBytes) {

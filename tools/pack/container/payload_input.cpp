@@ -29,8 +29,6 @@ void StartDecoderRun() {
   decoderTrace.writes = 0;
 }
 
-uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) { return LoadLittle32(bytes.data() + at); }
-
 // The blocks of the payload section of a built installer.
 bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
                    std::vector<InputBlock>* blocks, std::string* error) {
@@ -39,7 +37,8 @@ bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
     *error = path + ": " + *error;
     return false;
   }
-  const uint32_t count = section.size() >= PayloadDirectoryBytes(0) ? Little32(section, kPayloadImageMagicBytes) : 0;
+  const uint32_t count =
+      section.size() >= PayloadDirectoryBytes(0) ? LoadLittle32(section.data() + kPayloadImageMagicBytes) : 0;
   if (section.size() < PayloadDirectoryBytes(0) ||
       std::memcmp(section.data(), kPayloadImageMagic, kPayloadImageMagicBytes) != 0 || count > 16 ||
       section.size() < PayloadDirectoryBytes(count)) {
@@ -48,7 +47,8 @@ bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
   }
   uint64_t at = PayloadDirectoryBytes(count);
   for (uint32_t k = 0; k < count; ++k) {
-    const uint64_t size = kPayloadHeaderBytes + uint64_t{Little32(section, kPayloadImageMagicBytes + 4 + 4 * k)};
+    const uint64_t size =
+        kPayloadHeaderBytes + uint64_t{LoadLittle32(section.data() + kPayloadImageMagicBytes + 4 + 4 * k)};
     if (at + size > section.size()) {
       *error = path + ": block " + std::to_string(k) + " runs past the end of its payload section";
       return false;
