@@ -36,7 +36,7 @@ inline uint32_t ShiftLeft(uint32_t word, uint32_t n) {
 
 // The reader's invariant: antBitIPre valid bits (0..32) at the top of the prefetch word,
 // every lower bit 0, and no byte loaded past the stream's end.
-inline bool BitReaderIsWellFormed(const BitReader& r) {
+[[maybe_unused]] inline bool BitReaderIsWellFormed(const BitReader& r) {
   return r.antBitIPre <= kWordBits && ShiftLeft(r.prefetch, r.antBitIPre) == 0 &&
          r.indKompr <= r.lenKompr;
 }

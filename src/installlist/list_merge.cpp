@@ -87,7 +87,7 @@ uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* d
   *ownLeftOut = false;
   const InstallerState& s = installerState;
   ClearLineKeys(work);
-  const auto ownLine = [&s](const InstallationRecord& r, ListBytes* line) {
+  const auto ownLine = [&](const InstallationRecord& r, ListBytes* line) {
     if (r.lineEnd == 0 || r.lineEnd <= r.lineStart || r.lineEnd > kListTextBytes) return false;
     *line = ListBytes{s.listText + r.lineStart, r.lineEnd - r.lineStart};
     return true;

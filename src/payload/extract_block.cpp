@@ -267,12 +267,12 @@ void WriteInstallationFiles() {
   InstallerState& s = installerState;
   if (s.extractStatus >= kExtractFailed) return;
   ForEachInWriteOrder(
-      [&s](const ArchiveEntry& entry, const uint8_t* body, bool) {
+      [&](const ArchiveEntry& entry, const uint8_t* body, bool) {
         if (WriteInstalledFile(entry, body)) return true;
         s.extractStatus += kCannotCreate;
         return false;
       },
-      [&s](int) { s.extractStatus += kBlockDone; });
+      [&](int) { s.extractStatus += kBlockDone; });
 }
 
 void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
