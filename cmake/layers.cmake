@@ -73,9 +73,11 @@ list(REMOVE_ITEM VQ3K_UI_SOURCES ${VQ3K_SRC}/ui/main_win32.cpp
      ${VQ3K_SRC}/ui/startup_hooks_win32.cpp)
 
 # The backends of the two platform layers.
-set(VQ3K_RTL_POSIX_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_posix.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
+set(VQ3K_RTL_POSIX_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_posix.cpp
+    ${VQ3K_SRC}/platform/rtl/rtl_posix_held_folder.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
 set(VQ3K_RTL_HOOKED_SOURCES ${VQ3K_RTL_POSIX_SOURCES} ${VQ3K_SRC}/platform/rtl/rtl_faults_posix.cpp)
-set(VQ3K_RTL_WIN32_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_win32.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
+set(VQ3K_RTL_WIN32_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_win32.cpp
+    ${VQ3K_SRC}/platform/rtl/rtl_win32_held_folder.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
 set(VQ3K_VCL_HEADLESS_SOURCES ${VQ3K_SRC}/platform/vcl/vcl.cpp
     ${VQ3K_SRC}/platform/vcl/vcl_headless.cpp ${VQ3K_SRC}/platform/vcl/jpeg_image_headless.cpp)
 set(VQ3K_VCL_WIN32_SOURCES ${VQ3K_SRC}/platform/vcl/vcl.cpp

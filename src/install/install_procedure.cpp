@@ -8,6 +8,10 @@
 // power cut) leaves a record that Inspect shows and Uninstall removes. A failed attempt
 // (a full disk, a file that cannot be created) takes back what it wrote and its record;
 // what it cannot take back stays recorded, with the failure mark.
+//
+// The folder is held (held_folder.h) from before the overwrite's proof, or from its
+// creation, to the attempt's last write or take-back: every check of it, every delete
+// and every write act on the held folder, which no other program can swap meanwhile.
 #include "install/install_procedure.h"
 
 #include <cassert>
@@ -22,22 +26,13 @@
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "format/payload_block.h"
+#include "state/held_folder.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
 
 namespace {
 
 constexpr int32_t kHundredthsPerMinute = 6000;
-// A listing of a non-root folder holds its own entry and its parent's.
-constexpr int kEntriesOfEmptyFolder = 2;
-// A level takes at least one character and a separator.
-constexpr uint32_t kMaxFolderLevels = kFolderBytes / 2 + 1;
-
-// The levels an attempt created: where each ends in chosenFolder, outermost first.
-struct CreatedLevels {
-  uint32_t count;
-  uint32_t ends[kMaxFolderLevels];
-};
 
 // Seconds × 100 + hundredths of the current local time: 0 to 5999.
 int32_t ClockWithinMinute() {
@@ -47,14 +42,21 @@ int32_t ClockWithinMinute() {
   return seconds * 100 + hundredths;
 }
 
-// 0 for an empty folder, else FolderListFailed, FolderListShort or FolderNotEmpty.
-int32_t TestFolderEmpty(const char* folder) {
-  switch (RtlCountFolderEntries(folder, kEntriesOfEmptyFolder + 1)) {
-    case 0: return FolderListFailed;
-    case 1: return FolderListShort;
-    case kEntriesOfEmptyFolder: return InstallReady;
-    default: return FolderNotEmpty;
-  }
+// A counter of a held folder's entries, up to the first that makes it non-empty.
+bool CountEntry(const char*, void* context) {
+  return ++*static_cast<int*>(context) == 0;
+}
+
+// 0 for an empty held folder, else FolderListFailed or FolderNotEmpty.
+int32_t TestFolderEmpty(const RtlHeldFolder& folder) {
+  int entries = 0;
+  if (RtlForEachEntryInFolder(folder, CountEntry, &entries) != 0) return FolderListFailed;
+  return entries == 0 ? InstallReady : FolderNotEmpty;
+}
+
+// The result of a refused hold.
+int32_t HoldRefusal(FolderHoldResult hold) {
+  return hold == FolderHoldDenied ? FolderAccessDenied : FolderNameError;
 }
 
 // Walks chosenFolder up to the nearest level that exists, cutting the text at each
@@ -73,67 +75,58 @@ uint32_t WalkUpToExistingLevel(char* folder, uint32_t* n) {
   return missing;
 }
 
-// Puts the text back level by level from the cut at n, with a backslash at each cut
-// (a cut made by a slash comes back as a backslash); create makes each level as it
-// comes back, outermost first, and records where it ends. After a failed creation the
-// text reads as the level that failed. 0, FolderNameError, or FolderAccessDenied when
-// the system refused the user the right to create the level (a standard user under
-// Program Files).
-int32_t RestoreLevels(char* folder, uint32_t n, uint32_t missing, bool create,
-                      CreatedLevels* created) {
+// Puts the text back level by level from the cut at n, with a backslash at each cut (a
+// cut made by a slash comes back as a backslash): the form the creation will give it.
+void RestoreLevels(char* folder, uint32_t n, uint32_t missing) {
   for (uint32_t level = 0; level < missing; ++level) {
     if (n > 0) folder[n] = '\\';
     while (folder[n] != '\0') ++n;
-    if (!create) continue;
-    const int made = RtlCreateFolder(folder);
-    if (made == kRtlAccessDenied) return FolderAccessDenied;
-    if (made != 0) return FolderNameError;
-    assert(created->count < kMaxFolderLevels);
-    created->ends[created->count++] = n;
   }
-  return InstallReady;
 }
 
-// Checks chosenFolder without creating anything: an existing folder must be empty; for
-// a missing one the text takes the form the creation will give it (a backslash at each
-// level that is to be made).
+// Checks chosenFolder without creating anything: a folder that exists is held and
+// must be empty; for a missing one the text takes the form the creation will give it.
 int32_t CheckFolder(char* folder) {
-  uint32_t n = 0;
-  const uint32_t missing = WalkUpToExistingLevel(folder, &n);
-  if (missing == 0) return TestFolderEmpty(folder);
-  CreatedLevels none{};
-  return RestoreLevels(folder, n, missing, false, &none);
-}
-
-// Creates the levels of chosenFolder that are missing, outermost first.
-int32_t CreateFolderLevels(char* folder, CreatedLevels* created) {
-  uint32_t n = 0;
-  const uint32_t missing = WalkUpToExistingLevel(folder, &n);
-  return RestoreLevels(folder, n, missing, true, created);
-}
-
-// Removes the levels this attempt created, innermost first; 0 when all are gone.
-int32_t RemoveCreatedLevels(const char* folder, const CreatedLevels& created) {
-  int32_t result = 0;
-  for (uint32_t i = created.count; i-- > 0;)
-    if (RtlRemoveFolder(std::string(folder, created.ends[i]).c_str()) != 0) result = -1;
-  return result;
+  InstallerState& s = installerState;
+  if (s.installFolder.levelCount == 0) {
+    const FolderHoldResult hold =
+        HoldInstallationFolder(folder, false, s.systemFolders, &s.installFolder);
+    if (hold == FolderHoldMissing) {
+      uint32_t n = 0;
+      const uint32_t missing = WalkUpToExistingLevel(folder, &n);
+      RestoreLevels(folder, n, missing);
+      return InstallReady;
+    }
+    if (hold != FolderHeld) return HoldRefusal(hold);
+  }
+  return TestFolderEmpty(s.installFolder);
 }
 
 // Takes back what a failed attempt wrote: its files and the folder levels it created.
 // When nothing of it is left, its record goes too; otherwise the record stays, marked
 // as failed, so that the inspect screen shows the failure now and a later run can
 // remove what is left.
-void TakeBackAttempt(const CreatedLevels& created) {
+void TakeBackAttempt() {
   InstallerState& s = installerState;
-  const bool filesGone = RemoveWrittenFiles() == 0;
-  const bool levelsGone = filesGone && RemoveCreatedLevels(s.chosenFolder, created) == 0;
+  const bool filesGone =
+      s.installFolder.levelCount == 0 || RemoveWrittenFiles(s.installFolder) == 0;
+  bool levelsGone = false;
+  if (filesGone)
+    levelsGone = RtlRemoveCreatedLevels(&s.installFolder) == 0;
+  else
+    RtlReleaseFolder(&s.installFolder);
   if (filesGone && levelsGone) {
     WithdrawInstallationRecord();
   } else {
     MarkInstallationRecordFailed();
   }
   SaveInstallationList();
+}
+
+// The end of an attempt that stops before RunInstallation: nothing stays held.
+int32_t Refuse(int32_t result) {
+  RtlReleaseFolder(&installerState.installFolder);
+  return result;
 }
 
 }  // namespace
@@ -144,19 +137,27 @@ int32_t PrepareInstallation() {
   s.extractStatus = 0;
   s.filesWritten = 0;
   s.bytesWritten = 0;
+  RtlReleaseFolder(&s.installFolder);
 
   if (!s.tempFolder || !*s.tempFolder || !RtlPathExists(s.tempFolder)) return TempFolderMissing;
   if (!s.payload) return PayloadDamaged;
   for (int k = 0; k < kPayloadBlockCount; ++k)
     if (!VerifyPayloadBlock(s.payload[k].start, s.payload[k].streamLength)) return PayloadDamaged;
+  if (!s.chosenFolder) return FolderNameError;
   if (s.removalRecord >= 0) {
+    const FolderHoldResult hold =
+        HoldInstallationFolder(s.chosenFolder, false, s.systemFolders, &s.installFolder);
+    if (hold != FolderHeld && hold != FolderHoldMissing) return Refuse(HoldRefusal(hold));
     // The earlier installation goes only when nothing else is in its folder: an
     // overwrite that would end in "folder is not empty" deletes nothing.
-    if (!FolderHoldsOnlyRecordedFiles(s.removalRecord)) return FolderNotEmpty;
-    UninstallRecord(s.removalRecord, 1);
+    if (hold == FolderHeld) {
+      if (!FolderHoldsOnlyRecordedFiles(s.installFolder, s.removalRecord))
+        return Refuse(FolderNotEmpty);
+      UninstallRecordIn(s.installFolder, s.removalRecord, 1);
+    }
   }
-  if (!s.chosenFolder) return FolderNameError;
-  return CheckFolder(s.chosenFolder);
+  const int32_t result = CheckFolder(s.chosenFolder);
+  return result == InstallReady ? result : Refuse(result);
 }
 
 int32_t AppendRecordOfDecodedBlocks() {
@@ -185,22 +186,32 @@ int32_t RunInstallation() {
 
   // The record goes to disk first: whatever happens from here on, even the end of the
   // process, the list names every file this installation may write.
-  if (AppendRecordOfDecodedBlocks() != 0) return RecordNotSaved;
+  if (AppendRecordOfDecodedBlocks() != 0) return Refuse(RecordNotSaved);
   if (SaveInstallationList() != 0) {
     WithdrawInstallationRecord();
-    return RecordNotSaved;
+    return Refuse(RecordNotSaved);
   }
 
-  CreatedLevels created{};
-  int32_t result = CreateFolderLevels(s.chosenFolder, &created);
+  // A folder that was missing is created and held now; one that appeared since the
+  // check must be as empty as one that was there.
+  int32_t result = InstallReady;
+  if (s.installFolder.levelCount == 0) {
+    const FolderHoldResult hold =
+        HoldInstallationFolder(s.chosenFolder, true, s.systemFolders, &s.installFolder);
+    if (hold != FolderHeld)
+      result = HoldRefusal(hold);
+    else if (s.installFolder.firstCreated == s.installFolder.levelCount)
+      result = TestFolderEmpty(s.installFolder);
+  }
   if (result == InstallReady) {
-    WriteInstallationFiles();
+    WriteInstallationFiles(s.installFolder);
     if (s.extractStatus >= kExtractFailed) result = s.extractStatus;
   }
   if (result != InstallReady) {
-    TakeBackAttempt(created);
+    TakeBackAttempt();
     return result;
   }
+  RtlReleaseFolder(&s.installFolder);
 
   s.elapsedTime = ClockWithinMinute() - s.elapsedTime;
   if (s.elapsedTime < 0) s.elapsedTime += kHundredthsPerMinute;

@@ -19,6 +19,20 @@
 //     file there, and nothing of it is deleted. The installer writes the compiler
 //     executable first, so an installation cut short after its first file still proves
 //     itself; one cut short before has no file to delete.
+//   - Between the proof and the last delete another program could swap the folder for a
+//     link to another one. So the folder is held (held_folder.h) from before the proof
+//     until after the last delete: no level of it may be a link, no program can rename
+//     it meanwhile, and every file is read, checked and deleted through the held folder,
+//     never through a link and never by a path looked up again.
+//   - The proof shows that someone could create a file in the folder, which on Windows
+//     is not the right to delete others' files there. In an elevated run a file is
+//     deleted on the record's word only when the proof file was written by an
+//     administrator and the user cannot change it, or when the user, not elevated,
+//     could delete that file himself (delete_rights.h).
+//   - A file is deleted when it is unchanged at the moment of deleting (its length and
+//     date looked at through the handle that deletes it), or when it was modified at the
+//     inspection and the user agreed to its removal. One that changed after the
+//     inspection stays, now Modified, and the record stays for a later attempt.
 #include "installlist/inspect_uninstall.h"
 
 #include <cstdio>
@@ -29,8 +43,10 @@
 #include "installlist/list_file.h"
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
+#include "installlist/delete_rights.h"
 #include "state/arena.h"
 #include "state/compiler_executable.h"
+#include "state/held_folder.h"
 #include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
@@ -66,27 +82,48 @@ int32_t InspectFile(const FileEntry& entry) {
 
 
 // An entry that could not be opened when it was inspected, while something still stands
-// at its name: a file of the installation that another program holds open without
-// sharing. It is not deleted, but it is left on disk.
-bool PresentThoughMissing(const FileEntry& entry) {
+// at its name in the held folder: a file of the installation that another program holds
+// open without sharing, or a link. It is not deleted, but it is left on disk.
+bool PresentThoughMissing(const RtlHeldFolder& held, const FileEntry& entry) {
   return entry.status == Missing && IsSafeEntryName(entry.name) &&
-         RtlPathExists(JoinPath(installerState.currentFolder, entry.name).c_str());
+         RtlExistsInFolder(held, entry.name);
 }
 
-// Deletes one entry's file: an Unchanged one (looked at again first, so that a file
-// changed since the inspection counts as Modified), and a Modified one when
-// removeModified is 1. Returns false when a deletion that was due failed. A file due
-// for deletion that can no longer be opened while it still stands (another program
-// holds it) was not removed: that is a failed deletion, not a missing file.
-bool RemoveEntryFile(FileEntry& entry, int32_t removeModified) {
-  if (!IsSafeEntryName(entry.name)) return false;
-  if (entry.status == Unchanged) {
-    entry.status = InspectFile(entry);
-    if (entry.status == Missing && PresentThoughMissing(entry)) return false;
+// How the deletion of one entry's file went.
+enum class Removal {
+  Gone,      // deleted, or already gone
+  Kept,      // left by choice: modified, and the user did not agree to its removal
+  Left,      // left on disk, though no deletion failed: unchanged at the inspection and
+             //   changed since (now Modified), or not inspected because another program
+             //   holds it
+  Failed,    // due, but not deleted (refused, held, read-only, not the user's to delete)
+};
+
+// Deletes one entry's file through the held folder: an Unchanged one only while it is
+// still unchanged, a Modified one when removeModified is 1 (the user was asked). A file
+// of a record whose proof does not vouch for the folder is deleted only when the user
+// could delete it himself.
+Removal RemoveEntryFile(const RtlHeldFolder& held, FileEntry& entry, int32_t removeModified,
+                        bool proofTrusted) {
+  if (!IsSafeEntryName(entry.name)) return Removal::Failed;
+  if (entry.status == Missing)
+    return PresentThoughMissing(held, entry) ? Removal::Left : Removal::Gone;
+  if (entry.status == Modified && removeModified != 1) return Removal::Kept;
+  if (!proofTrusted) {
+    RtlFileTrust file{};
+    if (RtlTrustOfFile(held, entry.name, &file) != 0 || !MayDeleteOnRecord(false, file))
+      return Removal::Failed;
   }
-  const bool due = entry.status == Unchanged || (removeModified == 1 && entry.status == Modified);
-  if (!due) return true;
-  return RtlDeleteFile(JoinPath(installerState.currentFolder, entry.name).c_str()) == 0;
+  const RtlFileStamp stamp{entry.size, entry.date};
+  switch (RtlDeleteInFolder(held, entry.name, entry.status == Unchanged ? &stamp : nullptr)) {
+    case 0:
+    case kRtlNoSuchFile: return Removal::Gone;
+    case kRtlFileChanged:
+      entry.status = Modified;
+      ++installerState.modifiedCount;
+      return Removal::Left;
+    default: return Removal::Failed;
+  }
 }
 
 // The name slot of entry n, from slots taken once and reused by every load.
@@ -97,10 +134,10 @@ char* EntryNameSlot(uint32_t n) {
   return s.entryNames ? s.entryNames + n * kEntryNameBytes : nullptr;
 }
 
-// Whether the file at path holds text followed by its zero: the folder stamp.
-bool FileHoldsStamp(const std::string& path, const char* text) {
+// Whether the file name of the held folder holds text followed by its zero: the stamp.
+bool FileHoldsStamp(const RtlHeldFolder& held, const char* name, const char* text) {
   const uint32_t n = static_cast<uint32_t>(std::strlen(text)) + 1;   // with the zero
-  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  FILE* file = RtlOpenInFolder(held, name, "rb");
   if (!file) return false;
   // A piece and, before it, the last n - 1 bytes of the piece before, so that a stamp
   // across two pieces is found.
@@ -118,26 +155,27 @@ bool FileHoldsStamp(const std::string& path, const char* text) {
   return found;
 }
 
-// Whether the loaded record's installation is this installer's own: an entry that is
-// the compiler executable, whose file in the folder carries the folder's stamp.
-bool ProvesOwnInstallation() {
+// The entry of the loaded record that proves its installation to be this installer's
+// own: the compiler executable, whose file in the held folder carries the folder's
+// stamp. nullptr when none does.
+const FileEntry* ProofOfOwnInstallation(const RtlHeldFolder& held) {
   const InstallerState& s = installerState;
-  if (!s.currentFolder) return false;
+  if (!s.currentFolder) return nullptr;
   for (uint32_t i = 0; i < s.entryCount; ++i) {
     const FileEntry& entry = s.entries[i];
     if (IsSafeEntryName(entry.name) && IsCompilerExecutable(entry.name) &&
-        FileHoldsStamp(JoinPath(s.currentFolder, entry.name), s.currentFolder))
-      return true;
+        FileHoldsStamp(held, entry.name, s.currentFolder))
+      return &entry;
   }
-  return false;
+  return nullptr;
 }
 
-// Whether a file of the loaded entries stands in the folder.
-bool AnyEntryPresent() {
+// Whether a file of the loaded entries stands in the held folder.
+bool AnyEntryPresent(const RtlHeldFolder& held) {
   const InstallerState& s = installerState;
   for (uint32_t i = 0; i < s.entryCount; ++i) {
     const FileEntry& entry = s.entries[i];
-    if (entry.status != Missing || PresentThoughMissing(entry)) return true;
+    if (entry.status != Missing || PresentThoughMissing(held, entry)) return true;
   }
   return false;
 }
@@ -223,14 +261,13 @@ bool VisitRecordedName(const char* name, void* context) {
 
 }  // namespace
 
-bool FolderHoldsOnlyRecordedFiles(int32_t recordIndex) {
+bool FolderHoldsOnlyRecordedFiles(const RtlHeldFolder& held, int32_t recordIndex) {
   const InstallerState& s = installerState;
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
   const InstallationRecord& r = s.records[recordIndex];
   if (!r.folder) return false;
-  if (!RtlPathExists(r.folder)) return true;
   RecordedNameSearch search{&r, true};
-  if (RtlForEachFolderEntry(r.folder, VisitRecordedName, &search) != 0) return false;
+  if (RtlForEachEntryInFolder(held, VisitRecordedName, &search) != 0) return false;
   return search.allRecorded;
 }
 
@@ -254,13 +291,13 @@ void LoadRecordEntries(int32_t recordIndex) {
   ReadRecordEntries(r, r.entriesStart);
 }
 
-int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
+int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
+                          int32_t removeModified) {
   InstallerState& s = installerState;
   if (s.statusLetter > kHighestManagedLetter) return NothingTried();
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return NothingTried();
   InstallationRecord& r = s.records[recordIndex];
-  // The folder may be only out of reach (a drive unplugged): the record stays.
-  if (!r.folder || !RtlPathExists(r.folder)) return NothingTried();
+  if (!r.folder) return NothingTried();
   LoadRecordEntries(recordIndex);
   // An empty table is no proof that nothing of the installation is left: an earlier
   // attempt in this run emptied it (and kept the record because a file stayed), or the
@@ -269,10 +306,14 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
 
   // Nothing is deleted for a record that does not prove to be this installer's own
   // while a file of it stands: the record stays, with the failure mark.
-  if (AnyEntryPresent() && !ProvesOwnInstallation()) {
+  const FileEntry* proof = ProofOfOwnInstallation(held);
+  if (!proof && AnyEntryPresent(held)) {
     r.entriesStart = kRemovalFailedMark;
     return NothingTried();
   }
+  RtlFileTrust proofTrust{};
+  const bool proofTrusted =
+      !proof || (RtlTrustOfFile(held, proof->name, &proofTrust) == 0 && ProofVouches(proofTrust));
 
   int32_t result = 0;
   bool fileLeft = false;   // a file of the installation is left on disk
@@ -283,15 +324,18 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
       FileEntry& entry = s.entries[i];
       if (IsCompilerExecutable(entry.name) != executables) continue;
       if (executables && (result != 0 || fileLeft)) {
-        if (entry.status != Missing || PresentThoughMissing(entry)) fileLeft = true;
+        if (entry.status != Missing || PresentThoughMissing(held, entry)) fileLeft = true;
         continue;
       }
-      if (RemoveEntryFile(entry, removeModified)) {
-        if (PresentThoughMissing(entry)) fileLeft = true;
-        continue;
+      switch (RemoveEntryFile(held, entry, removeModified, proofTrusted)) {
+        case Removal::Gone:
+        case Removal::Kept: break;
+        case Removal::Left: fileLeft = true; break;
+        case Removal::Failed:
+          result = 1;
+          if (IsSafeEntryName(entry.name)) fileLeft = true;
+          break;
       }
-      result = 1;
-      if (IsSafeEntryName(entry.name)) fileLeft = true;
     }
   }
 
@@ -309,15 +353,47 @@ int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   return result;
 }
 
+namespace {
+
+// Holds the folder of record recordIndex for an uninstall. A folder that is gone (or
+// out of reach: a drive unplugged) is not held and its record stays; one that cannot be
+// held safely (a link on its way, a system folder by its final path) is not touched,
+// and its record gets the failure mark.
+bool HoldRecordFolder(int32_t recordIndex, RtlHeldFolder* held) {
+  InstallerState& s = installerState;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
+  InstallationRecord& r = s.records[recordIndex];
+  if (!r.folder || s.statusLetter > kHighestManagedLetter) return false;
+  const FolderHoldResult hold = HoldInstallationFolder(r.folder, false, s.systemFolders, held);
+  if (hold != FolderHeld && hold != FolderHoldMissing) r.entriesStart = kRemovalFailedMark;
+  return hold == FolderHeld;
+}
+
+}  // namespace
+
+int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
+  RtlHeldFolder held;
+  if (!HoldRecordFolder(recordIndex, &held)) return NothingTried();
+  const int32_t result = UninstallRecordIn(held, recordIndex, removeModified);
+  RtlReleaseFolder(&held);
+  return result;
+}
+
 void RemoveInstallation(int32_t removeModified) {
   InstallerState& s = installerState;
   if (s.currentRecord >= s.recordCount) return;
   InstallationRecord& r = s.records[s.currentRecord];
-  if (UninstallRecord(static_cast<int32_t>(s.currentRecord), removeModified) == 1) {
+  const int32_t index = static_cast<int32_t>(s.currentRecord);
+  RtlHeldFolder held;
+  if (!HoldRecordFolder(index, &held)) {
+    NothingTried();
     r.entriesStart = kRemovalFailedMark;
-  } else if (removeModified == 1) {
-    if (!s.currentFolder || RtlRemoveFolder(s.currentFolder) != 0)
+  } else {
+    if (UninstallRecordIn(held, index, removeModified) == 1)
       r.entriesStart = kRemovalFailedMark;
+    else if (removeModified == 1 && RtlRemoveHeldFolder(&held) != 0)
+      r.entriesStart = kRemovalFailedMark;
+    RtlReleaseFolder(&held);
   }
   // The list on disk follows at once: a run that ends without closing its window (a
   // crash, a power cut) leaves no record of files that are gone.

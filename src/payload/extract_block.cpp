@@ -40,26 +40,19 @@ constexpr int32_t kCannotCreate = 106;
 constexpr int32_t kHeaderNotUsedUp = 107;
 constexpr int32_t kMarkerStatusBase = 210;
 
-// Writes one body to path and dates it; false when the file cannot be created or its
-// bytes cannot all be written, flushed and closed (a partial file is then removed).
-bool WriteDatedFile(const char* path, const uint8_t* body, uint32_t size, uint32_t date) {
-  FILE* file = RtlOpenFile(path, "wb");
+// Writes one body as the file name of the held folder and dates it; false when the file
+// cannot be created or its bytes cannot all be written, flushed and closed (a partial
+// file is then removed).
+bool WriteDatedFile(const RtlHeldFolder& folder, const char* name, const uint8_t* body,
+                    uint32_t size, uint32_t date) {
+  FILE* file = RtlOpenInFolder(folder, name, "wb");
   if (!file) return false;
   bool written = std::fwrite(body, 1, size, file) == size && std::fflush(file) == 0;
   if (written) StampFileDate(file, date);
   if (std::fclose(file) != 0) written = false;
-  if (!written) RtlDeleteFile(path);
+  if (!written) RtlDeleteInFolder(folder, name, nullptr);
   return written;
 }
-
-}  // namespace
-
-int32_t DeleteIfExists(const char* path) {
-  if (!RtlPathExists(path)) return -1;
-  return RtlDeleteFile(path);
-}
-
-namespace {
 
 // One entry of a block's header, as extraction uses it.
 struct ArchiveEntry {
@@ -123,11 +116,10 @@ bool NameClashesWithEarlier(int blockNumber, uint32_t end, const std::string& na
 }
 
 // Writes one file of the installation and counts it; false when it failed.
-bool WriteInstalledFile(const ArchiveEntry& entry, const uint8_t* body) {
+bool WriteInstalledFile(const RtlHeldFolder& folder, const ArchiveEntry& entry,
+                        const uint8_t* body) {
   InstallerState& s = installerState;
-  const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-  DeleteIfExists(path.c_str());
-  if (!WriteDatedFile(path.c_str(), body, entry.size, entry.date)) return false;
+  if (!WriteDatedFile(folder, entry.name.c_str(), body, entry.size, entry.date)) return false;
   s.filesWritten += 1;
   s.bytesWritten += entry.size;
   return true;
@@ -197,15 +189,17 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
 void WriteBlockArchive(int blockNumber) {
   InstallerState& s = installerState;
   if (s.extractStatus >= kExtractFailed) return;
+  RtlHeldFolder folder;
+  if (RtlHoldFolder(s.chosenFolder, false, &folder) != kRtlHeld) {
+    s.extractStatus += kCannotCreate;
+    return;
+  }
   ArchiveWalk w = StartWalk(blockNumber);
   ArchiveEntry entry;
-  while (NextEntry(w, &entry)) {
-    if (!WriteInstalledFile(entry, Take(entry.size))) {
-      s.extractStatus += kCannotCreate;
-      return;
-    }
-  }
-  s.extractStatus += kBlockDone;
+  bool written = true;
+  while (written && NextEntry(w, &entry)) written = WriteInstalledFile(folder, entry, Take(entry.size));
+  RtlReleaseFolder(&folder);
+  s.extractStatus += written ? kBlockDone : kCannotCreate;
 }
 
 namespace {
@@ -263,12 +257,12 @@ void ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
 
 }  // namespace
 
-void WriteInstallationFiles() {
+void WriteInstallationFiles(const RtlHeldFolder& folder) {
   InstallerState& s = installerState;
   if (s.extractStatus >= kExtractFailed) return;
   ForEachInWriteOrder(
       [&](const ArchiveEntry& entry, const uint8_t* body, bool) {
-        if (WriteInstalledFile(entry, body)) return true;
+        if (WriteInstalledFile(folder, entry, body)) return true;
         s.extractStatus += kCannotCreate;
         return false;
       },
@@ -280,29 +274,29 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
   WriteBlockArchive(blockNumber);
 }
 
-int32_t RemoveWrittenFiles() {
+int32_t RemoveWrittenFiles(const RtlHeldFolder& folder) {
   const InstallerState& s = installerState;
   // The files written, and the one that was being written when the writing stopped, in
   // the order of writing; the compiler executable, written first, goes last, and only
   // when every other one went: while a file stays, the proof of the installation stays.
   uint32_t left = s.filesWritten + 1;
   int32_t result = 0;
-  std::string executablePath;
+  std::string executable;
+  const auto remove = [&](const char* name) {
+    const int removed = RtlDeleteInFolder(folder, name, nullptr);
+    if (removed != 0 && removed != kRtlNoSuchFile) result = -1;
+  };
   ForEachInWriteOrder(
-      [&](const ArchiveEntry& entry, const uint8_t*, bool executable) {
+      [&](const ArchiveEntry& entry, const uint8_t*, bool isExecutable) {
         if (left == 0) return false;
-        const std::string path = JoinPath(s.chosenFolder, entry.name.c_str());
-        if (executable) {
-          executablePath = path;
-        } else if (RtlPathExists(path.c_str()) && RtlDeleteFile(path.c_str()) != 0) {
-          result = -1;
-        }
+        if (isExecutable)
+          executable = entry.name;
+        else
+          remove(entry.name.c_str());
         --left;
         return true;
       },
       [](int) {});
-  if (!executablePath.empty() && result == 0 && RtlPathExists(executablePath.c_str()) &&
-      RtlDeleteFile(executablePath.c_str()) != 0)
-    result = -1;
+  if (!executable.empty() && result == 0) remove(executable.c_str());
   return result;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/rtl/rtl.h"
+
 // extractStatus from here on is a failure: later blocks are skipped and the installation
 // is not recorded.
 constexpr int32_t kExtractFailed = 100;
@@ -25,16 +27,14 @@ void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber)
 // Writes the files of every block read, as WriteBlockArchive does block by block, but
 // the compiler executable first: the file that proves an installation to be this
 // installer's own (it carries the stamped folder) stands before any other, so that an
-// installation cut short at any file can still be uninstalled.
-void WriteInstallationFiles();
+// installation cut short at any file can still be uninstalled. Every file is written
+// through the held installation folder (rtl.h): never through a link.
+void WriteInstallationFiles(const RtlHeldFolder& folder);
 
-// Deletes the files that WriteInstallationFiles wrote into chosenFolder since the
+// Deletes the files that WriteInstallationFiles wrote into the held folder since the
 // counters were reset (filesWritten of them, in its order), and the one being written
 // when it stopped. 0 when none of them is left, -1 when a deletion failed.
-int32_t RemoveWrittenFiles();
+int32_t RemoveWrittenFiles(const RtlHeldFolder& folder);
 
 // 0 no marker in the body, 1 marker overwritten, 2 folder length refused.
 int32_t StampFolderMarker(uint8_t* body, uint32_t size, const char* folder);
-
-// -1 when nothing exists at path; else the deletion's result (0 or -1).
-int32_t DeleteIfExists(const char* path);

@@ -106,8 +106,24 @@ constexpr const char* kSystemFolderVariables[] = {
     "CommonProgramFiles(x86)", "ProgramData", "ALLUSERSPROFILE", "PUBLIC", "USERPROFILE",
     "APPDATA", "LOCALAPPDATA",
 };
-static_assert(sizeof kSystemFolderVariables / sizeof *kSystemFolderVariables + 1 <= kMaxSystemFolders);
+// The Windows folder and the default profile besides the variables.
+static_assert(sizeof kSystemFolderVariables / sizeof *kSystemFolderVariables + 2 <= kMaxSystemFolders);
 constexpr char kDefaultWindowsFolder[] = "C:\\Windows";
+
+// The profile that new users are made from lies beside the public one ("C:\Users\Default"
+// beside "C:\Users\Public"); no variable names it.
+const char* DefaultProfileFolder() {
+  static char folder[kFolderBytes];
+  const char* publicFolder = RtlGetEnv("PUBLIC");
+  if (!publicFolder) return nullptr;
+  const size_t length = std::strlen(publicFolder);
+  const size_t parent = LastPathSeparator(publicFolder, length);
+  constexpr char kDefault[] = "\\Default";
+  if (parent == length || parent + sizeof kDefault > sizeof folder) return nullptr;
+  std::memcpy(folder, publicFolder, parent);
+  std::memcpy(folder + parent, kDefault, sizeof kDefault);
+  return folder;
+}
 
 }  // namespace
 
@@ -117,4 +133,5 @@ void ReadSystemFolders(SystemFolders* system) {
   if (!windows) windows = RtlGetEnv("windir");
   AddSystemFolder(system, windows ? windows : kDefaultWindowsFolder, true);
   for (const char* name : kSystemFolderVariables) AddSystemFolder(system, RtlGetEnv(name));
+  AddSystemFolder(system, DefaultProfileFolder());
 }

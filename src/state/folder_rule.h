@@ -24,7 +24,7 @@
 // The system's own folders, as the environment names them at start-up. A folder equal
 // to one of them or a parent of one is refused; so is the Windows folder and everything
 // inside it. A value that is not itself a full drive folder is left out.
-constexpr uint32_t kMaxSystemFolders = 12;
+constexpr uint32_t kMaxSystemFolders = 14;
 struct SystemFolders {
   const char* windowsFolder;                    // nullptr: none known
   const char* folders[kMaxSystemFolders];
@@ -52,5 +52,6 @@ void AddSystemFolder(SystemFolders* system, const char* value, bool windows = fa
 
 // The system's folders as this process's environment names them (read at start-up):
 // SystemRoot (or windir, or C:\Windows), the Program Files folders, ProgramData, the
-// public and the user's profile folders, the user's application data folders.
+// public and the user's profile folders, the default profile (beside the public one),
+// the user's application data folders.
 void ReadSystemFolders(SystemFolders* system);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/rtl/rtl.h"
 #include "state/folder_rule.h"
 #include "state/path_rules.h"
 
@@ -129,6 +130,8 @@ struct InstallerState {
 
   // Install procedure (install).
   int32_t elapsedTime;             // the start time, then the elapsed time, in 1/100 s
+  RtlHeldFolder installFolder;     // chosenFolder, held from before the overwrite's proof
+                                   //   to the last write of an attempt (held_folder.h)
 };
 
 // The values a run starts with: zero, but no record loaded.

@@ -85,6 +85,14 @@ void RtlSetPause(RtlPauser pause);
 using RtlLeadByteTest = bool (*)(uint8_t c);
 void RtlSetLeadBytes(RtlLeadByteTest test);
 
+// What RtlTrustOfFile answers for the file at path (the held folder's text, a backslash
+// and the name) while set: a test stands in an elevated run and the owners and rights
+// that Windows would report; nullptr returns to the host's answer (not elevated).
+// RtlClearFaults leaves it alone.
+struct RtlFileTrust;
+using RtlTrustReader = int (*)(const char* path, RtlFileTrust* trust);
+void RtlSetTrustReader(RtlTrustReader reader);
+
 // ---- Backend side -------------------------------------------------------------------
 // Whether any fault is armed or an observer set; the backend skips everything else
 // when not.
@@ -103,3 +111,5 @@ RtlClockReader RtlScriptedClock();
 RtlPauser RtlScriptedPause();
 // The lead-byte test a test set, or nullptr.
 RtlLeadByteTest RtlScriptedLeadBytes();
+// The trust reader a test set, or nullptr.
+RtlTrustReader RtlScriptedTrust();

@@ -128,3 +128,11 @@ RtlPauser scriptedPause = nullptr;
 void RtlSetPause(RtlPauser pause) { scriptedPause = pause; }
 
 RtlPauser RtlScriptedPause() { return scriptedPause; }
+
+namespace {
+RtlTrustReader scriptedTrust = nullptr;
+}  // namespace
+
+void RtlSetTrustReader(RtlTrustReader reader) { scriptedTrust = reader; }
+
+RtlTrustReader RtlScriptedTrust() { return scriptedTrust; }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/rtl/rtl.h"
+#include "platform/rtl/rtl_posix_internal.h"
 #include "platform/rtl/rtl_retry.h"
 #if VQ3K_RTL_FAULT_HOOKS
 #include "platform/rtl/rtl_faults.h"
@@ -26,7 +27,7 @@
 
 // Each backslash that is a character of its own becomes '/'; the second byte of a
 // two-byte character stays as it is, as Windows reads it (RtlIsLeadByte).
-static std::string HostPath(const char* path) {
+std::string RtlHostPath(const char* path) {
   std::string p = path ? path : "";
   for (size_t i = 0; i < p.size(); ++i) {
     if (RtlIsLeadByte(static_cast<uint8_t>(p[i])) && i + 1 < p.size())
@@ -42,12 +43,12 @@ static std::string HostPath(const char* path) {
 // file with another name besides this one (a hard link) is closed again untouched, as
 // the Windows backend refuses a reparse point. Then "w" truncates, "a" appends at every
 // write, "x" asks for a new file.
-static FILE* OpenHostFileForWriting(const char* hostPath, const char* mode) {
+static FILE* OpenHostFileForWriting(int folder, const char* hostPath, const char* mode) {
   const bool append = mode[0] == 'a';
   const bool createNew = std::strchr(mode, 'x') != nullptr;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0) |
                     (createNew ? O_EXCL : 0);
-  const int fd = open(hostPath, flags, 0666);
+  const int fd = openat(folder, hostPath, flags, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
@@ -63,7 +64,7 @@ static FILE* OpenHostFileForWriting(const char* hostPath, const char* mode) {
 
 // How a call that failed with errno went: a busy file stands for one another program
 // holds (Linux has no sharing modes), a refused permission for a refused access.
-static RtlTry TryOfErrno() {
+RtlTry RtlTryOfErrno() {
   switch (errno) {
     case EBUSY:
     case ETXTBSY: return RtlTry::Held;
@@ -75,18 +76,24 @@ static RtlTry TryOfErrno() {
 
 static int ResultOf(RtlTry t) { return t == RtlTry::Done ? 0 : -1; }
 
-// A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens one for
-// reading).
-static FILE* OpenHostFile(const char* hostPath, const char* mode) {
+// Opens hostPath relative to the folder descriptor folder (AT_FDCWD: the current
+// folder). A folder cannot be opened as a file, as under msvcrt (fopen on Linux opens
+// one for reading). strict reads as the writes do: never through a link, only a plain
+// file with one name.
+static FILE* OpenHostFile(int folder, const char* hostPath, const char* mode, bool strict) {
   if ((mode[0] == 'w' || mode[0] == 'a') && !std::strchr(mode, '+'))
-    return OpenHostFileForWriting(hostPath, mode);
-  FILE* file = std::fopen(hostPath, mode);
+    return OpenHostFileForWriting(folder, hostPath, mode);
+  const int fd = openat(folder, hostPath, O_RDONLY | O_CLOEXEC | (strict ? O_NOFOLLOW : 0));
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    errno = EISDIR;
+  const bool seen = fstat(fd, &st) == 0;
+  if (!seen || S_ISDIR(st.st_mode) || (strict && (!S_ISREG(st.st_mode) || st.st_nlink > 1))) {
+    close(fd);
+    errno = seen && S_ISDIR(st.st_mode) ? EISDIR : ELOOP;   // not a hold: no retry
     return nullptr;
   }
+  FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
   return file;
 }
 
@@ -139,11 +146,12 @@ int FailingClose(void* cookie) {
   return result == 0 ? 0 : -1;
 }
 
-FILE* OpenFailingStream(const char* hostPath, const char* mode, const RtlFault& fault) {
+FILE* OpenFailingStream(int folder, const char* hostPath, const char* mode, bool strict,
+                        const RtlFault& fault) {
   int slot = 0;
   while (slot < kMaxFailingStreams && failingStreams[slot]) ++slot;
   if (slot == kMaxFailingStreams) return nullptr;
-  FILE* real = OpenHostFile(hostPath, mode);
+  FILE* real = OpenHostFile(folder, hostPath, mode, strict);
   if (!real) return nullptr;
   std::setvbuf(real, nullptr, _IONBF, 0);   // the cookie stream does the buffering
   FailingStream* f =
@@ -193,6 +201,7 @@ bool Faulted(RtlOperation operation, FILE* file) {
 }
 
 }  // namespace
+RtlTry RtlFaultTry(RtlOperation operation, const char* path) { return FaultTry(operation, path); }
 #define VQ3K_FAULTED(operation, subject) Faulted(RtlOperation::operation, subject)
 #define VQ3K_FAULT_TRY(operation, path) FaultTry(RtlOperation::operation, path)
 #else
@@ -218,16 +227,18 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
   return length;
 }
 
-// One try of an open; *file is the stream or nullptr.
-static RtlTry TryOpen(const char* path, const char* mode, FILE** file) {
+// One try of an open of hostPath in folder, path being the core's name for it; *file is
+// the stream or nullptr.
+static RtlTry TryOpen(int folder, const char* hostPath, [[maybe_unused]] const char* path, const char* mode,
+                      bool strict, FILE** file) {
 #if VQ3K_RTL_FAULT_HOOKS
   if (RtlFaultsActive()) {
     RtlFault fault;
     *file = nullptr;
     if (!RtlFaultHit(RtlOperation::OpenFile, path, mode, &fault)) {
-      *file = OpenHostFile(HostPath(path).c_str(), mode);
+      *file = OpenHostFile(folder, hostPath, mode, strict);
     } else if (fault.effect == RtlFaultEffect::FailingStream) {
-      *file = OpenFailingStream(HostPath(path).c_str(), mode, fault);
+      *file = OpenFailingStream(folder, hostPath, mode, strict, fault);
     } else {
       errno = fault.effect == RtlFaultEffect::Held ? EBUSY : EACCES;
       return fault.effect == RtlFaultEffect::Held     ? RtlTry::Held
@@ -235,36 +246,41 @@ static RtlTry TryOpen(const char* path, const char* mode, FILE** file) {
                                                       : RtlTry::Failed;
     }
     RtlRememberStream(*file, path);
-    return *file ? RtlTry::Done : TryOfErrno();
+    return *file ? RtlTry::Done : RtlTryOfErrno();
   }
 #endif
-  *file = OpenHostFile(HostPath(path).c_str(), mode);
-  return *file ? RtlTry::Done : TryOfErrno();
+  *file = OpenHostFile(folder, hostPath, mode, strict);
+  return *file ? RtlTry::Done : RtlTryOfErrno();
+}
+
+FILE* RtlOpenFileAt(int folder, const char* hostPath, const char* path, const char* mode,
+                    bool strict) {
+  FILE* file = nullptr;
+  RtlRetryWhileHeld([&] { return TryOpen(folder, hostPath, path, mode, strict, &file); });
+  return file;
 }
 
 FILE* RtlOpenFile(const char* path, const char* mode) {
-  FILE* file = nullptr;
-  RtlRetryWhileHeld([&] { return TryOpen(path, mode, &file); });
-  return file;
+  return RtlOpenFileAt(AT_FDCWD, RtlHostPath(path).c_str(), path, mode, false);
 }
 
 bool RtlPathExists(const char* path) {
   if (VQ3K_FAULTED(PathExists, path)) return false;
   struct stat st;
-  return !HostPath(path).empty() && stat(HostPath(path).c_str(), &st) == 0;
+  return !RtlHostPath(path).empty() && stat(RtlHostPath(path).c_str(), &st) == 0;
 }
 
 int RtlDeleteFile(const char* path) {
   return ResultOf(RtlRetryWhileHeld([&] {
     const RtlTry fault = VQ3K_FAULT_TRY(DeleteFile, path);
     if (fault != RtlTry::Done) return fault;
-    return unlink(HostPath(path).c_str()) == 0 ? RtlTry::Done : TryOfErrno();
+    return unlink(RtlHostPath(path).c_str()) == 0 ? RtlTry::Done : RtlTryOfErrno();
   }));
 }
 
 int RtlCreateFolder(const char* path) {
   RtlTry t = VQ3K_FAULT_TRY(CreateFolder, path);
-  if (t == RtlTry::Done && mkdir(HostPath(path).c_str(), 0777) != 0) t = TryOfErrno();
+  if (t == RtlTry::Done && mkdir(RtlHostPath(path).c_str(), 0777) != 0) t = RtlTryOfErrno();
   return t == RtlTry::Denied ? kRtlAccessDenied : ResultOf(t);
 }
 
@@ -272,7 +288,7 @@ int RtlRemoveFolder(const char* path) {
   return ResultOf(RtlRetryWhileHeld([&] {
     const RtlTry fault = VQ3K_FAULT_TRY(RemoveFolder, path);
     if (fault != RtlTry::Done) return fault;
-    return rmdir(HostPath(path).c_str()) == 0 ? RtlTry::Done : TryOfErrno();
+    return rmdir(RtlHostPath(path).c_str()) == 0 ? RtlTry::Done : RtlTryOfErrno();
   }));
 }
 
@@ -280,8 +296,8 @@ int RtlReplaceFile(const char* source, const char* target) {
   return ResultOf(RtlRetryWhileHeld([&] {
     const RtlTry fault = VQ3K_FAULT_TRY(ReplaceFile, target);
     if (fault != RtlTry::Done) return fault;
-    return std::rename(HostPath(source).c_str(), HostPath(target).c_str()) == 0 ? RtlTry::Done
-                                                                                : TryOfErrno();
+    return std::rename(RtlHostPath(source).c_str(), RtlHostPath(target).c_str()) == 0 ? RtlTry::Done
+                                                                                : RtlTryOfErrno();
   }));
 }
 
@@ -296,7 +312,7 @@ void RtlPause(uint32_t milliseconds) {
 
 int RtlCountFolderEntries(const char* path, int atMost) {
   if (VQ3K_FAULTED(CountFolderEntries, path)) return 0;
-  DIR* dir = opendir(HostPath(path).c_str());
+  DIR* dir = opendir(RtlHostPath(path).c_str());
   if (!dir) return 0;
   int count = 0;
   while (count < atMost && readdir(dir)) ++count;
@@ -306,7 +322,7 @@ int RtlCountFolderEntries(const char* path, int atMost) {
 
 int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* context) {
   if (VQ3K_FAULTED(CountFolderEntries, path)) return -1;
-  DIR* dir = opendir(HostPath(path).c_str());
+  DIR* dir = opendir(RtlHostPath(path).c_str());
   if (!dir) return -1;
   while (const struct dirent* entry = readdir(dir)) {
     if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
@@ -319,7 +335,7 @@ int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* contex
 // The lock is the descriptor of the lock file, plus one (so that no lock is nullptr).
 RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
   if (!path || !*path) return nullptr;
-  const int fd = open(HostPath(path).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = open(RtlHostPath(path).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -350,18 +366,21 @@ int32_t RtlFileLength(FILE* file) {
   return static_cast<int32_t>(st.st_size);
 }
 
-int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
-  if (VQ3K_FAULTED(GetFileDosTime, file)) return -1;
-  struct stat st;
-  if (fstat(Descriptor(file), &st) != 0) return -1;
+int RtlDosTimeOf(time_t t, uint16_t* dosDate, uint16_t* dosTime) {
   struct tm local;
-  time_t t = st.st_mtime;
   if (!localtime_r(&t, &local) || local.tm_year < 80) return -1;
   *dosDate = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
                                    local.tm_mday);
   *dosTime = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
                                    (local.tm_sec / 2));
   return 0;
+}
+
+int RtlGetFileDosTime(FILE* file, uint16_t* dosDate, uint16_t* dosTime) {
+  if (VQ3K_FAULTED(GetFileDosTime, file)) return -1;
+  struct stat st;
+  if (fstat(Descriptor(file), &st) != 0) return -1;
+  return RtlDosTimeOf(st.st_mtime, dosDate, dosTime);
 }
 
 int RtlSetFileDosTime(FILE* file, uint16_t dosDate, uint16_t dosTime) {

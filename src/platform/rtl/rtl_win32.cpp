@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/rtl/rtl.h"
@@ -111,6 +112,46 @@ int RtlPrintFile(FILE* file, const char* format, ...) {
 
 namespace {
 
+// Whether the handle opened at path is the entry that path names in its folder, not a
+// file reached through a link: its final path is the final path of path's folder, a
+// separator and path's last name. Wine shows a Unix symbolic link to a file as a plain
+// file and opens through it; this is how such a link is seen there.
+bool HandleIsAtPath(HANDLE handle, const char* path) {
+  constexpr int kChars = MAX_PATH * 4;
+  wchar_t wide[kChars];
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide, kChars) <= 0) return false;
+  wchar_t* name = wide;
+  for (wchar_t* c = wide; *c; ++c)
+    if (*c == L'\\' || *c == L'/') name = c + 1;
+  if (!*name) return false;
+  // The folder: the text before the last separator (the root keeps its separator), or
+  // the current folder.
+  wchar_t folderText[kChars];
+  if (name == wide) {
+    folderText[0] = L'.';
+    folderText[1] = L'\0';
+  } else {
+    size_t n = static_cast<size_t>(name - wide) - 1;
+    if (n == 0 || (n == 2 && wide[1] == L':')) ++n;
+    std::wmemcpy(folderText, wide, n);
+    folderText[n] = L'\0';
+  }
+  HANDLE folder = CreateFileW(folderText, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  wchar_t expected[kChars * 2];
+  DWORD n = GetFinalPathNameByHandleW(folder, expected, kChars, FILE_NAME_NORMALIZED);
+  CloseHandle(folder);
+  if (n == 0 || n >= static_cast<DWORD>(kChars)) return false;
+  if (expected[n - 1] != L'\\') expected[n++] = L'\\';
+  std::wcscpy(expected + n, name);
+  wchar_t final[kChars * 2];
+  n = GetFinalPathNameByHandleW(handle, final, kChars * 2, FILE_NAME_NORMALIZED);
+  return n > 0 && n < static_cast<DWORD>(kChars * 2) &&
+         CompareStringOrdinal(final, -1, expected, -1, TRUE) == CSTR_EQUAL;
+}
+
 // Whether mode writes: "w..." or "a..." without '+'; the read modes go to fopen as they are.
 bool IsWriteMode(const char* mode) {
   return (mode[0] == 'w' || mode[0] == 'a') && !std::strchr(mode, '+');
@@ -126,15 +167,21 @@ FILE* OpenForWriting(const char* path, const char* mode) {
   const bool append = mode[0] == 'a';
   const bool createNew = std::strchr(mode, 'x') != nullptr;
   const bool text = std::strchr(mode, 't') != nullptr;
-  HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              createNew ? CREATE_NEW : OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // An existing file is opened as it is, a new one made only where nothing stands: an
+  // open that may create would create the target of a link that leads nowhere.
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  HANDLE handle = CreateFileA(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              createNew ? CREATE_NEW : OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && !createNew && GetLastError() == ERROR_FILE_NOT_FOUND)
+    handle = CreateFileA(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION info;
   const bool plainFile =
       GetFileInformationByHandle(handle, &info) &&
       !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
-      info.nNumberOfLinks <= 1;
+      info.nNumberOfLinks <= 1 && HandleIsAtPath(handle, path);
   if (!plainFile || (!append && !createNew && !SetEndOfFile(handle))) {
     CloseHandle(handle);
     // Not a hold that passes: no retry.
@@ -177,8 +224,24 @@ bool RtlPathExists(const char* path) {
   return path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Deletes the entry at path itself through the handle it checked: a link is removed,
+// never the file it leads to.
 int RtlDeleteFile(const char* path) {
-  return ResultOf(RtlRetryWhileHeld([&] { return TryOf(DeleteFileA(path)); }));
+  return ResultOf(RtlRetryWhileHeld([&] {
+    HANDLE handle = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return TryOf(GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    RtlTry t = RtlTry::Failed;
+    if (GetFileInformationByHandle(handle, &info) &&
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && HandleIsAtPath(handle, path))
+      t = TryOf(SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                           sizeof disposition));
+    CloseHandle(handle);
+    return t;
+  }));
 }
 
 int RtlCreateFolder(const char* path) {
@@ -237,15 +300,21 @@ RtlFileLock* RtlLockFile(const char* path, uint32_t timeoutMs) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (uint32_t waited = 0;; waited += kRtlLockStepMs) {
     if (handle == INVALID_HANDLE_VALUE) {
-      handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      // Made only where nothing stands (not through a link that leads nowhere).
+      for (const DWORD disposition : {OPEN_EXISTING, CREATE_NEW}) {
+        handle = CreateFileA(path, GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND) break;
+      }
       if (handle == INVALID_HANDLE_VALUE) {
         if (TryOf(GetLastError()) == RtlTry::Failed) return nullptr;
       } else {
         BY_HANDLE_FILE_INFORMATION info;
         if (!GetFileInformationByHandle(handle, &info) ||
-            (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+            !HandleIsAtPath(handle, path)) {
           CloseHandle(handle);
           return nullptr;
         }

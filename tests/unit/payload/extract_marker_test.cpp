@@ -56,14 +56,6 @@ TEST(StampFolderMarker, Cases) {
   }
 }
 
-TEST_F(ExtractTest, DeleteIfExists) {
-  std::filesystem::path file = scratch_ / "gone.txt";
-  { std::ofstream(file) << "x"; }
-  EXPECT_EQ(DeleteIfExists(file.c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(DeleteIfExists(file.c_str()), -1);
-}
-
 TEST_F(ExtractTest, CompilerExecutableGetsTheFolderStamped) {
   std::string body = ExecutableBody();
   Extract({{"VQ3K.EXE", 10785, body}, {"README.TXT", 10785, "r"}});
