@@ -54,9 +54,13 @@ int32_t TestFolderEmpty(const RtlHeldFolder& folder) {
   return entries == 0 ? InstallReady : FolderNotEmpty;
 }
 
-// The result of a refused hold.
+// The result of a refused hold: a file in place of the folder cannot be listed as one.
 int32_t HoldRefusal(FolderHoldResult hold) {
-  return hold == FolderHoldDenied ? FolderAccessDenied : FolderNameError;
+  switch (hold) {
+    case FolderHoldDenied: return FolderAccessDenied;
+    case FolderHoldNotFolder: return FolderListFailed;
+    default: return FolderNameError;
+  }
 }
 
 // Walks chosenFolder up to the nearest level that exists, cutting the text at each

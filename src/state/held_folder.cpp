@@ -46,6 +46,7 @@ FolderHoldResult HoldInstallationFolder(const char* folder, bool create,
     case kRtlHeld: break;
     case kRtlHoldMissing: return FolderHoldMissing;
     case kRtlHoldLink: return FolderHoldLink;
+    case kRtlHoldNotFolder: return FolderHoldNotFolder;
     case kRtlHoldDenied: return FolderHoldDenied;
     default: return FolderHoldFailed;
   }

@@ -14,6 +14,7 @@ enum FolderHoldResult : int32_t {
   FolderHeld = 0,
   FolderHoldMissing,   // the folder (or a level above it) does not exist
   FolderHoldLink,      // a level is a link, a junction or a mount point
+  FolderHoldNotFolder, // a file stands where the folder should be
   FolderHoldSystem,    // it lies where the system keeps its own folders
   FolderHoldDenied,    // creating a level was refused to the user
   FolderHoldFailed,    // it could not be opened and held (held by another program, ...)

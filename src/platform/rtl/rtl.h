@@ -98,7 +98,9 @@ struct RtlHeldFolder {
 enum RtlHoldResult : int {
   kRtlHeld = 0,
   kRtlHoldMissing,   // a level does not exist (and the hold was not asked to create it)
-  kRtlHoldLink,      // a level is a reparse point or not a folder
+  kRtlHoldLink,      // a level is a reparse point (a link, a junction, a mount point)
+  kRtlHoldNotFolder, // the folder itself is a file (a file above it reads as missing, or
+                     //   as a level that cannot be created)
   kRtlHoldDenied,    // creating a level was refused to the user
   kRtlHoldFailed,    // anything else (a level held by another program, too deep, too long)
 };

@@ -176,18 +176,20 @@ int Descriptor(FILE* file) {
   return -1;
 }
 
-// Asks the hook about an operation on a path; true when the call must fail.
-bool Faulted(RtlOperation operation, const char* path, RtlFault* fault = nullptr) {
+// Asks the hook about an operation on a path (an open with its mode); true when the
+// call must fail.
+bool Faulted(RtlOperation operation, const char* path, RtlFault* fault = nullptr,
+             const char* mode = nullptr) {
   RtlFault ignored;
-  return RtlFaultsActive() && RtlFaultHit(operation, path, nullptr, fault ? fault : &ignored);
+  return RtlFaultsActive() && RtlFaultHit(operation, path, mode, fault ? fault : &ignored);
 }
 
 // The try an armed fault makes of a call: Done when none fires and the call goes ahead,
 // else how the fault fails it (a file held by another program, access refused, or a
 // plain failure).
-RtlTry FaultTry(RtlOperation operation, const char* path) {
+RtlTry FaultTry(RtlOperation operation, const char* path, const char* mode = nullptr) {
   RtlFault fault;
-  if (!Faulted(operation, path, &fault)) return RtlTry::Done;
+  if (!Faulted(operation, path, &fault, mode)) return RtlTry::Done;
   switch (fault.effect) {
     case RtlFaultEffect::Held: errno = EBUSY; return RtlTry::Held;
     case RtlFaultEffect::Denied: errno = EACCES; return RtlTry::Denied;
@@ -201,7 +203,9 @@ bool Faulted(RtlOperation operation, FILE* file) {
 }
 
 }  // namespace
-RtlTry RtlFaultTry(RtlOperation operation, const char* path) { return FaultTry(operation, path); }
+RtlTry RtlFaultTry(RtlOperation operation, const char* path, const char* mode) {
+  return FaultTry(operation, path, mode);
+}
 #define VQ3K_FAULTED(operation, subject) Faulted(RtlOperation::operation, subject)
 #define VQ3K_FAULT_TRY(operation, path) FaultTry(RtlOperation::operation, path)
 #else

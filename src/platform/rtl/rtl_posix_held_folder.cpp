@@ -40,19 +40,24 @@ bool IsPlainName(const char* name) {
          std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-// The host names of the levels below the start of path: its components.
-int SplitLevels(const std::string& host, std::string* names, int capacity) {
+// The host names of the levels below the start of path: its components, and where each
+// ends in the text (the host form keeps every position of the core's text).
+int SplitLevels(const std::string& host, std::string* names, int capacity, size_t* ends = nullptr) {
   int count = 0;
   for (size_t at = 0; at < host.size();) {
     const size_t end = std::min(host.find('/', at), host.size());
     if (end > at) {
       if (count == capacity) return -1;
+      if (ends) ends[count] = end;
       names[count++] = host.substr(at, end - at);
     }
     at = end + 1;
   }
   return count;
 }
+
+// The core's text of a level: the folder's text up to the end of that level.
+std::string LevelText(const RtlHeldFolder& held, size_t end) { return std::string(held.text, end); }
 
 void CloseLevels(RtlHeldFolder* held, uint32_t from) {
   while (held->levelCount > from) close(Descriptor(*held, --held->levelCount));
@@ -62,16 +67,26 @@ void CloseLevels(RtlHeldFolder* held, uint32_t from) {
 // level above it; levels[i] (i >= 1) is names[i - 1].
 bool RemoveLevelsDownTo(RtlHeldFolder* held, uint32_t first) {
   std::string names[kRtlMaxHeldLevels];
-  const int count = SplitLevels(RtlHostPath(held->text), names, kRtlMaxHeldLevels);
+  size_t ends[kRtlMaxHeldLevels];
+  const int count = SplitLevels(RtlHostPath(held->text), names, kRtlMaxHeldLevels, ends);
   bool removed = true;
   while (held->levelCount > first && held->levelCount >= 2) {
     const uint32_t level = held->levelCount - 1;
     close(Descriptor(*held, level));
     held->levelCount = level;
-    if (static_cast<int>(level) > count ||
-        VQ3K_RTL_FAULT_TRY(RemoveFolder, held->text) != RtlTry::Done ||
-        unlinkat(Descriptor(*held, level - 1), names[level - 1].c_str(), AT_REMOVEDIR) != 0)
+    if (static_cast<int>(level) > count) {
       removed = false;
+      continue;
+    }
+    const std::string text = LevelText(*held, ends[level - 1]);
+    const int parent = Descriptor(*held, level - 1);
+    const RtlTry t = RtlRetryWhileHeld([&] {
+      const RtlTry fault = VQ3K_RTL_FAULT_TRY(RemoveFolder, text.c_str());
+      if (fault != RtlTry::Done) return fault;
+      return unlinkat(parent, names[level - 1].c_str(), AT_REMOVEDIR) == 0 ? RtlTry::Done
+                                                                           : RtlTryOfErrno();
+    });
+    if (t != RtlTry::Done) removed = false;
   }
   return removed;
 }
@@ -93,7 +108,8 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
 
   const std::string host = RtlHostPath(path);
   std::string names[kRtlMaxHeldLevels];
-  const int count = SplitLevels(host, names, kRtlMaxHeldLevels - 1);
+  size_t ends[kRtlMaxHeldLevels];
+  const int count = SplitLevels(host, names, kRtlMaxHeldLevels - 1, ends);
   if (count < 0) return kRtlHoldFailed;
   const int start = open(host[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (start < 0) return kRtlHoldFailed;
@@ -105,7 +121,7 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = openat(parent, name, flags);
     if (fd < 0 && errno == ENOENT && create) {
-      const RtlTry t = VQ3K_RTL_FAULT_TRY(CreateFolder, path);
+      const RtlTry t = VQ3K_RTL_FAULT_TRY(CreateFolder, LevelText(*held, ends[i]).c_str());
       if (t == RtlTry::Denied) return FailHold(held, kRtlHoldDenied);
       if (t != RtlTry::Done) return FailHold(held, kRtlHoldFailed);
       if (mkdirat(parent, name, 0777) != 0)
@@ -114,10 +130,15 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
       fd = openat(parent, name, flags);
     }
     if (fd < 0) {
+      // A file where a level should be: the folder itself is no folder; a level above
+      // it cannot be made, or (without create) the folder cannot exist.
       const int error = errno;
-      return FailHold(held, error == ENOENT                       ? kRtlHoldMissing
-                            : error == ELOOP || error == ENOTDIR ? kRtlHoldLink
-                                                                 : kRtlHoldFailed);
+      const bool last = i == count - 1;
+      int result = kRtlHoldFailed;
+      if (error == ELOOP) result = kRtlHoldLink;
+      else if (error == ENOTDIR && last) result = kRtlHoldNotFolder;
+      else if (error == ENOENT || (error == ENOTDIR && !create)) result = kRtlHoldMissing;
+      return FailHold(held, result);
     }
     held->levels[held->levelCount++] = fd;
   }
@@ -162,7 +183,9 @@ int RtlDeleteInFolder(const RtlHeldFolder& held, const char* name, const RtlFile
   const int folder = FolderDescriptor(held);
   int result = -1;
   RtlRetryWhileHeld([&] {
-    const RtlTry fault = VQ3K_RTL_FAULT_TRY(DeleteFile, core.c_str());
+    // The deletion opens the file to look at it, then removes it: both can be refused.
+    RtlTry fault = VQ3K_RTL_FAULT_OPEN_TRY(core.c_str(), "rb");
+    if (fault == RtlTry::Done) fault = VQ3K_RTL_FAULT_TRY(DeleteFile, core.c_str());
     if (fault != RtlTry::Done) {
       result = -1;
       return fault;

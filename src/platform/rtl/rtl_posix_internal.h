@@ -24,9 +24,11 @@ int RtlDosTimeOf(time_t t, uint16_t* dosDate, uint16_t* dosTime);
 
 #if VQ3K_RTL_FAULT_HOOKS
 #include "platform/rtl/rtl_faults.h"
-// How an armed fault makes a call fail, or Done when none fires.
-RtlTry RtlFaultTry(RtlOperation operation, const char* path);
+// How an armed fault makes a call fail, or Done when none fires; mode for an open.
+RtlTry RtlFaultTry(RtlOperation operation, const char* path, const char* mode = nullptr);
 #define VQ3K_RTL_FAULT_TRY(operation, path) RtlFaultTry(RtlOperation::operation, path)
+#define VQ3K_RTL_FAULT_OPEN_TRY(path, mode) RtlFaultTry(RtlOperation::OpenFile, path, mode)
 #else
 #define VQ3K_RTL_FAULT_TRY(operation, path) RtlTry::Done
+#define VQ3K_RTL_FAULT_OPEN_TRY(path, mode) RtlTry::Done
 #endif

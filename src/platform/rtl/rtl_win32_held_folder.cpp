@@ -104,12 +104,16 @@ HANDLE OpenLevel(const wchar_t* path, DWORD access) {
   return handle;
 }
 
-// Whether an open level is a folder and no reparse point.
-bool IsPlainFolder(HANDLE handle) {
+// kRtlHeld for an open level that is a folder and no reparse point, else why it is not:
+// a reparse point; the folder itself a file; a file above it, which cannot be made a
+// level (create) or leaves the folder missing.
+int LevelFault(HANDLE handle, bool last, bool create) {
   BY_HANDLE_FILE_INFORMATION info;
-  return GetFileInformationByHandle(handle, &info) &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (!GetFileInformationByHandle(handle, &info)) return kRtlHoldFailed;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kRtlHoldLink;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return kRtlHeld;
+  if (last) return kRtlHoldNotFolder;
+  return create ? kRtlHoldFailed : kRtlHoldMissing;
 }
 
 // Opens a level that may be deleted later (a level the hold made, the folder itself):
@@ -133,12 +137,19 @@ void CloseLevels(RtlHeldFolder* held, uint32_t from) {
   }
 }
 
-// Deletes the created levels from the innermost one down to firstCreated, closing each.
+// Deletes the levels from the innermost one down to firstCreated, closing each. A file
+// deleted a moment ago that a scanner still holds stays in its folder until the scanner
+// lets go, so a folder that is not yet empty is tried again as a held one is.
 bool RemoveLevelsDownTo(RtlHeldFolder* held, uint32_t firstCreated) {
   bool removed = true;
   while (held->levelCount > firstCreated) {
     HANDLE handle = reinterpret_cast<HANDLE>(held->levels[--held->levelCount]);
-    if (!DeleteByHandle(handle)) removed = false;
+    const RtlTry t = RtlRetryWhileHeld([&] {
+      if (DeleteByHandle(handle)) return RtlTry::Done;
+      const DWORD error = GetLastError();
+      return error == ERROR_DIR_NOT_EMPTY ? RtlTry::Held : TryOfError(error);
+    });
+    if (t != RtlTry::Done) removed = false;
     CloseHandle(handle);
   }
   return removed;
@@ -197,7 +208,8 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
       return FailHold(held, kRtlHoldFailed);
     }
     held->levels[held->levelCount++] = reinterpret_cast<intptr_t>(handle);
-    if (!IsPlainFolder(handle)) return FailHold(held, kRtlHoldLink);
+    const int fault = LevelFault(handle, last, create);
+    if (fault != kRtlHeld) return FailHold(held, fault);
   }
   if (held->firstCreated > held->levelCount) held->firstCreated = held->levelCount;
   HANDLE folder = reinterpret_cast<HANDLE>(held->levels[held->levelCount - 1]);

@@ -92,19 +92,19 @@ TEST_F(FaultScenarioTest, AFileCannotBeCreatedWhileOverwriting) {
 
 // A folder level that cannot be created: below a file (a real condition, even for
 // root), and by the fault hook for the second of three levels and for a drive that
-// does not exist. The user sees the folder name error; Back shows the level that
-// failed; the levels created before it are taken back; the list file is as it was.
+// does not exist. The user sees the folder name error; Back shows the folder as he
+// typed it; the levels created before it are taken back; the list file is as it was.
 TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
   struct Case {
     const char* what;
     std::string folder;          // typed, below root_
     void (*arm)();
-    std::string shownAfterBack;  // the level that failed, as Back shows it
+    std::string shownAfterBack;  // the folder as typed, as Back shows it
     std::string takenBack;       // a level created and removed again ("" for none)
   } cases[] = {
-      {"a level below a file", "blocker\\a\\b", nullptr, "blocker\\a", ""},
+      {"a level below a file", "blocker\\a\\b", nullptr, "blocker\\a\\b", ""},
       {"the second of three levels", "x\\y\\z",
-       [] { FailNth(RtlOperation::CreateFolder, 2); }, "x\\y", "x"},
+       [] { FailNth(RtlOperation::CreateFolder, 2); }, "x\\y\\z", "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,8 +130,8 @@ TEST_F(FaultScenarioTest, AFolderOnADriveThatDoesNotExist) {
   // missing drive does under Windows.
   FailEvery(RtlOperation::CreateFolder, "Q:");
   EXPECT_EQ(Install("Q:\\VQ3K"), "Installation failed (folder name error)");
-  Click(Form1->Button2);   // Back
-  EXPECT_EQ(EditText(), "Q:");
+  Click(Form1->Button2);   // Back: the folder as typed
+  EXPECT_EQ(EditText(), "Q:\\VQ3K");
   EXPECT_FALSE(fs::exists(workFolder_ + "/Q:"));
   Click(Form1->Button4);
   EXPECT_FALSE(fs::exists(ListPath()));

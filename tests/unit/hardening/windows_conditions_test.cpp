@@ -206,7 +206,7 @@ TEST_F(WindowsConditionsTest, AccessDeniedOnATypedFolderSaysSo) {
   EXPECT_FALSE(fs::exists(HostPath(std::string("C:") + "\\shared")));
   Click(Form1->Button2);   // Back
   EXPECT_EQ(State(), FolderScreen);
-  EXPECT_EQ(EditText(), std::string("C:") + "\\shared");   // the level that could not be made
+  EXPECT_EQ(EditText(), typed);   // the folder as typed, for the user to change
 }
 
 // A block damaged behind a good checksum ends the installer in the decoder: the user is

@@ -116,7 +116,7 @@ TEST_F(InstallTest, FolderResults) {
       {"slashes come back as backslashes", Dir("C/D/E"), InstallReady, "C:\\C\\D\\E",
        {"C", "C/D", "C/D/E"}},
       {"a level that cannot be created", Dir("afile/sub/deeper"), FolderNameError,
-       Dir("afile\\sub"), {}},
+       Dir("afile\\sub\\deeper"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -282,7 +282,10 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
   EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
 }
 
-TEST_F(InspectTest, FileChangedAfterTheInspectionIsNotDeletedAsUnchanged) {
+// A file the user edits after the inspection was never part of a question: whether or
+// not the user agreed to remove the modified files the inspection found, it stays, now
+// Modified, and the record stays with it (and with the proof) for a later attempt.
+TEST_F(InspectTest, FileChangedAfterTheInspectionStays) {
   for (int32_t removeModified : {0, 1}) {
     SCOPED_TRACE(removeModified);
     ResetState();
@@ -293,7 +296,8 @@ TEST_F(InspectTest, FileChangedAfterTheInspectionIsNotDeletedAsUnchanged) {
     WriteFile(inst_ + "/B.TXT", "the user's edit");   // after the inspection
     EXPECT_EQ(UninstallRecord(0, removeModified), 0);
     EXPECT_FALSE(fs::exists(inst_ + "/A.TXT"));
-    EXPECT_EQ(fs::exists(inst_ + "/B.TXT"), removeModified == 0);
+    EXPECT_EQ(ReadFile(inst_ + "/B.TXT"), "the user's edit");
+    EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
     fs::remove_all(inst_);
   }
 }
