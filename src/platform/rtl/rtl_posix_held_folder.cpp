@@ -134,8 +134,10 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
       // it cannot be made, or (without create) the folder cannot exist.
       const int error = errno;
       const bool last = i == count - 1;
+      struct stat st;
+      const bool isLink = fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
       int result = kRtlHoldFailed;
-      if (error == ELOOP) result = kRtlHoldLink;
+      if (error == ELOOP || isLink) result = kRtlHoldLink;
       else if (error == ENOTDIR && last) result = kRtlHoldNotFolder;
       else if (error == ENOENT || (error == ENOTDIR && !create)) result = kRtlHoldMissing;
       return FailHold(held, result);

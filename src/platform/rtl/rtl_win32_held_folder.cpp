@@ -15,6 +15,7 @@
 #include <io.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_retry.h"
