@@ -117,6 +117,46 @@ int LevelFault(HANDLE handle, bool last, bool create) {
   return create ? kRtlHoldFailed : kRtlHoldMissing;
 }
 
+// Whether the held level path[0, end) is the entry of that name in its folder and no
+// link: its folder's listing shows no reparse point there, and its final path is its
+// folder's final path and one name more. Wine opens a Unix symbolic link to a folder
+// as the folder it leads to and shows no reparse point on the handle; the listing and
+// the final path show it.
+bool IsEntryOfParent(HANDLE level, wchar_t* path, int end) {
+  WIN32_FIND_DATAW entry;
+  const wchar_t kept = path[end];
+  path[end] = L'\0';
+  HANDLE find = FindFirstFileW(path, &entry);
+  path[end] = kept;
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  wchar_t final[kWidePathChars];
+  const DWORD n = GetFinalPathNameByHandleW(level, final, kWidePathChars,
+                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n == 0 || n >= static_cast<DWORD>(kWidePathChars)) return false;
+  // The level's folder: the text before the level's last separator, resolved.
+  int cut = end - 1;
+  while (path[cut] != L'\\') --cut;
+  const int rootCut = kLongPrefixChars + 2;   // "\\?\X:" keeps its separator
+  const wchar_t keptAtCut = path[cut + 1];
+  if (cut == rootCut) path[cut + 1] = L'\0'; else path[cut] = L'\0';
+  HANDLE parent = CreateFileW(path, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (cut == rootCut) path[cut + 1] = keptAtCut; else path[cut] = L'\\';
+  if (parent == INVALID_HANDLE_VALUE) return false;
+  wchar_t parentFinal[kWidePathChars];
+  DWORD p = GetFinalPathNameByHandleW(parent, parentFinal, kWidePathChars,
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(parent);
+  if (p == 0 || p >= static_cast<DWORD>(kWidePathChars)) return false;
+  if (parentFinal[p - 1] == L'\\') --p;
+  return n > p + 1 && final[p] == L'\\' && std::wcschr(final + p + 1, L'\\') == nullptr &&
+         CompareStringOrdinal(final, static_cast<int>(p), parentFinal, static_cast<int>(p), TRUE) ==
+             CSTR_EQUAL;
+}
+
 // Opens a level that may be deleted later (a level the hold made, the folder itself):
 // with the right to delete where it is granted, else without.
 HANDLE OpenDeletableLevel(const wchar_t* path, DWORD access) {
@@ -209,7 +249,8 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
       return FailHold(held, kRtlHoldFailed);
     }
     held->levels[held->levelCount++] = reinterpret_cast<intptr_t>(handle);
-    const int fault = LevelFault(handle, last, create);
+    int fault = LevelFault(handle, last, create);
+    if (fault == kRtlHeld && end > rootEnd && !IsEntryOfParent(handle, wide, end)) fault = kRtlHoldLink;
     if (fault != kRtlHeld) return FailHold(held, fault);
   }
   if (held->firstCreated > held->levelCount) held->firstCreated = held->levelCount;
