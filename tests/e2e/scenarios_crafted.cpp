@@ -4,12 +4,14 @@
 // each listing real files with their true dates and sizes; a folder disguised by spaces
 // and ".."; relative, network and drive-relative folders, typed and recorded; a Unix
 // symbolic link placed at the names of the list's scratch file; and two records with
-// entry names of about 815 KB stepped through 200 times. In each, nothing that is not
-// the installer's own is deleted or written, and what the list holds of others stays.
+// entry names of about 815 KB stepped through 200 times; a folder that another program
+// tries to swap for a link during an uninstall. In each, nothing that is not the
+// installer's own is deleted or written, and what the list holds of others stays.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "file_hold.h"
 #include "format/block_archive.h"
 #include "list_view.h"
 #include "process_start.h"
@@ -347,6 +349,71 @@ void LinkAtScratchName(Suite& suite) {
   ExpectInstalledFiles(suite, folder);
 }
 
+// Another program tries to swap the installation folder for a link to a folder of its
+// own while the installer removes it: it waits until the proof has been read and the
+// first file is gone (the installer then waits on a file that a holder keeps open,
+// which stretches the moment), renames the folder away and would put a link in its
+// place. The installer holds the folder from before its proof to its last delete: the
+// rename fails with a sharing violation, the other folder's file of the same name keeps
+// its bytes, and once the hold on the file ends the uninstall completes.
+// The entry names of the list's one record, in the order of its line (the order an
+// uninstall deletes them in), the compiler executable left out.
+std::vector<std::string> RecordedNames(const Place& place) {
+  const ListView list = ReadList(Widen(place.temp));
+  std::vector<std::string> names;
+  const size_t quote = list.text.find('"', list.text.find('"') + 1);
+  if (!list.intact || quote == std::string::npos) return names;
+  size_t at = quote + 2;
+  for (int field = 0; at < list.text.size() && list.text[at] != '*'; ++field) {
+    const size_t end = list.text.find(' ', at);
+    if (end == std::string::npos) break;
+    const std::string token = list.text.substr(at, end - at);
+    if (field % 3 == 0 && token != "VQ3K.EXE") names.push_back(token);
+    at = end + 1;
+  }
+  return names;
+}
+
+void SwapAfterTheProof(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string folder = Join(place.root, "VQ3K");
+  const std::string other = Join(place.root, "other");
+  if (!InstallFresh(suite, place, folder)) return;
+  const std::vector<std::string> names = RecordedNames(place);
+  if (!Expect(suite, names.size() >= 2, "the record's entries")) return;
+  const std::string first = names.front();
+  const std::string last = names.back();
+  const std::vector<OtherFile> decoys = {{first, "another program's first"},
+                                         {last, "another program's last"}};
+  MakeFiles(suite, other, decoys);
+
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
+  ExpectControlText(suite, run, kLabel1, "Installation inspected, status OK", "inspected");
+  FileHold hold;
+  std::string problem;
+  if (!Expect(suite, HoldFile(suite.driverExe, Join(folder, last), &hold, &problem),
+              "the last file held: " + problem))
+    return Abandon(run);
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
+  ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+  // Finish, without waiting for the handler: the uninstall runs inside it.
+  if (!Expect(suite, ClickAndGoOn(run, kButton3), "Finish clicked")) return Abandon(run);
+  ExpectPath(suite, Join(folder, first), false, "the first file deleted");
+  const std::string away = Join(place.root, "away");
+  const BOOL renamed = MoveFileExA(folder.c_str(), away.c_str(), 0);
+  const DWORD error = renamed ? 0 : GetLastError();
+  if (renamed) PlaceUnixLink(suite, other, folder);   // the swap the hold must prevent
+  Expect(suite, !renamed && error == ERROR_SHARING_VIOLATION,
+         "the rename is refused while the installer holds the folder (error " + std::to_string(error) + ")");
+  Expect(suite, ReleaseFile(&hold), "the holder lets the file go");
+  ExpectControlText(suite, run, kLabel1, kRemoved, "the uninstall completes");
+  ExpectIntact(suite, other, decoys, "after the uninstall");
+  ExpectPath(suite, folder, false, "the installation folder is gone");
+  CloseWith(suite, run, kButton4);
+}
+
 // The memory the installer's process has taken, in bytes: its working set and its
 // private bytes. False when the system does not say.
 bool ProcessMemory(const InstallerRun& run, SIZE_T* workingSet, SIZE_T* privateBytes) {
@@ -413,4 +480,5 @@ const std::vector<Scenario> kCraftedScenarios = {
     {"foreign-folders", ForeignFolders},
     {"scratch-link", LinkAtScratchName},
     {"huge-names-walk", HugeNamesWalk},
+    {"swap-after-proof", SwapAfterTheProof},
 };
