@@ -6,9 +6,9 @@
 // The list file lies in the user's temporary folder, where other programs can write, so
 // a record is outside input:
 //   - A file name that Windows would not take as the very file it names inside the
-//     folder (FileNameFaultOf: a separator, a colon, "..", a device name such as NUL or
-//     CON, a trailing dot, ...) is reported Missing and never opened or deleted; trying
-//     to remove it counts as a failed deletion. A name longer than a Windows path ends
+//     folder (IsPlainRecordedName: a separator, a colon, a name of dots alone, a device
+//     name such as NUL or CON, a trailing dot, ...) is reported Missing and never opened
+//     or deleted; trying to remove it counts as a failed deletion. A name longer than a Windows path ends
 //     the loading of the record's entries, and loaded names live in fixed slots
 //     (entryNames), so that stepping through records never takes more memory.
 //   - A record's entries match files by date and size, which anybody can read. So an
@@ -57,11 +57,9 @@ constexpr char kEntriesEnd = '*';
 // The compiler executable is read in pieces of this size when its stamp is looked for.
 constexpr uint32_t kStampReadBytes = 16384;
 
-// A name the installer may open and delete inside a record's folder: one its own
-// packer and extraction would have written.
-bool IsSafeEntryName(const char* name) {
-  return FileNameFaultOf(name, std::strlen(name)) == FileNameFits;
-}
+// A name the installer may open and delete inside a record's folder: one level that
+// Windows opens as the very file it names there.
+bool IsSafeEntryName(const char* name) { return IsPlainRecordedName(name, std::strlen(name)); }
 
 // Unchanged when the file's local DOS date word equals date and its length equals
 // size; Modified when it differs or cannot be read; Missing when it cannot be opened.

@@ -87,6 +87,26 @@ FileNameFault FileNameFaultOf(const char* name, size_t length) {
   return FileNameFits;
 }
 
+bool IsPlainRecordedName(const char* name, size_t length) {
+  if (length == 0 || length > kWindowsPathLimit) return false;
+  bool onlyDots = true;
+  for (size_t k = 0; k < length;) {
+    const size_t bytes = PathCharLength(name, k, length);
+    if (bytes == 1) {
+      const unsigned char c = static_cast<unsigned char>(name[k]);
+      if (c < 0x20 || IsPathSeparator(name[k]) || std::strchr(":<>\"|?*", name[k]))
+        return false;
+      onlyDots = onlyDots && c == '.';
+    } else {
+      onlyDots = false;
+    }
+    k += bytes;
+  }
+  // A trailing dot or space is always a single-byte character (both are below 0x40).
+  if (onlyDots || name[length - 1] == '.' || name[length - 1] == ' ') return false;
+  return !IsDeviceName(name, length);
+}
+
 bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength) {
   if (aLength != bLength) return false;
   for (size_t k = 0; k < aLength; ++k)

@@ -69,6 +69,14 @@ enum FileNameFault : int {
 // The first fault of a file name of length bytes (it may hold any byte).
 FileNameFault FileNameFaultOf(const char* name, size_t length);
 
+// Whether a record of the list may name name[0, length) as a file of its folder: one
+// level that Windows opens as the very file it names there. Wider than the payload's
+// rule (FileNameFaultOf): dots inside a name ("READ..ME") and the bytes of the ANSI
+// code page are names like any other; refused are a separator (a two-byte character's
+// second byte is none), a colon, a name of dots alone, a trailing dot or space, a
+// control character, < > " | ? *, and a device name.
+bool IsPlainRecordedName(const char* name, size_t length);
+
 // Two names of one file in a Windows folder: equal but for the case of ASCII letters.
 bool SameFileName(const char* a, size_t aLength, const char* b, size_t bLength);
 

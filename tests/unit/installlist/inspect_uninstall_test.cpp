@@ -282,6 +282,17 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
   EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
 }
 
+// Dots inside a name and the bytes of the ANSI code page are names like any other: such
+// files are inspected and uninstalled, the folder with them.
+TEST_F(InspectTest, NamesAListMayHoldAreInspectedAndDeleted) {
+  ParseLines(Installed({{"READ..ME", "dots"}, {"\xC4RGER.TXT", "code page"}}));
+  LoadRecordEntries(0);
+  EXPECT_EQ(Status(), "READ..ME=U \xC4RGER.TXT=U ");
+  RemoveInstallation(1);
+  EXPECT_FALSE(fs::exists(inst_));
+  EXPECT_EQ(installerState.records[0].lineEnd, 0u);
+}
+
 // A file the user edits after the inspection was never part of a question: whether or
 // not the user agreed to remove the modified files the inspection found, it stays, now
 // Modified, and the record stays with it (and with the proof) for a later attempt.

@@ -2,6 +2,8 @@
 // forms a manifest cannot spell (a trailing space, a zero byte), and SameFileName.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/rtl_faults.h"
+
 #include <string>
 
 #include "state/path_rules.h"
@@ -45,6 +47,30 @@ TEST(FileNameFaultOf, EdgesOfEachRule) {
   // The suggested folder, a backslash and the longest name make Windows' longest path.
   EXPECT_EQ(std::string("C:\\Program Files\\qolm\\VQ3K").size(), kSuggestedFolderLength);
   EXPECT_EQ(kSuggestedFolderLength + 1 + kMaxFileNameLength, kWindowsPathLimit);
+}
+
+// The names a record may hold: whatever Windows opens as the very file it names in the
+// folder, the payload's narrower rule notwithstanding.
+TEST(IsPlainRecordedName, OneLevelThatNamesItself) {
+  struct Case {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"README.TXT", true},    {"READ..ME", true},        {"..C", true},
+      {"\xC4RGER.TXT", true}, {"\x95\x5C.TXT", false}, {"a b", true},
+      {"", false},             {"..", false},             {"...", false},
+      {".", false},            {"A\\B", false},           {"A/B", false},
+      {"C:X", false},          {"A.", false},             {"A ", false},
+      {"A\x01", false},        {"A?", false},             {"A<", false},
+      {"NUL.TXT", false},      {std::string(kWindowsPathLimit + 1, 'a'), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsPlainRecordedName(c.name.data(), c.name.size()), c.plain) << "\"" << c.name << "\"";
+  // In code page 932 the backslash after a lead byte is the second byte of one
+  // character, not a separator.
+  RtlSetLeadBytes([](uint8_t c) { return c >= 0x81 && c <= 0x9F; });
+  EXPECT_TRUE(IsPlainRecordedName("\x95\x5C.TXT", 6));
+  RtlSetLeadBytes(nullptr);
 }
 
 TEST(SameFileName, IgnoresTheCaseOfAsciiLettersOnly) {
