@@ -21,6 +21,7 @@
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
+#include "installlist/record_line.h"
 #include "installlist/records.h"
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
@@ -103,7 +104,8 @@ int32_t CheckFolder(char* folder) {
     }
     if (hold != FolderHeld) return HoldRefusal(hold);
   }
-  return TestFolderEmpty(s.installFolder);
+  // A repair writes over the recorded files, which the folder holds and nothing else.
+  return s.repairing ? InstallReady : TestFolderEmpty(s.installFolder);
 }
 
 // Takes back what a failed attempt wrote: its files and the folder levels it created.
@@ -141,6 +143,7 @@ int32_t PrepareInstallation() {
   s.extractStatus = 0;
   s.filesWritten = 0;
   s.bytesWritten = 0;
+  s.repairing = 0;
   RtlReleaseFolder(&s.installFolder);
 
   if (!s.tempFolder || !*s.tempFolder || !RtlPathExists(s.tempFolder)) return TempFolderMissing;
@@ -153,11 +156,19 @@ int32_t PrepareInstallation() {
         HoldInstallationFolder(s.chosenFolder, false, s.systemFolders, &s.installFolder);
     if (hold != FolderHeld && hold != FolderHoldMissing) return Refuse(HoldRefusal(hold));
     // The earlier installation goes only when nothing else is in its folder: an
-    // overwrite that would end in "folder is not empty" deletes nothing.
+    // overwrite that would end in "folder is not empty" deletes nothing. One that does
+    // not prove to be the installer's own (its VQ3K.EXE lost or never stamped) is
+    // repaired instead: the payload is written over its files, and nothing is deleted
+    // on its record's word.
     if (hold == FolderHeld) {
       if (!FolderHoldsOnlyRecordedFiles(s.installFolder, s.removalRecord))
         return Refuse(FolderNotEmpty);
-      UninstallRecordIn(s.installFolder, s.removalRecord, 1);
+      const InstallationRecord& r = s.records[s.removalRecord];
+      const bool managed = static_cast<int8_t>(s.listText[r.lineStart]) <= kHighestManagedLetter;
+      if (!managed || RecordProvesItselfIn(s.installFolder, s.removalRecord))
+        UninstallRecordIn(s.installFolder, s.removalRecord, 1);
+      else
+        s.repairing = 1;
     }
   }
   const int32_t result = CheckFolder(s.chosenFolder);
@@ -216,6 +227,12 @@ int32_t RunInstallation() {
     return result;
   }
   RtlReleaseFolder(&s.installFolder);
+  // The repaired installation's files are the new record's now, and its proof holds:
+  // the earlier record goes.
+  if (s.repairing) {
+    DropRecordLine(&s.records[s.removalRecord]);
+    s.listChanged = 1;
+  }
 
   s.elapsedTime = ClockWithinMinute() - s.elapsedTime;
   if (s.elapsedTime < 0) s.elapsedTime += kHundredthsPerMinute;

@@ -109,8 +109,10 @@ Removal RemoveEntryFile(const RtlHeldFolder& held, FileEntry& entry, int32_t rem
   if (entry.status == Modified && removeModified != 1) return Removal::Kept;
   if (!proofTrusted) {
     RtlFileTrust file{};
-    if (RtlTrustOfFile(held, entry.name, &file) != 0 || !MayDeleteOnRecord(false, file))
+    if (RtlTrustOfFile(held, entry.name, &file) != 0 || !MayDeleteOnRecord(false, file)) {
+      installerState.removalRefusal = RefusalNotTheUsers;
       return Removal::Failed;
+    }
   }
   const RtlFileStamp stamp{entry.size, entry.date};
   switch (RtlDeleteInFolder(held, entry.name, entry.status == Unchanged ? &stamp : nullptr)) {
@@ -233,22 +235,52 @@ struct RecordedNameSearch {
   bool allRecorded;
 };
 
-// Whether the entries of record r, read as ReadRecordEntries reads them, name the file
-// name (in either case, as Windows does).
-bool RecordNamesFile(const InstallationRecord& r, const char* name) {
+// An entry name of a record line as a zero-terminated text; false when it is longer than
+// any name of a Windows folder.
+bool CopyEntryName(const char* name, size_t length, char (&copy)[kEntryNameBytes]) {
+  if (length >= kEntryNameBytes) return false;
+  std::memcpy(copy, name, length);
+  copy[length] = '\0';
+  return true;
+}
+
+// Calls visit(name, length) for the entry names of record r, read from its line as
+// ReadRecordEntries reads them, until visit answers false.
+template <typename Visit>
+void ForEachRecordedName(const InstallationRecord& r, Visit visit) {
   const uint8_t* text = installerState.listText;
-  const size_t length = std::strlen(name);
   uint32_t p = RecordEntriesOffset(r);
-  if (p <= r.lineStart || r.lineEnd == 0) return false;
+  if (p <= r.lineStart || r.lineEnd == 0) return;
   ArchiveEntryText read{};
   for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd &&
                        ReadArchiveEntry(text, r.lineEnd, &p, &read);
        ++n) {
-    if (SameFileName(reinterpret_cast<const char*>(text + read.nameStart),
-                     read.nameEnd - read.nameStart, name, length))
-      return true;
+    if (!visit(reinterpret_cast<const char*>(text + read.nameStart), read.nameEnd - read.nameStart))
+      return;
   }
-  return false;
+}
+
+// Whether the entries of record r name the file name (in either case, as Windows does).
+bool RecordNamesFile(const InstallationRecord& r, const char* name) {
+  const size_t length = std::strlen(name);
+  bool named = false;
+  ForEachRecordedName(r, [&](const char* entry, size_t entryLength) {
+    named = SameFileName(entry, entryLength, name, length);
+    return !named;
+  });
+  return named;
+}
+
+// Whether a compiler executable that record r names stands in the held folder.
+bool RecordedExecutablePresent(const RtlHeldFolder& held, const InstallationRecord& r) {
+  bool present = false;
+  ForEachRecordedName(r, [&](const char* name, size_t length) {
+    char copy[kEntryNameBytes];
+    present = CopyEntryName(name, length, copy) && IsCompilerExecutable(copy) &&
+              RtlExistsInFolder(held, copy);
+    return !present;
+  });
+  return present;
 }
 
 bool VisitRecordedName(const char* name, void* context) {
@@ -292,6 +324,7 @@ void LoadRecordEntries(int32_t recordIndex) {
 int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
                           int32_t removeModified) {
   InstallerState& s = installerState;
+  s.removalRefusal = RefusalNone;
   if (s.statusLetter > kHighestManagedLetter) return NothingTried();
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return NothingTried();
   InstallationRecord& r = s.records[recordIndex];
@@ -306,6 +339,8 @@ int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
   // while a file of it stands: the record stays, with the failure mark.
   const FileEntry* proof = ProofOfOwnInstallation(held);
   if (!proof && AnyEntryPresent(held)) {
+    s.removalRefusal = RecordedExecutablePresent(held, r) ? RefusalProofNotStamped
+                                                          : RefusalProofMissing;
     r.entriesStart = kRemovalFailedMark;
     return NothingTried();
   }
@@ -363,11 +398,40 @@ bool HoldRecordFolder(int32_t recordIndex, RtlHeldFolder* held) {
   InstallationRecord& r = s.records[recordIndex];
   if (!r.folder || s.statusLetter > kHighestManagedLetter) return false;
   const FolderHoldResult hold = HoldInstallationFolder(r.folder, false, s.systemFolders, held);
+  s.removalRefusal = hold == FolderHoldLink     ? RefusalFolderLink
+                     : hold == FolderHoldSystem ? RefusalSystemFolder
+                                                : RefusalNone;
   if (hold != FolderHeld && hold != FolderHoldMissing) r.entriesStart = kRemovalFailedMark;
   return hold == FolderHeld;
 }
 
 }  // namespace
+
+bool RecordProvesItselfIn(const RtlHeldFolder& held, int32_t recordIndex) {
+  const InstallerState& s = installerState;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
+  const InstallationRecord& r = s.records[recordIndex];
+  bool proved = false;
+  ForEachRecordedName(r, [&](const char* name, size_t length) {
+    char copy[kEntryNameBytes];
+    proved = CopyEntryName(name, length, copy) && IsSafeEntryName(copy) &&
+             IsCompilerExecutable(copy) && FileHoldsStamp(held, copy, r.folder);
+    return !proved;
+  });
+  return proved;
+}
+
+bool RecordProvesItself(int32_t recordIndex) {
+  const InstallerState& s = installerState;
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
+  const InstallationRecord& r = s.records[recordIndex];
+  RtlHeldFolder held;
+  if (!r.folder || HoldInstallationFolder(r.folder, false, s.systemFolders, &held) != FolderHeld)
+    return false;
+  const bool proved = RecordProvesItselfIn(held, recordIndex);
+  RtlReleaseFolder(&held);
+  return proved;
+}
 
 int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
   RtlHeldFolder held;

@@ -5,6 +5,17 @@
 
 #include "platform/rtl/rtl.h"
 
+// Why the last removal deleted nothing, or not all it was asked to: for the inspect
+// screen to say, with what the user can do.
+enum RemovalRefusal : int32_t {
+  RefusalNone = 0,
+  RefusalProofMissing,      // the record's VQ3K.EXE is not in the folder
+  RefusalProofNotStamped,   // it is there but carries no stamp of this folder
+  RefusalFolderLink,        // the folder or a level above it is a link
+  RefusalSystemFolder,      // the folder lies where the system keeps its own
+  RefusalNotTheUsers,       // an elevated run: files the user could not delete himself
+};
+
 void LoadRecordEntries(int32_t recordIndex);
 // UninstallRecord holds the record's folder for its work (held_folder.h); the install
 // procedure, which holds the folder it installs into from before the overwrite's proof
@@ -12,6 +23,14 @@ void LoadRecordEntries(int32_t recordIndex);
 int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified);   // 0 or 1
 int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex, int32_t removeModified);
 void RemoveInstallation(int32_t removeModified);
+
+// Whether record recordIndex proves its installation to be this installer's own in the
+// held folder: a compiler executable it names there carries the folder's stamp. Reads
+// the record's line and that one file, inspecting nothing else.
+bool RecordProvesItselfIn(const RtlHeldFolder& held, int32_t recordIndex);
+// The same for the record's own folder, held for the look: whether the installer may
+// suggest it (a record that does not prove itself is never the suggestion).
+bool RecordProvesItself(int32_t recordIndex);
 
 // Whether the held folder of record recordIndex holds nothing but files that the
 // record's entries name. Another installation inside it or

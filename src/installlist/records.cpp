@@ -119,8 +119,13 @@ void ParseInstallationList() {
   }
   s.currentFolder = s.records[s.currentRecord].folder;
   // A recorded folder too long for the folder buffer is never cut short into another
-  // folder's name: the default suggestion is offered instead.
-  if (!SetChosenFolder(s.currentFolder)) SuggestDefaultFolder();
+  // folder's name, and one whose installation does not prove to be this installer's
+  // own (a record another program wrote, a VQ3K.EXE lost) is never offered to be
+  // written over: the default suggestion is offered instead, and a user who means that
+  // folder types it.
+  if (!RecordProvesItself(static_cast<int32_t>(s.currentRecord)) ||
+      !SetChosenFolder(s.currentFolder))
+    SuggestDefaultFolder();
 }
 
 int32_t MatchChosenFolder() {

@@ -116,6 +116,8 @@ struct InstallerState {
   uint32_t entryCount;
   uint32_t modifiedCount;
   uint32_t missingCount;
+  int32_t removalRefusal;          // why the last removal deleted nothing or not all
+                                   //   (RemovalRefusal of inspect_uninstall.h)
 
   // Extraction (payload): the decoded blocks and the running outcome. The install
   // procedure zeroes extractStatus, filesWritten and bytesWritten at each attempt.
@@ -130,6 +132,8 @@ struct InstallerState {
 
   // Install procedure (install).
   int32_t elapsedTime;             // the start time, then the elapsed time, in 1/100 s
+  int32_t repairing;               // 1: the payload goes over an earlier installation whose
+                                   //   proof failed, deleting nothing on its record's word
   RtlHeldFolder installFolder;     // chosenFolder, held from before the overwrite's proof
                                    //   to the last write of an attempt (held_folder.h)
 };

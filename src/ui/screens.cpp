@@ -145,6 +145,16 @@ static bool CurrentRecordRemovalFailed() {
          s.records[s.currentRecord].entriesStart == kRemovalFailedMark;
 }
 
+// The failed removal of the current record, with its reason when this run's last
+// removal attempt was of that record and gave one.
+static std::string RemovalFailedText() {
+  const InstallerState& s = installerState;
+  std::string text = "Error, some file(s)/folder was not removed";
+  const char* reason = RemovalRefusalText(s.removalRefusal);
+  if (reason && s.loadedRecord == static_cast<int32_t>(s.currentRecord)) text = text + "\n" + reason;
+  return text;
+}
+
 void ShowRecordStatus() {
   TForm1& f = *Form1;
   const InstallerState& s = installerState;
@@ -152,7 +162,7 @@ void ShowRecordStatus() {
     if (s.statusLetter > kHighestManagedLetter)
       f.Label1->SetCaption("New installation");
     else if (CurrentRecordRemovalFailed())
-      f.Label1->SetCaption("Error, some file(s)/folder was not removed");
+      f.Label1->SetCaption(RemovalFailedText());
     else
       f.Label1->SetCaption("Installation has been removed");
     f.Button1->SetEnabled(false);

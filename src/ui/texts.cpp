@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "install/install_procedure.h"
+#include "installlist/inspect_uninstall.h"
 #include "platform/rtl/rtl.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
@@ -66,5 +67,19 @@ std::string FailureText(int32_t result) {
       assert(LineFit(length));
       return line;
     }
+  }
+}
+
+const char* RemovalRefusalText(int32_t refusal) {
+  switch (refusal) {
+    case RefusalProofMissing:
+      return "VQ3K.EXE is missing: install again into this folder, then uninstall";
+    case RefusalProofNotStamped:
+      return "VQ3K.EXE there is not this installation's: install again into this folder, "
+             "then uninstall";
+    case RefusalFolderLink: return "The folder is reached through a link: nothing was removed";
+    case RefusalSystemFolder: return "The folder is one of the system's own: nothing was removed";
+    case RefusalNotTheUsers: return "Files you could not delete yourself were kept";
+    default: return nullptr;
   }
 }

@@ -30,3 +30,7 @@ std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_
 
 // The text for an InstallResult other than 0.
 std::string FailureText(int32_t result);
+
+// The second line under a failed removal: why, and what the user can do; nullptr when
+// there is no reason to give (RemovalRefusal of inspect_uninstall.h).
+const char* RemovalRefusalText(int32_t refusal);

@@ -63,7 +63,9 @@ TEST_F(CraftedListTest, AFolderWhoseFilesMatchByDateAndSizeIsNeverDeleted) {
   EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 1 missing");
   Click(Form1->Button3);   // Uninstall
   Click(Form1->Button3);   // Finish
-  EXPECT_EQ(LabelText(), "Error, some file(s)/folder was not removed");
+  EXPECT_EQ(LabelText(),
+            "Error, some file(s)/folder was not removed\n"
+            "VQ3K.EXE is missing: install again into this folder, then uninstall");
   ExpectVictimIntact(victim);
   Click(Form1->Button4);   // Exit
   EXPECT_EQ(ListFileText(), line);
@@ -130,6 +132,44 @@ TEST_F(CraftedListTest, SteppingThroughRecordsWithHugeNamesTakesNoMoreMemory) {
   SetRawAllocator(nullptr);
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(installerState.entryCount, 0u);
+}
+
+// The installation's VQ3K.EXE is lost (a scanner's quarantine, a user's delete): its
+// record no longer proves the installation, so Uninstall refuses and says what to do,
+// and the folder is not the suggestion. Installing again into it, typed, writes the
+// payload over the recorded files without deleting anything on the record's word; then
+// the proof holds again and Uninstall removes the whole installation.
+TEST_F(CraftedListTest, ALostCompilerExecutableIsRepairedByInstallingAgain) {
+  StartWindow();
+  const std::string folder = std::string("C:") + "\\repaired";
+  const std::string onDisk = "C:/repaired";   // the same folder as the host names it
+  InstallAndRestart(folder);
+  std::filesystem::remove(onDisk + "/VQ3K.EXE");
+  Restart();
+  InspectRecordOf(folder);
+  Click(Form1->Button3);   // Uninstall
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(),
+            "Error, some file(s)/folder was not removed\n"
+            "VQ3K.EXE is missing: install again into this folder, then uninstall");
+  EXPECT_EQ(Names(onDisk).size(), PayloadFileCount() - 1);
+  Click(Form1->Button2);   // Back
+  Click(Form1->Button3);   // Install
+  EXPECT_NE(EditText(), folder) << "a record without its proof is suggested";
+  Click(Form1->Button2);   // Back
+  const std::string label = Install(folder);
+  ASSERT_EQ(State(), Completed) << label;
+  EXPECT_EQ(Names(onDisk).size(), PayloadFileCount());
+  Click(Form1->Button3);   // OK
+  Restart();
+  InspectRecordOf(folder);
+  EXPECT_EQ(LabelText(), "Installation inspected, status OK");
+  Click(Form1->Button3);   // Uninstall
+  Click(Form1->Button3);   // Finish
+  EXPECT_EQ(LabelText(), "Installation has been removed");
+  EXPECT_FALSE(std::filesystem::exists(onDisk));
+  Click(Form1->Button4);   // Exit
+  EXPECT_EQ(ListFileText(), "");
 }
 
 }  // namespace

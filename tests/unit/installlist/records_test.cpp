@@ -41,8 +41,28 @@ TEST_F(RecordsTest, EmptyListOrAllFoldersGoneSuggestsTheDefaultFolder) {
   }
 }
 
+// A record that does not prove its installation to be the installer's own (a record
+// another program wrote; VQ3K.EXE lost, or not stamped for this folder) is current, but
+// never the suggestion: the user types its folder to install over it.
+TEST_F(RecordsTest, ARecordWithoutItsProofIsNotSuggested) {
+  fs::create_directory(Dir("lost"));
+  fs::create_directory(Dir("foreign"));
+  WriteFile(Dir("foreign") + "/VQ3K.EXE", "MZ stamped for another folder");
+  for (const std::string& text : {Line(Dir("lost"), kEntries + Entry("VQ3K.EXE", kDate, 9)),
+                                  Line(Dir("foreign"), kEntries + Entry("VQ3K.EXE", kDate, 29))}) {
+    SCOPED_TRACE(text);
+    ResetState();
+    Parse(text);
+    EXPECT_EQ(installerState.recordCount, 1u);
+    EXPECT_EQ(installerState.versionNotice, SameVersion);
+    EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
+  }
+}
+
 TEST_F(RecordsTest, CurrentRecordAndVersionNotice) {
   for (const char* name : {"one", "two", "other"}) fs::create_directory(Dir(name));
+  // Each live installation proves to be the installer's own, as a real one does.
+  const auto proven = [this](const char* name) { return kEntries + ProofEntry(Dir(name)); };
   struct Case {
     const char* what;
     std::string text;
@@ -51,18 +71,18 @@ TEST_F(RecordsTest, CurrentRecordAndVersionNotice) {
     const char* folder;
   } cases[] = {
       {"two live records of this version: the later one",
-       Line(Dir("one"), kEntries) + Line(Dir("two"), kEntries), 1, SameVersion, "two"},
+       Line(Dir("one"), proven("one")) + Line(Dir("two"), proven("two")), 1, SameVersion, "two"},
       {"another version live, this version gone",
-       Line(Dir("other"), kEntries, "A", "VQ3K LITE 1.5A") + Line(Dir("gone"), kEntries), 0,
+       Line(Dir("other"), proven("other"), "A", "VQ3K LITE 1.5A") + Line(Dir("gone"), kEntries), 0,
        AnotherVersion, "other"},
       {"this version live before another version: still this one",
-       Line(Dir("one"), kEntries) + Line(Dir("other"), kEntries, "A", "VQ3K PRO 2.0"), 0,
+       Line(Dir("one"), proven("one")) + Line(Dir("other"), proven("other"), "A", "VQ3K PRO 2.0"), 0,
        SameVersion, "one"},
       {"product text followed by another character does not count",
-       Line(Dir("one"), kEntries, "A", "VQ3K LITE 1.6BX") + Line(Dir("gone"), kEntries), 0,
+       Line(Dir("one"), proven("one"), "A", "VQ3K LITE 1.6BX") + Line(Dir("gone"), kEntries), 0,
        AnotherVersion, "one"},
       {"status letter B can be current",
-       Line(Dir("one"), kEntries, "B") + Line(Dir("gone"), kEntries), 0, SameVersion, "one"},
+       Line(Dir("one"), proven("one"), "B") + Line(Dir("gone"), kEntries), 0, SameVersion, "one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,8 +154,8 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
   fs::create_directory(Dir("f"));
   fs::create_directory(Dir("g"));
   fs::create_directories(root_ + "/work/VQ3K-rel");
-  const std::string before = Line(Dir("f"), kEntries);
-  const std::string after = Line(Dir("g"), kEntries);
+  const std::string before = Line(Dir("f"), kEntries + ProofEntry(Dir("f")));
+  const std::string after = Line(Dir("g"), kEntries + ProofEntry(Dir("g")));
   const std::string spaces(150, ' ');
   const std::string cases[] = {
       "A VQ3K LITE 1.6B \"no closing quote at all here\r\n",

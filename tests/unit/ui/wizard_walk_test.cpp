@@ -464,7 +464,8 @@ TEST_F(WalkTest, RecordsOfOtherLettersAndVersions) {
     if (!c.overwrite) continue;
 
     Click(Form1->Button2);   // Back
-    Click(Form1->Button3);   // Install: the record's folder is suggested
+    Click(Form1->Button3);   // Install: a record without its proof is not suggested
+    Type(folder);
     Click(Form1->Button3);   // Next
     EXPECT_EQ(State(), AskOverwrite);
     EXPECT_EQ(LabelText(), "The folder contains an installation, do you want to overwrite it?");
