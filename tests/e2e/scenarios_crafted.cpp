@@ -414,6 +414,48 @@ void SwapAfterTheProof(Suite& suite) {
   CloseWith(suite, run, kButton4);
 }
 
+// A real installation loses its VQ3K.EXE (a scanner's quarantine, a user's delete).
+// Uninstall refuses and says what to do; the folder is not suggested any more; the user
+// types it and installs again: every file is there, and Uninstall then removes the
+// installation completely.
+void RepairALostExecutable(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string folder = Join(place.root, "VQ3K");
+  if (!InstallFresh(suite, place, folder)) return;
+  Expect(suite, DeleteFileA(Join(folder, "VQ3K.EXE").c_str()) != 0, "VQ3K.EXE deleted");
+
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
+  ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Finish
+  ExpectControlText(suite, run, kLabel1,
+                    std::string(kNotRemoved) +
+                        "\nVQ3K.EXE is missing: install again into this folder, then uninstall",
+                    "the refusal says why");
+  Shoot(suite, run, "refused-with-reason");
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Back
+  if (!InstallInto(suite, run, folder, false)) return Abandon(run);
+  ExpectControlText(suite, run, kLabel1, kOverwrite, "the overwrite question");
+  if (!AnswerYesUntilConfirm(suite, run) || !Press(suite, run, kButton3)) return Abandon(run);
+  if (!Completed(suite, run)) return Abandon(run);
+  ExpectCompletion(suite, run, folder);
+  ExpectInstalledFiles(suite, folder);
+  if (!CloseWith(suite, run, kButton3)) return;
+
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
+  ExpectControlText(suite, run, kLabel1, "Installation inspected, status OK", "the repaired installation");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
+  ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Finish
+  ExpectControlText(suite, run, kLabel1, kRemoved, "removed completely");
+  ExpectPath(suite, folder, false, "the folder is gone");
+  if (CloseWith(suite, run, kButton4))
+    ExpectPath(suite, Join(place.temp, kListFile), false, "no list file once nothing is recorded");
+}
+
 // The memory the installer's process has taken, in bytes: its working set and its
 // private bytes. False when the system does not say.
 bool ProcessMemory(const InstallerRun& run, SIZE_T* workingSet, SIZE_T* privateBytes) {
@@ -481,4 +523,5 @@ const std::vector<Scenario> kCraftedScenarios = {
     {"scratch-link", LinkAtScratchName},
     {"huge-names-walk", HugeNamesWalk},
     {"swap-after-proof", SwapAfterTheProof},
+    {"repair-lost-executable", RepairALostExecutable},
 };
