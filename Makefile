@@ -16,7 +16,7 @@ TEST_STEPS := unit
 TEST_ORDER := layers unit readme wine-test e2e fuzz-smoke
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps host cross unit test run clean
+.PHONY: all deps host-configure host cross unit test run clean
 
 all: host cross
 
@@ -51,8 +51,10 @@ ifneq ($(VQ3K_MISSPELT),)
 $(error $(firstword $(VQ3K_MISSPELT)) is no setting of this build (they are: $(VQ3K_SETTINGS)); nothing was built)
 endif
 
-host: deps
+host-configure: deps
 	$(HOST_CONFIGURE)
+
+host: host-configure
 	cmake --build $(HOST) -j$(JOBS)
 
 unit: host

@@ -11,8 +11,7 @@ BANNER_REFERENCE := $(abspath $(HOST))/banner/banner_reference.cpp
 
 .PHONY: payload cross exe win-configure
 
-payload: deps
-	$(HOST_CONFIGURE)
+payload: host-configure
 	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload vq3k_banner_reference
 
 # CMake keeps the compilers it found first, so a build tree made with another toolchain

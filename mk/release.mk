@@ -8,11 +8,12 @@
 # history keep it (the check reads only where SIGN_PASS came from, never its value).
 # Test steps: release-signing (tests/release/signing-test.sh: a throw-away certificate,
 # verification, a tampered byte, an e2e install of the signed exe) and reproducible (a
-# second Windows build tree gives the same exe).
+# second Windows build tree gives the same exe) and maker-paths (MANIFEST, FILES and the
+# signing files given as a maker gives them, and each refusal before the build).
 DIST ?= dist
 
-.PHONY: release release-signing reproducible
-TEST_STEPS += release-signing reproducible
+.PHONY: release release-signing reproducible maker-paths
+TEST_STEPS += release-signing reproducible maker-paths
 
 ifneq ($(filter release,$(MAKECMDGOALS)),)
 ifeq ($(origin SIGN_PASS),command line)
@@ -37,6 +38,11 @@ release:
 
 release-signing: cross
 	bash tests/release/signing-test.sh $(WIN) $(BUILD)/release-test
+
+# A maker's paths (spaces, relative to his own folder) and the refusals before a build,
+# on a configuration of its own (tests/release/maker-inputs-test.sh).
+maker-paths:
+	bash tests/release/maker-inputs-test.sh $(BUILD)/maker-paths
 
 reproducible: cross
 	JOBS=$(JOBS) bash tests/release/reproducible-test.sh $(WIN) $(BUILD)/reproducible
