@@ -21,8 +21,6 @@
 namespace {
 
 constexpr char kCommand[] = "extract";
-// How many files of DIR that would be replaced a refusal names.
-constexpr size_t kExistingNamesShown = 5;
 
 const char kExtractUsage[] =
     "Usage: vq3kpack extract --out DIR [--force] SETUP.EXE [NAME...]\n"
@@ -91,20 +89,13 @@ int RunExtract(int argc, char** argv) {
   OutputFolder folder;
   if (!OpenOutputFolder(outDir, &folder, &error)) return Failure(kCommand, error);
   // Every file that would be replaced is named before anything is written.
-  std::set<std::string> existing;
+  std::vector<std::string> wanted;
   for (const PayloadFile& file : listing.files)
-    if (!force && Named(names, file.entry.name) && OutputEntryExists(folder, file.entry.name))
-      existing.insert(file.entry.name);
-  if (!existing.empty()) {
-    std::string shown;
-    size_t count = 0;
-    for (const std::string& name : existing)
-      if (++count <= kExistingNamesShown) shown += (count == 1 ? " " : ", ") + name;
-    if (existing.size() > kExistingNamesShown)
-      shown += " and " + std::to_string(existing.size() - kExistingNamesShown) + " more";
+    if (Named(names, file.entry.name)) wanted.push_back(file.entry.name);
+  const std::string refusal = force ? "" : ExistingEntriesRefusal(folder, wanted);
+  if (!refusal.empty()) {
     CloseOutputFolder(&folder);
-    return Failure(kCommand, outDir + " already holds" + shown +
-                                 "; nothing was written (give -f or --force to replace)");
+    return Failure(kCommand, refusal);
   }
   uint64_t bytes = 0;
   size_t written = 0;

@@ -86,14 +86,12 @@ int RunUnpack(int argc, char** argv) {
   const bool force = line.Has("--force");
   OutputFolder folder;
   if (!OpenOutputFolder(line.Value("--out"), &folder, &error)) return Failure(kCommand, error);
-  std::string existing;
-  for (size_t k = 0; k < blocks.size(); ++k)
-    if (!force && OutputEntryExists(folder, DecodedBlockName(static_cast<int>(k))))
-      existing += (existing.empty() ? " " : ", ") + DecodedBlockName(static_cast<int>(k));
-  if (!existing.empty()) {
+  std::vector<std::string> names;
+  for (size_t k = 0; k < blocks.size(); ++k) names.push_back(DecodedBlockName(static_cast<int>(k)));
+  const std::string refusal = force ? "" : ExistingEntriesRefusal(folder, names);
+  if (!refusal.empty()) {
     CloseOutputFolder(&folder);
-    return Failure(kCommand, folder.path + " already holds" + existing +
-                                 "; nothing was written (give -f or --force to replace)");
+    return Failure(kCommand, refusal);
   }
   bool allGood = true;
   for (size_t k = 0; k < blocks.size(); ++k)

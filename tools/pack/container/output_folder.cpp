@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "payload_output.h"
@@ -76,6 +77,19 @@ void CloseOutputFolder(OutputFolder* folder) {
 bool OutputEntryExists(const OutputFolder& folder, const std::string& name) {
   struct stat info;
   return fstatat(folder.handle, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string ExistingEntriesRefusal(const OutputFolder& folder, const std::vector<std::string>& names) {
+  std::set<std::string> existing;
+  for (const std::string& name : names)
+    if (OutputEntryExists(folder, name)) existing.insert(name);
+  if (existing.empty()) return "";
+  std::string shown;
+  size_t count = 0;
+  for (const std::string& name : existing)
+    if (++count <= kEntriesNamed) shown += (count == 1 ? " " : ", ") + name;
+  if (existing.size() > kEntriesNamed) shown += " and " + std::to_string(existing.size() - kEntriesNamed) + " more";
+  return folder.path + " already holds" + shown + "; nothing was written (give -f or --force to replace)";
 }
 
 bool WriteIntoOutputFolder(const OutputFolder& folder, const std::string& name, const void* bytes, size_t size,

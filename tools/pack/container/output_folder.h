@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct OutputFolder {
   int handle = -1;
@@ -26,6 +27,12 @@ void CloseOutputFolder(OutputFolder* folder);
 // True when the folder holds an entry of that name: a file, a folder or a link, also
 // a link that leads nowhere.
 bool OutputEntryExists(const OutputFolder& folder, const std::string& name);
+
+// The refusal of a command that would replace entries of the folder: "DIR already
+// holds A, B; nothing was written (give -f or --force to replace)", naming the first
+// kEntriesNamed of those names (sorted) that the folder holds; empty when it holds none.
+constexpr size_t kEntriesNamed = 5;
+std::string ExistingEntriesRefusal(const OutputFolder& folder, const std::vector<std::string>& names);
 
 // Writes size bytes as the file name (one name, no separator) in the folder; once all
 // are written and flushed, beforeClose (if any) acts on the open stream. An existing
