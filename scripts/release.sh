@@ -62,10 +62,11 @@ source_state() {
   echo "$commit with uncommitted changes"
 }
 
-# A signing file's path: as make was given it, from the folder make was started in.
+# A signing file's path: as make was given it, from the folder make was started in; run
+# otherwise (a test sets SIGN_CERT in its own environment), the variable as it is.
 resolve_given() {
   local name="$1" given="VQ3K_GIVEN_$1" value
-  if [ -n "${!given+set}" ]; then value="${!given}"; else value="${!name:-}"; fi
+  if [ -n "${!given:-}" ]; then value="${!given}"; else value="${!name:-}"; fi
   case "$value" in
     '' | /*) ;;
     *) value="${VQ3K_START_DIR:-$PWD}/$value" ;;
