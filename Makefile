@@ -13,29 +13,48 @@ HOST := $(BUILD)/host
 WIN := $(BUILD)/win
 JOBS ?= 2
 TEST_STEPS := unit
-TEST_ORDER := layers unit wine-test e2e fuzz-smoke
+TEST_ORDER := layers unit readme wine-test e2e fuzz-smoke
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps host cross unit test run clean
+.PHONY: all deps host-configure host cross unit test run clean
 
 all: host cross
 
 deps:
+	@bash scripts/maker-inputs.sh check
 	@bash scripts/install-deps.sh
 
 # A maker's payload from anywhere: MANIFEST=FILE and FILES="DIR..." (the folders that
-# hold its files, VQ3K.EXE included; default: the manifest's own folder). Every
-# configuration of the host tree passes both, empty for the default product, so that
-# a later build without them goes back to product/.
+# hold its files, VQ3K.EXE included; default: the manifest's own folder). Any path a
+# shell can pass: spaces and dollar signs stay as given, and a relative path is taken
+# from the folder make was started in (the shell's PWD, before any -C), which every
+# sub-make inherits. scripts/maker-inputs.sh checks both before anything is built (deps
+# runs it first) and configures the host tree with them; every configuration passes
+# both, empty for the default product, so that a later build without them goes back to
+# product/.
 MANIFEST ?=
 FILES ?=
-space := $(subst ,, )
-HOST_CONFIGURE := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release \
-  -DVQ3K_MANIFEST=$(if $(MANIFEST),$(abspath $(MANIFEST))) \
-  "-DVQ3K_FILES=$(subst $(space),;,$(strip $(if $(FILES),$(abspath $(FILES)))))"
+ifndef VQ3K_START_DIR
+VQ3K_START_DIR := $(or $(PWD),$(CURDIR))
+endif
+export VQ3K_START_DIR
+export VQ3K_GIVEN_MANIFEST := $(value MANIFEST)
+export VQ3K_GIVEN_FILES := $(value FILES)
+HOST_CONFIGURE := bash scripts/maker-inputs.sh configure $(HOST)
 
-host: deps
-	$(HOST_CONFIGURE) >/dev/null
+# A setting of ours misspelt on the command line would be ignored without a word (a
+# release then built unsigned): such a name is refused before anything is built.
+VQ3K_SETTINGS := MANIFEST FILES SIGN_CERT SIGN_KEY SIGN_PKCS12 SIGN_PASS_FILE SIGN_PASS SIGN_TIMESTAMP
+VQ3K_MISSPELT := $(strip $(foreach name,$(.VARIABLES),$(if $(filter command line,$(origin $(name))),$(filter-out \
+  $(VQ3K_SETTINGS),$(filter SIGN_% MANIFEST_% FILES_% MANIFESTS FILE,$(name))))))
+ifneq ($(VQ3K_MISSPELT),)
+$(error $(firstword $(VQ3K_MISSPELT)) is no setting of this build (they are: $(VQ3K_SETTINGS)); nothing was built)
+endif
+
+host-configure: deps
+	$(HOST_CONFIGURE)
+
+host: host-configure
 	cmake --build $(HOST) -j$(JOBS)
 
 unit: host
@@ -43,10 +62,13 @@ unit: host
 
 include mk/*.mk
 
+# The steps of make test in the order it runs them (`make -s test-steps` prints them).
+TEST_RUN_ORDER = $(filter $(TEST_STEPS),$(TEST_ORDER)) $(filter-out $(TEST_ORDER),$(TEST_STEPS))
+
 # The builds come first: when one fails, no test step runs.
 test: all
 	@failed=0; summary=""; \
-	for step in $(filter $(TEST_STEPS),$(TEST_ORDER)) $(filter-out $(TEST_ORDER),$(TEST_STEPS)); do \
+	for step in $(TEST_RUN_ORDER); do \
 	  echo "==> make test: $$step"; start=$$(date +%s); \
 	  if $(MAKE) $$step; then result=passed; else result=FAILED; failed=$$((failed + 1)); fi; \
 	  summary="$$summary$$(printf '  %-8s %-24s %4ss' $$result $$step $$(( $$(date +%s) - start )))\n"; \

@@ -47,12 +47,21 @@ set(VQ3K_PAYLOAD_INPUTS)
 set(VQ3K_ORIGIN "manifest\t${VQ3K_PAYLOAD_MANIFEST}\n")
 foreach(folder IN LISTS VQ3K_PAYLOAD_FOLDERS)
   list(APPEND VQ3K_PACK_FROM --from ${folder})
-  file(GLOB folder_files CONFIGURE_DEPENDS ${folder}/*)
-  list(APPEND VQ3K_PAYLOAD_INPUTS ${folder_files})
   string(APPEND VQ3K_ORIGIN "from\t${folder}\n")
+  # The folder this build fills itself (the stand-in VQ3K.EXE, a dependency of its own)
+  # is not globbed: its glob would differ after the first build and make CMake run again.
+  if(folder STREQUAL VQ3K_PRODUCT_BUILD_DIR)
+    continue()
+  endif()
+  file(GLOB folder_files CONFIGURE_DEPENDS "${folder}/*")
+  list(APPEND VQ3K_PAYLOAD_INPUTS ${folder_files})
 endforeach()
+# origin.txt is rewritten only when its text changes (the pack depends on it); written
+# as it stands, so that a path holding "${" or "@" stays what it is.
 file(MAKE_DIRECTORY ${VQ3K_PAYLOAD_DIR})
-file(CONFIGURE OUTPUT ${VQ3K_PAYLOAD_DIR}/origin.txt CONTENT "${VQ3K_ORIGIN}")
+file(WRITE ${VQ3K_PAYLOAD_DIR}/origin.txt.new "${VQ3K_ORIGIN}")
+file(COPY_FILE ${VQ3K_PAYLOAD_DIR}/origin.txt.new ${VQ3K_PAYLOAD_DIR}/origin.txt ONLY_IF_DIFFERENT)
+file(REMOVE ${VQ3K_PAYLOAD_DIR}/origin.txt.new)
 
 add_custom_command(
   OUTPUT ${VQ3K_STANDIN_EXE}

@@ -5,14 +5,13 @@
 # the installer's whole stub ships in every download.
 # Targets: payload (the host build's vq3kpack, payload and banner reference alone),
 # cross (every Windows program), exe (vq3k-setup.exe and the e2e driver alone). Each
-# takes a maker's payload: make exe MANIFEST=FILE FILES="DIR..." (Makefile).
+# takes a maker's payload: make exe MANIFEST=FILE FILES="DIR..." (Makefile), any paths.
 PAYLOAD_GENERATED := $(abspath $(HOST))/payload/payload_data.cpp
 BANNER_REFERENCE := $(abspath $(HOST))/banner/banner_reference.cpp
 
 .PHONY: payload cross exe win-configure
 
-payload: deps
-	$(HOST_CONFIGURE) >/dev/null
+payload: host-configure
 	cmake --build $(HOST) -j$(JOBS) --target vq3k_payload vq3k_banner_reference
 
 # CMake keeps the compilers it found first, so a build tree made with another toolchain

@@ -4,7 +4,8 @@
 # built from.
 #
 #   scripts/release.sh SETUP_EXE DIST
-#   scripts/release.sh --check-source      only the check of the source tree (below)
+#   scripts/release.sh --check             only the checks of the source tree and of the
+#                                          signing files (below), before a build
 #
 # The source tree (the git work tree this script lies in, or RELEASE_SOURCE): a tree
 # with uncommitted changes, untracked files included, is refused, since the exe would
@@ -21,6 +22,11 @@
 #   SIGN_TIMESTAMP=URL               optional: an RFC 3161 time-stamp server, so that
 #                                    the signature stays valid after the certificate expires
 # Without a certificate the exe is copied as it is, and the script says it is unsigned.
+# From make, the files' paths come word for word as the shell passed them
+# (VQ3K_GIVEN_SIGN_CERT and the like) and a relative one is taken from the folder make
+# was started in (VQ3K_START_DIR); run directly, from the environment and the current
+# folder. Each file is checked before the build: present, readable, the certificate and
+# the key in PEM form and of one pair.
 # The password is never printed; it is handed to osslsigncode in a file only this user
 # can read, never on its command line (which every user of the machine can list).
 set -euo pipefail
@@ -56,8 +62,64 @@ source_state() {
   echo "$commit with uncommitted changes"
 }
 
-if [ "${1:-}" = --check-source ]; then
+# A signing file's path: as make was given it, from the folder make was started in; run
+# otherwise (a test sets SIGN_CERT in its own environment), the variable as it is.
+resolve_given() {
+  local name="$1" given="VQ3K_GIVEN_$1" value
+  if [ -n "${!given:-}" ]; then value="${!given}"; else value="${!name:-}"; fi
+  case "$value" in
+    '' | /*) ;;
+    *) value="${VQ3K_START_DIR:-$PWD}/$value" ;;
+  esac
+  printf -v "$name" '%s' "$value"
+}
+for name in SIGN_CERT SIGN_KEY SIGN_PKCS12 SIGN_PASS_FILE; do resolve_given "$name"; done
+
+signing_fail() {
+  echo "release: $*" >&2
+  echo "release: no release was made" >&2
+  exit 1
+}
+
+# The signing files: sets sign=(...) for osslsigncode, or leaves it empty; refuses
+# (exit status 1) a file that is missing, unreadable or not what its variable names.
+sign=()
+check_signing() {
+  local given
+  if [ -n "${SIGN_PKCS12:-}" ]; then
+    [ -z "${SIGN_CERT:-}${SIGN_KEY:-}" ] || signing_fail "give SIGN_PKCS12 or SIGN_CERT with SIGN_KEY, not both"
+    [ -f "$SIGN_PKCS12" ] && [ -r "$SIGN_PKCS12" ] || signing_fail "SIGN_PKCS12=$SIGN_PKCS12: no such readable file"
+    sign=(-pkcs12 "$SIGN_PKCS12")
+  elif [ -n "${SIGN_CERT:-}" ] || [ -n "${SIGN_KEY:-}" ]; then
+    [ -n "${SIGN_CERT:-}" ] && [ -n "${SIGN_KEY:-}" ] || signing_fail "SIGN_CERT and SIGN_KEY must both name PEM files"
+    for given in SIGN_CERT SIGN_KEY; do
+      [ -f "${!given}" ] && [ -r "${!given}" ] || signing_fail "$given=${!given}: no such readable file"
+    done
+    grep -q -- '-----BEGIN CERTIFICATE-----' "$SIGN_CERT" ||
+      signing_fail "SIGN_CERT=$SIGN_CERT holds no PEM certificate (-----BEGIN CERTIFICATE-----)"
+    grep -q -- '-----BEGIN .*PRIVATE KEY-----' "$SIGN_KEY" ||
+      signing_fail "SIGN_KEY=$SIGN_KEY holds no PEM private key (-----BEGIN ... PRIVATE KEY-----)"
+    # An encrypted key is opened by osslsigncode with the password; it is not read here.
+    local keyPublic
+    if keyPublic="$(openssl pkey -pubout -in "$SIGN_KEY" -passin pass: 2>/dev/null)" &&
+       [ "$(openssl x509 -noout -pubkey -in "$SIGN_CERT" 2>/dev/null)" != "$keyPublic" ]; then
+      signing_fail "SIGN_KEY=$SIGN_KEY is not the key of the first certificate in SIGN_CERT=$SIGN_CERT"
+    fi
+    sign=(-certs "$SIGN_CERT" -key "$SIGN_KEY")
+  fi
+  if [ -n "${SIGN_PASS_FILE:-}" ]; then
+    if [ -n "${SIGN_PASS:-}" ]; then signing_fail "give SIGN_PASS_FILE or SIGN_PASS, not both"; fi
+    [ -f "$SIGN_PASS_FILE" ] && [ -r "$SIGN_PASS_FILE" ] ||
+      signing_fail "SIGN_PASS_FILE=$SIGN_PASS_FILE is no readable file"
+    [ -z "$(find "$SIGN_PASS_FILE" -perm /044)" ] ||
+      echo "release: warning: $SIGN_PASS_FILE can be read by other users (chmod 600 it)" >&2
+  fi
+  return 0
+}
+
+if [ "${1:-}" = --check ]; then
   source_state >/dev/null
+  check_signing
   exit 0
 fi
 
@@ -71,28 +133,7 @@ DESCRIPTION="VQ3K LITE 1.6B Installation"
 
 [ -f "$EXE" ] || { echo "release: $EXE is missing (make cross)" >&2; exit 1; }
 state=$(source_state)
-
-sign=()
-if [ -n "${SIGN_PKCS12:-}" ]; then
-  [ -z "${SIGN_CERT:-}${SIGN_KEY:-}" ] ||
-    { echo "release: give SIGN_PKCS12 or SIGN_CERT with SIGN_KEY, not both" >&2; exit 1; }
-  [ -f "$SIGN_PKCS12" ] || { echo "release: SIGN_PKCS12=$SIGN_PKCS12 is missing" >&2; exit 1; }
-  sign=(-pkcs12 "$SIGN_PKCS12")
-elif [ -n "${SIGN_CERT:-}" ] || [ -n "${SIGN_KEY:-}" ]; then
-  [ -n "${SIGN_CERT:-}" ] && [ -n "${SIGN_KEY:-}" ] ||
-    { echo "release: SIGN_CERT and SIGN_KEY must both name PEM files" >&2; exit 1; }
-  for given in SIGN_CERT SIGN_KEY; do
-    [ -f "${!given}" ] || { echo "release: $given=${!given}: no such file" >&2; exit 1; }
-  done
-  sign=(-certs "$SIGN_CERT" -key "$SIGN_KEY")
-fi
-if [ -n "${SIGN_PASS_FILE:-}" ]; then
-  if [ -n "${SIGN_PASS:-}" ]; then echo "release: give SIGN_PASS_FILE or SIGN_PASS, not both" >&2; exit 1; fi
-  [ -f "$SIGN_PASS_FILE" ] && [ -r "$SIGN_PASS_FILE" ] ||
-    { echo "release: SIGN_PASS_FILE=$SIGN_PASS_FILE is no readable file" >&2; exit 1; }
-  [ -z "$(find "$SIGN_PASS_FILE" -perm /044)" ] ||
-    echo "release: warning: $SIGN_PASS_FILE can be read by other users (chmod 600 it)" >&2
-fi
+check_signing
 
 # The release is put together in a folder of its own and moves into DIST only when it
 # is whole: a failed release leaves the last one in DIST as it was.

@@ -12,7 +12,11 @@
 #                       display (Xvfb picks it) and exports DISPLAY; WINE_XVFB_PID is then
 #                       set. Screen size: VQ3K_XVFB_SCREEN (default 1024x768x24).
 #   wine_display_stop   stops the Xvfb that wine_display_start started (no-op otherwise),
-#                       after the prefix's Wine processes have ended.
+#                       after every Wine process of the prefix has ended (for a suite
+#                       whose programs start others).
+#   wine_display_release  stops that Xvfb at once, without waiting for the prefix: for a
+#                       runner whose one program has ended. Other programs of the prefix
+#                       (another installer open on another display) keep running.
 #   wine_winpath PATH   prints the Windows form of a Linux path (Z:\..., without starting Wine).
 #   wine_wait           waits until every Wine process of the prefix has ended.
 #
@@ -100,6 +104,14 @@ wine_wait() { wine_server -w; }
 wine_display_stop() {
   [ -n "${WINE_XVFB_PID:-}" ] || return 0
   wine_server -w 2>/dev/null
+  kill "$WINE_XVFB_PID" 2>/dev/null
+  wait "$WINE_XVFB_PID" 2>/dev/null
+  WINE_XVFB_PID=""
+  unset DISPLAY
+}
+
+wine_display_release() {
+  [ -n "${WINE_XVFB_PID:-}" ] || return 0
   kill "$WINE_XVFB_PID" 2>/dev/null
   wait "$WINE_XVFB_PID" 2>/dev/null
   WINE_XVFB_PID=""

@@ -10,6 +10,9 @@
 #   with `wineboot -i` (about 10 s) and reused.
 # - Quiet and prompt-free: WINEDEBUG=-all, no Mono or Gecko (WINEDLLOVERRIDES).
 # - The program runs in the current directory (Wine maps it to Z:\...).
+# - It waits for its own program alone: `wine` returns when the program ends, and the
+#   Xvfb it started is stopped then, while other programs of the same prefix (another
+#   installer left open) go on.
 # The functions behind it are in scripts/wine-env.sh, for scripts that need more control.
 set -uo pipefail
 
@@ -20,7 +23,7 @@ set -uo pipefail
 
 wine_env_init || exit 1
 wine_display_start || exit 1
-trap wine_display_stop EXIT
+trap wine_display_release EXIT
 
 wine "$@"
 status=$?

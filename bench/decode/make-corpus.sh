@@ -36,6 +36,6 @@ done < <(find /usr/include -type f -size +40k -printf '%s %p\n' | sort -k2)
 echo "corpus: $(ls "$WORK/in0" | wc -l) files, $total bytes"
 
 "$PACK" pack --date 1996-03-14 --out "$WORK/packed" "$WORK/in0" "$WORK/in1" "$WORK/in2"
-(cd "$WORK/raw" && "$PACK" unpack --out . ../packed/block0.bin >/dev/null)
-gzip -9 -c "$WORK/raw/block0.bin" > "$WORK/block0.raw.gz"
-ls -l "$WORK/packed/block0.bin" "$WORK/raw/block0.bin" "$WORK/block0.raw.gz"
+(cd "$WORK/raw" && "$PACK" unpack --force --out . ../packed/block0.bin >/dev/null)
+gzip -9 -c "$WORK/raw/block0.raw" > "$WORK/block0.raw.gz"
+ls -l "$WORK/packed/block0.bin" "$WORK/raw/block0.raw" "$WORK/block0.raw.gz"

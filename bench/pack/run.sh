@@ -201,11 +201,11 @@ for corpus in "${CORPORA[@]}"; do
   prepare "$corpus"
   read -r packTime packMem beforeTime beforeMem < <(measure_packs "$corpus/packed" "${args[@]}")
   [ -f "$corpus/packed-0/block2.bin" ] || { echo "vq3kpack pack failed on $corpus" >&2; exit 1; }
-  (cd "$corpus/raw" && "$PACK" unpack --out . ../packed-0/block0.bin ../packed-0/block1.bin ../packed-0/block2.bin >/dev/null)
+  (cd "$corpus/raw" && "$PACK" unpack --force --out . ../packed-0/block0.bin ../packed-0/block1.bin ../packed-0/block2.bin >/dev/null)
   declare -A total=()
   xzTime=0; xzMem=0
   for k in 0 1 2; do
-    raw=$corpus/raw/block$k.bin
+    raw=$corpus/raw/block$k.raw
     ours=$(( $(size "$corpus/packed-0/block$k.bin") - 5 ))
     before=$([ -z "$BEFORE" ] && echo - || echo $(( $(size "$corpus/packed-1/block$k.bin") - 5 )))
     read -r t m < <(measure sh -c "xz -9e -c '$raw' > '$raw.xz'")

@@ -53,7 +53,10 @@ TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
        "1: file name with the byte 0xC3, which is not printable ASCII (the installer writes names byte for byte): "
        "\"R\\xC3\\x89SUM\\xC3\\x89.TXT\""},
       {"0 A\x7F.TXT 1996-03-14\n", "1: file name with the byte 0x7F"},
-      {"0 SUB/A.TXT 1996-03-14\n", "1: file name with a path separator"},
+      {"0 SUB/A.TXT 1996-03-14\n",
+       "1: file name with a path separator: \"SUB/A.TXT\": the installer puts every file into the one "
+       "installation folder; write the name alone (A.TXT) and name the folder that holds it with --from "
+       "(make's FILES=)\n"},
       {"0 A<B 1996-03-14\n", "1: file name with the archive end mark '<'"},
       // Names that Windows takes for another file, or for none.
       {"0 A.TXT 1996-03-14\n1 a.txt 1996-03-14\n",
@@ -89,6 +92,18 @@ TEST_F(PackRefusals, ManifestLinesThatWouldInstallWrongly) {
     EXPECT_EQ(run.out, "") << c.manifest;
     EXPECT_FALSE(Exists("out")) << c.manifest << ": something was written";
   }
+}
+
+// A file kept in a sub-folder of a folder searched is pointed out, with the fix.
+TEST_F(PackRefusals, AFileInASubfolderIsPointedOut) {
+  Write("files/docs/Guide.txt", "a guide");
+  ToolRun run = PackManifest("0 GUIDE.TXT 1996-03-14\n");
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(run.err.find("vq3kpack pack: m.txt:1: cannot read GUIDE.TXT (looked in files), but "
+                         "files/docs/Guide.txt lies in a sub-folder: the installer puts every file into one "
+                         "folder, so name that sub-folder too with --from (make's FILES=), or move the file up\n"),
+            0u)
+      << run;
 }
 
 // Names beside the rules: not a device name, a dot inside, the longest name that fits.

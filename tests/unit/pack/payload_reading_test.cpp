@@ -194,9 +194,9 @@ TEST_F(PayloadReading, UnpackWritesDiagnosticFilesOnlyWhenAsked) {
   ToolRun run = Run({"unpack", "--out", "u", "SETUP.EXE"});
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_NE(run.out.find("block 2 (SETUP.EXE block 2): decoded to "), std::string::npos) << run;
-  EXPECT_EQ(Read("u/block0.bin"), "README.TXT 8302 8 EMPTY.TXT 33 0 <read me\n");
+  EXPECT_EQ(Read("u/block0.raw"), "README.TXT 8302 8 EMPTY.TXT 33 0 <read me\n");
   for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) EXPECT_FALSE(Exists(name)) << name;
-  run = Run({"unpack", "--diagnostics", "--out", "u", "out/block0.bin", "out/block1.bin", "out/block2.bin"});
+  run = Run({"unpack", "--diagnostics", "--out", "u2", "out/block0.bin", "out/block1.bin", "out/block2.bin"});
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_NE(Read("dekom.tmp").find(" * START DEKODING\n"), std::string::npos);
   EXPECT_EQ(Read("kodetre.tmp").substr(0, 16), "SISTE I KODEBOK ");
@@ -235,12 +235,13 @@ TEST_F(PayloadReading, DamagedInputsAreNamedWithExitStatus1) {
       {{"extract", "--out", "x", "leaving.bin"}, "vq3kpack extract: block 0: file name with \"..\""},
       {{"list", "NOPAY.EXE"}, "vq3kpack list: NOPAY.EXE: it has no section .vq3kpay"},
       {{"list", "BADDIR.EXE"}, "vq3kpack list: BADDIR.EXE: its section .vq3kpay holds no payload directory\n"},
-      {{"list", "TRUNC.EXE"}, "vq3kpack list: TRUNC.EXE: its section table runs past the end of the file\n"},
+      {{"list", "TRUNC.EXE"},
+       "vq3kpack list: TRUNC.EXE: its section table (2 sections at 0x58) runs past the end of the file of 96 bytes\n"},
       {{"list", "tiny.bin"}, "vq3kpack list: tiny.bin: not an installer or a block file\n"},
       {{"list", "SETUP.EXE", "m.txt"}, "vq3kpack list: m.txt: not an installer or a block file\n"},
       {{"list", "/bin/ls"}, "vq3kpack list: /bin/ls: not an installer or a block file\n"},
       {{"extract", "-o", "x", "/bin/ls"}, "vq3kpack extract: /bin/ls: not an installer or a block file\n"},
-      {{"unpack", "-o", "u", "/bin/ls"}, "vq3kpack unpack: block 0: /bin/ls: not an installer or a block file\n"},
+      {{"unpack", "-o", "u", "/bin/ls"}, "vq3kpack unpack: /bin/ls: not an installer or a block file; nothing was written\n"},
   };
   for (const Case& c : cases) {
     ToolRun run = Run(c.args);
@@ -249,6 +250,134 @@ TEST_F(PayloadReading, DamagedInputsAreNamedWithExitStatus1) {
     EXPECT_FALSE(Exists("x")) << c.message << ": extract wrote files";
     for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) EXPECT_FALSE(Exists(name)) << name;
   }
+}
+
+// Installers crafted against the reader (a maker runs list on what he downloaded): each
+// offset or size is held against the file in 64 bits, so none wraps past the check.
+// Every command refuses the file with exit status 1, names it and what is wrong, and
+// writes nothing.
+TEST_F(PayloadReading, CraftedInstallersAreRefusedWithoutWritingAnything) {
+  const std::string good = Read("SETUP.EXE");
+  auto crafted = [&good](std::initializer_list<std::pair<size_t, uint32_t>> fields) {
+    std::string image = good;
+    for (const auto& [at, value] : fields) StoreLittle32(reinterpret_cast<uint8_t*>(image.data()) + at, value);
+    return image;
+  };
+  // The image of PeImage: e_lfanew at 0x3C, "PE" at 0x40, the COFF header's section count
+  // at 0x46 (16 bits), the section table at 0x58, the payload section's entry at 0x80
+  // (VirtualSize 0x88, SizeOfRawData 0x90, PointerToRawData 0x94).
+  const uint32_t payloadOffset = LoadLittle32(reinterpret_cast<const uint8_t*>(good.data()) + 0x94);
+  const std::string size = std::to_string(good.size()) + " bytes";
+  struct Case {
+    const char* file;
+    std::string image;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"WRAPPED.EXE", crafted({{0x3C, 0xFFFFFFFC}}),
+       "not an installer or a block file (its PE header offset 0xFFFFFFFC lies outside the file of " + size + ")"},
+      {"OUTSIDE.EXE", crafted({{0x3C, 0x100000}}),
+       "not an installer or a block file (its PE header offset 0x100000 lies outside the file of " + size + ")"},
+      {"NOTPE.EXE", crafted({{0x3C, 0x10}}),
+       "not an installer or a block file (no PE signature at its PE header offset 0x10)"},
+      {"TABLE.EXE", crafted({{0x44, 0xFFFF8664}}),
+       "its section table (65535 sections at 0x58) runs past the end of the file of " + size},
+      {"OPTIONAL.EXE", crafted({{0x54, 0xFFFF}}),
+       "its section table (2 sections at 0x10057) runs past the end of the file of " + size},
+      {"WRAPSIZE.EXE", crafted({{0x88, 0}, {0x90, 0x200}, {0x94, 0xFFFFFF00}}),
+       "its section .vq3kpay (512 bytes at 0xFFFFFF00) runs past the end of the file of " + size},
+      {"LONGSECT.EXE", crafted({{0x88, 0}, {0x90, 0xFFFFFFFF}}),
+       "its section .vq3kpay (4294967295 bytes at 0x" + [payloadOffset] {
+         char hex[16];
+         std::snprintf(hex, sizeof hex, "%X", payloadOffset);
+         return std::string(hex);
+       }() + ") runs past the end of the file of " + size},
+      {"LONGBLOCK.EXE", crafted({{payloadOffset + 12, 0xFFFFFFFF}}),
+       "its block 0 (4294967300 bytes) runs past the end of its payload section"},
+      {"MANYBLOCKS.EXE", crafted({{payloadOffset + 8, 0xFFFFFFFF}}), "its section .vq3kpay holds no payload directory"},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.image);
+    const std::string named = std::string(c.file) + ": " + c.problem;
+    const struct {
+      std::vector<std::string> args;
+      std::string message;
+    } runs[] = {
+        {{"list", c.file}, "vq3kpack list: " + named + "\n"},
+        {{"extract", "-o", "x", c.file}, "vq3kpack extract: " + named + "\n"},
+        {{"unpack", "-o", "u", c.file}, "vq3kpack unpack: " + named + "; nothing was written\n"},
+    };
+    for (const auto& r : runs) {
+      ToolRun run = Run(r.args);
+      EXPECT_EQ(run.status, 1) << r.args[0] << " " << c.file << "\n" << run;
+      EXPECT_EQ(run.err, r.message) << run;
+      EXPECT_EQ(run.out, "") << run;
+    }
+    std::filesystem::remove(dir_ / c.file);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"SETUP.EXE", "files", "m.txt", "out"})) << c.file;
+  }
+}
+
+// extract and unpack replace no file of DIR unless told to (-f, --force), and never
+// write through a link standing at an output name: the link is refused like a file,
+// and with --force replaced by the file, its target untouched.
+TEST_F(PayloadReading, ExtractAndUnpackNeitherReplaceNorFollowUnlessForced) {
+  Write("victim.txt", "the user's own file");
+  Write("x/README.TXT", "an earlier extraction");
+  Write("u/block1.raw", "an earlier unpack");
+  ASSERT_EQ(symlink((dir_ / "victim.txt").c_str(), (dir_ / "x/LIB.H").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ / "victim.txt").c_str(), (dir_ / "u/block0.raw").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ / "nowhere").c_str(), (dir_ / "x/EMPTY.TXT").c_str()), 0);
+
+  ToolRun run = Run({"extract", "-o", "x", "SETUP.EXE"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(run.err, "vq3kpack extract: x already holds EMPTY.TXT, LIB.H, README.TXT; nothing was written "
+                     "(give -f or --force to replace)\n");
+  run = Run({"unpack", "-o", "u", "SETUP.EXE"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(run.err, "vq3kpack unpack: u already holds block0.raw, block1.raw; nothing was written "
+                     "(give -f or --force to replace)\n");
+  EXPECT_EQ(Read("x/README.TXT"), "an earlier extraction");
+  EXPECT_EQ(Entries("x"), (std::vector<std::string>{"EMPTY.TXT", "LIB.H", "README.TXT"}));
+  EXPECT_EQ(Read("u/block1.raw"), "an earlier unpack");
+  // Names not in DIR are written alone.
+  run = Run({"extract", "-o", "x", "SETUP.EXE", "VQ3K.EXE"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(Read("x/VQ3K.EXE"), Read("files/VQ3K.EXE"));
+
+  for (const char* force : {"-f", "--force"}) {
+    run = Run({"extract", force, "-o", "x", "SETUP.EXE"});
+    EXPECT_EQ(run.status, 0) << run;
+    run = Run({"unpack", force, "-o", "u", "SETUP.EXE"});
+    EXPECT_EQ(run.status, 0) << run;
+  }
+  EXPECT_EQ(Read("victim.txt"), "the user's own file");
+  EXPECT_FALSE(Exists("nowhere"));
+  for (const char* path : {"x/LIB.H", "x/EMPTY.TXT", "u/block0.raw"}) {
+    struct stat info;
+    ASSERT_EQ(lstat((dir_ / path).c_str(), &info), 0) << path;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << path << ": the link was not replaced by the file";
+  }
+  EXPECT_EQ(Read("x/LIB.H"), Read("files/LIB.H"));
+  EXPECT_EQ(Read("x/README.TXT"), "read me\n");
+  EXPECT_EQ(Read("u/block0.raw"), "README.TXT 8302 8 EMPTY.TXT 33 0 <read me\n");
+  // No temporary file is left beside them.
+  EXPECT_EQ(Entries("x"), (std::vector<std::string>{"EMPTY.TXT", "LIB.H", "README.TXT", "VQ3K.EXE"}));
+  EXPECT_EQ(Entries("u"), (std::vector<std::string>{"block0.raw", "block1.raw", "block2.raw"}));
+}
+
+// A name with a terminal's escape sequence or other control bytes is listed escaped;
+// a decoded block given to list is named as such.
+TEST_F(PayloadReading, ListShowsControlCharactersEscapedAndNamesDecodedBlocks) {
+  Write("esc.bin", Str(PayloadBlockOf(ArchiveStream({{"A\x1b]0;pwned\x07\x9b" "2J.TXT", 33, "x"}}))));
+  ToolRun run = Run({"list", "esc.bin"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "0  A\\x1B]0;pwned\\x07\\x9B2J.TXT  1980-01-01           1\n");
+  ASSERT_EQ(Run({"unpack", "-o", "u", "out/block0.bin"}).status, 0);
+  run = Run({"list", "u/block0.raw"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(run.err, "vq3kpack list: u/block0.raw: a decoded block (the archive that 'vq3kpack unpack' writes), "
+                     "not an installer or a block file: give the installer or the block file it came from\n");
 }
 
 }  // namespace

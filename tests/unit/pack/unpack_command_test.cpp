@@ -67,10 +67,10 @@ TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
   std::string b1 = BlockFile("b1.blk", PayloadBlockOf(SecondBlockStream()));
   std::string b2 = BlockFile("b2.blk", PayloadBlockOf(LiteralStream({})));
   ASSERT_EQ(Unpack({"--diagnostics", "--out", "out/dir", b0, b1, b2}), 0);
-  EXPECT_EQ(FileText("out/dir/block0.bin"), "abab");
-  EXPECT_EQ(FileText("out/dir/block1.bin"), "xyxy");
-  EXPECT_TRUE(std::filesystem::exists("out/dir/block2.bin"));
-  EXPECT_EQ(std::filesystem::file_size("out/dir/block2.bin"), 0u);
+  EXPECT_EQ(FileText("out/dir/block0.raw"), "abab");
+  EXPECT_EQ(FileText("out/dir/block1.raw"), "xyxy");
+  EXPECT_TRUE(std::filesystem::exists("out/dir/block2.raw"));
+  EXPECT_EQ(std::filesystem::file_size("out/dir/block2.raw"), 0u);
   EXPECT_NE(output_.find("block 0 (b0.blk): decoded to 4 bytes"), std::string::npos);
   EXPECT_NE(output_.find("block 2 (b2.blk): decoded to 0 bytes"), std::string::npos);
   // The three diagnostic files, in the current directory.
@@ -86,29 +86,47 @@ TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
   });
 }
 
-TEST_F(UnpackTest, BlocksThatFailAreReportedAndTheRestStillDecoded) {
-  std::vector<uint8_t> guarded = PayloadBlockOf(LiteralStream({'g'}));
-  guarded[0] = 1;
+TEST_F(UnpackTest, BlocksThatFailVerificationAreReportedAndTheRestStillDecoded) {
   std::vector<uint8_t> badSum = PayloadBlockOf(LiteralStream({'s'}));
   badSum[1] ^= 1;
-  std::string good = BlockFile("good.blk", PayloadBlockOf(LiteralStream({'o', 'k'})));
-  std::string a = BlockFile("guard.blk", guarded);
   std::string b = BlockFile("sum.blk", badSum);
-  std::string c = BlockFile("short.blk", {0, 0, 0, 0});
-  std::filesystem::create_directory("folder.blk");
-  EXPECT_EQ(Unpack({"--diagnostics", "--out", "out", a, b, c, "missing.blk", good, "folder.blk"}), 1);
-  EXPECT_NE(errors_.find("vq3kpack unpack: block 0: guard.blk: not an installer or a block file\n"), std::string::npos)
-      << errors_;
-  EXPECT_NE(errors_.find("block 1: sum.blk: fails verification"), std::string::npos) << errors_;
-  EXPECT_NE(errors_.find("block 2: short.blk: not an installer or a block file\n"), std::string::npos) << errors_;
-  EXPECT_NE(errors_.find("block 3: cannot read missing.blk: No such file or directory"), std::string::npos);
-  EXPECT_NE(errors_.find("block 5: cannot read folder.blk: Is a directory"), std::string::npos) << errors_;
-  EXPECT_NE(output_.find("block 4 (good.blk): decoded to 2 bytes"), std::string::npos) << output_;
-  EXPECT_EQ(FileText("out/block4.bin"), "ok");
-  for (int k = 0; k < 4; ++k)
-    EXPECT_FALSE(std::filesystem::exists("out/block" + std::to_string(k) + ".bin")) << k;
+  std::string good = BlockFile("good.blk", PayloadBlockOf(LiteralStream({'o', 'k'})));
+  EXPECT_EQ(Unpack({"--diagnostics", "--out", "out", b, good}), 1);
+  EXPECT_NE(errors_.find("block 0: sum.blk: fails verification"), std::string::npos) << errors_;
+  EXPECT_NE(output_.find("block 1 (good.blk): decoded to 2 bytes"), std::string::npos) << output_;
+  EXPECT_EQ(FileText("out/block1.raw"), "ok");
+  EXPECT_FALSE(std::filesystem::exists("out/block0.raw"));
   // Nothing that failed verification reached the decoder: one summary only.
   EXPECT_EQ(Occurrences(FileText("kodetx.tmp"), "FERDIG DEKODET"), 1);
+}
+
+// A file that is no installer or block file, or cannot be read, refuses the whole run
+// before anything is written or decoded.
+TEST_F(UnpackTest, InputsThatAreNoBlocksRefuseTheRunBeforeAnythingIsWritten) {
+  std::vector<uint8_t> guarded = PayloadBlockOf(LiteralStream({'g'}));
+  guarded[0] = 1;
+  std::string good = BlockFile("good.blk", PayloadBlockOf(LiteralStream({'o', 'k'})));
+  std::string a = BlockFile("guard.blk", guarded);
+  std::string c = BlockFile("short.blk", {0, 0, 0, 0});
+  std::filesystem::create_directory("folder.blk");
+  struct Case {
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {a, "vq3kpack unpack: guard.blk: not an installer or a block file; nothing was written\n"},
+      {c, "vq3kpack unpack: short.blk: not an installer or a block file; nothing was written\n"},
+      {"missing.blk", "vq3kpack unpack: cannot read missing.blk: No such file or directory; nothing was written\n"},
+      {"folder.blk", "vq3kpack unpack: folder.blk: a folder, not an installer or a block file; nothing was written\n"},
+      {"/dev/zero", "vq3kpack unpack: /dev/zero: not a regular file, not an installer or a block file; nothing was written\n"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(Unpack({"--diagnostics", "--out", "out", good, k.input}), 1) << k.input;
+    EXPECT_EQ(errors_, k.message) << k.input;
+    EXPECT_EQ(output_, "") << k.input;
+    EXPECT_FALSE(std::filesystem::exists("out")) << k.input;
+    EXPECT_FALSE(std::filesystem::exists("kodetx.tmp")) << k.input;
+  }
 }
 
 TEST_F(UnpackTest, CorruptStreamEndsWithTheCodecsStatus) {

@@ -26,10 +26,15 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  -h, --help     show this help\n"
-    "      --version  show the version\n"
+    "  -V, --version  show the version\n"
     "'vq3kpack COMMAND --help' shows the options of one command.\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
+
+const char kHelpUsage[] =
+    "Usage: vq3kpack help [COMMAND]\n"
+    "Shows the overview of vq3kpack's commands, or with a COMMAND (pack, list, extract,\n"
+    "unpack, help) that command's usage and options, as 'vq3kpack COMMAND --help' does.\n";
 
 struct Command {
   const char* name;
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
-  if (std::strcmp(name, "--version") == 0) {
+  if (std::strcmp(name, "--version") == 0 || std::strcmp(name, "-V") == 0) {
     std::printf("%s\n", kPackVersion);
     return kExitSuccess;
   }
@@ -63,6 +68,11 @@ int main(int argc, char** argv) {
   if (std::strcmp(name, "help") == 0) {
     if (argc == 2) {
       std::fputs(kUsage, stdout);
+      return kExitSuccess;
+    }
+    if (argc == 3 && (std::strcmp(argv[2], "help") == 0 || std::strcmp(argv[2], "--help") == 0 ||
+                      std::strcmp(argv[2], "-h") == 0)) {
+      std::fputs(kHelpUsage, stdout);
       return kExitSuccess;
     }
     for (const Command& command : kCommands)

@@ -82,7 +82,7 @@ std::string CompilerExecutableProblem(const PackFile& file) {
   for (uint32_t p = at; p < size; p = FindFolderMarker(body, size, p + 1)) ++found;
   if (found == 0) return file.name + " holds no folder marker";
   if (found > 1) return file.name + " holds the folder marker more than once";
-  if (at + VQ3K_MARKER_AREA_BYTES > size) return file.name + ": its marker area is cut short";
+  if (uint64_t{at} + VQ3K_MARKER_AREA_BYTES > size) return file.name + ": its marker area is cut short";
   for (size_t k = VQ3K_FOLDER_MARKER_BYTES; k < VQ3K_MARKER_AREA_BYTES; ++k)
     if (body[at + k] != 0) return file.name + ": its marker area is not zero after the marker";
   return "";

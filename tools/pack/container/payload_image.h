@@ -12,8 +12,20 @@
 // name in the section table (a name of at most 8 bytes is stored in the table itself).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr char kPayloadSectionName[] = ".vq3kpay";
 constexpr char kPayloadImageMagic[] = "VQ3KPAY1";
 constexpr uint32_t kPayloadImageMagicBytes = 8;
+// The most blocks a directory may count; an installer's counts kPayloadBlockCount.
+constexpr uint32_t kMaxImageBlocks = 16;
 constexpr uint32_t PayloadDirectoryBytes(uint32_t blocks) { return kPayloadImageMagicBytes + 4 + 4 * blocks; }
+
+// The PayloadBlocks (guard, BlockChecksum, stream) of the built installer image, in the
+// order of its directory. False with *error saying what is wrong (the caller names the
+// file) when the image is no PE image, its headers or its payload section run past its
+// end, or the section holds no directory whose blocks lie within it. Every offset and
+// length is read from the image and held against its size; nothing else is trusted.
+bool PayloadBlocksOfImage(const std::vector<uint8_t>& image, std::vector<std::vector<uint8_t>>* blocks,
+                          std::string* error);

@@ -1,6 +1,10 @@
 // Reading and decoding PayloadBlocks from built installers and block files.
 #include "payload_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +14,11 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
-#include "format/little_endian.h"
+#include "format/ascii_text.h"
+#include "format/block_archive.h"
 #include "format/payload_block.h"
+#include "payload/payload_blocks.h"
 #include "payload_image.h"
-#include "pe_sections.h"
-#include "product_input.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -32,31 +36,13 @@ void StartDecoderRun() {
 // The blocks of the payload section of a built installer.
 bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
                    std::vector<InputBlock>* blocks, std::string* error) {
-  std::vector<uint8_t> section;
-  if (!PeSectionBytes(image, kPayloadSectionName, &section, error)) {
+  std::vector<std::vector<uint8_t>> found;
+  if (!PayloadBlocksOfImage(image, &found, error)) {
     *error = path + ": " + *error;
     return false;
   }
-  const uint32_t count =
-      section.size() >= PayloadDirectoryBytes(0) ? LoadLittle32(section.data() + kPayloadImageMagicBytes) : 0;
-  if (section.size() < PayloadDirectoryBytes(0) ||
-      std::memcmp(section.data(), kPayloadImageMagic, kPayloadImageMagicBytes) != 0 || count > 16 ||
-      section.size() < PayloadDirectoryBytes(count)) {
-    *error = path + ": its section " + kPayloadSectionName + " holds no payload directory";
-    return false;
-  }
-  uint64_t at = PayloadDirectoryBytes(count);
-  for (uint32_t k = 0; k < count; ++k) {
-    const uint64_t size =
-        kPayloadHeaderBytes + uint64_t{LoadLittle32(section.data() + kPayloadImageMagicBytes + 4 + 4 * k)};
-    if (at + size > section.size()) {
-      *error = path + ": block " + std::to_string(k) + " runs past the end of its payload section";
-      return false;
-    }
-    blocks->push_back({path + " block " + std::to_string(k), static_cast<int>(k),
-                       std::vector<uint8_t>(section.begin() + at, section.begin() + at + size), 0, k == 0});
-    at += size;
-  }
+  for (size_t k = 0; k < found.size(); ++k)
+    blocks->push_back({path + " block " + std::to_string(k), static_cast<int>(k), std::move(found[k]), 0, k == 0});
   return true;
 }
 
@@ -71,7 +57,67 @@ int BlockNumberOfFile(const std::string& path, int position) {
   return position;
 }
 
+// Opens path for reading and checks on the opened file itself that it is a regular
+// file (a folder, a pipe or a device is refused: reading one could block or never
+// end). The descriptor, or -1 with *error naming path and what is wrong.
+int OpenInputFile(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    *error = "cannot read " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat info;
+  const bool stated = fstat(fd, &info) == 0;
+  if (!stated || !S_ISREG(info.st_mode)) {
+    *error = path + ": " + (stated && S_ISDIR(info.st_mode) ? "a folder" : "not a regular file") +
+             ", not an installer or a block file";
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads the whole regular file at path into *bytes. False with *error naming path and
+// what is wrong.
+bool ReadInputFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  const int fd = OpenInputFile(path, error);
+  if (fd < 0) return false;
+  bytes->clear();
+  uint8_t buffer[65536];
+  ssize_t got = 0;
+  bool ok = true;
+  while (ok && (got = read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    ok = got > 0;
+    if (ok) bytes->insert(bytes->end(), buffer, buffer + got);
+  }
+  if (!ok) *error = "cannot read " + path + ": " + std::strerror(errno);
+  close(fd);
+  return ok;
+}
+
+// Why a file that is neither an installer nor a block file was refused: a decoded
+// block (the archive text that unpack writes) is pointed out as such.
+std::string NeitherInputProblem(const std::string& path, const std::vector<uint8_t>& bytes) {
+  uint32_t headerEnd = 0;
+  const uint32_t length = bytes.size() > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes.size());
+  if (!bytes.empty() && IsPrintableAscii(bytes[0]) && FindArchiveEndMark(bytes.data(), length, &headerEnd))
+    return path + ": a decoded block (the archive that 'vq3kpack unpack' writes), not an installer or a " +
+           "block file: give the installer or the block file it came from";
+  return path + ": not an installer or a block file";
+}
+
 }  // namespace
+
+bool LooksLikePayloadInput(const std::string& path) {
+  std::string ignored;
+  const int fd = OpenInputFile(path, &ignored);
+  if (fd < 0) return false;
+  uint8_t head[2] = {};
+  const ssize_t got = read(fd, head, sizeof head);
+  close(fd);
+  return got > 0 && PayloadFileKindOf(head, static_cast<size_t>(got)) != PayloadFileKind::Neither;
+}
 
 std::string GroupedDecimal(uint64_t value) {
   const std::string digits = std::to_string(value);
@@ -88,10 +134,7 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
   int position = 0, input = 0;
   for (const std::string& path : paths) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-      *error = "cannot read " + path + ": " + std::strerror(errno);
-      return false;
-    }
+    if (!ReadInputFile(path, &bytes, error)) return false;
     const size_t blocksBefore = blocks->size();
     const PayloadFileKind kind = PayloadFileKindOf(bytes.data(), bytes.size());
     if (kind == PayloadFileKind::Installer) {
@@ -100,7 +143,7 @@ bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputB
       // A block file opens with the guard byte and its BlockChecksum.
       if (kind != PayloadFileKind::BlockFile || bytes.size() < kPayloadHeaderBytes ||
           bytes.size() - kPayloadHeaderBytes > UINT32_MAX) {
-        *error = path + ": not an installer or a block file";
+        *error = NeitherInputProblem(path, bytes);
         return false;
       }
       blocks->push_back({path, BlockNumberOfFile(path, position), std::move(bytes), 0, false});

@@ -24,6 +24,10 @@ struct InputBlock {
 bool ReadPayloadInputs(const std::vector<std::string>& paths, std::vector<InputBlock>* blocks,
                        std::string* error);
 
+// Whether path is a regular file that starts as an installer or a block file starts
+// (the first operands of extract that are, are its inputs).
+bool LooksLikePayloadInput(const std::string& path);
+
 // Verifies the block (guard byte and BlockChecksum) and decodes it with the installer's
 // decoder into *decoded. With diagnostics the decoder's three files are written into the
 // current folder as the installer writes them; without, nothing is left behind. False

@@ -1,6 +1,9 @@
 // PayloadBlock files and the generated payload source.
 #include "payload_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -87,22 +90,35 @@ bool WriteTemporary(const std::string& path, const void* bytes, size_t size, std
 
 }  // namespace
 
-bool WriteNewFile(const std::string& file, const std::string& shownAs, const void* bytes, size_t size,
-                  const std::function<void(FILE*)>& beforeClose, std::string* error) {
-  FILE* out = std::fopen(file.c_str(), "wb");
+bool WriteAndClose(int fd, const void* bytes, size_t size, const std::function<void(FILE*)>& beforeClose,
+                   int* reason) {
+  FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!out) {
-    *error = "cannot write " + shownAs + ": " + std::strerror(errno);
+    *reason = errno;
+    if (fd >= 0) close(fd);
     return false;
   }
   bool ok = (size == 0 || std::fwrite(bytes, 1, size, out) == size) && std::fflush(out) == 0;
-  int reason = errno;
+  *reason = errno;
   if (ok && beforeClose) beforeClose(out);
   if (std::fclose(out) != 0 && ok) {
     ok = false;
-    reason = errno;
+    *reason = errno;
   }
+  return ok;
+}
+
+bool WriteNewFile(const std::string& file, const std::string& shownAs, const void* bytes, size_t size,
+                  const std::function<void(FILE*)>& beforeClose, std::string* error) {
+  constexpr int kNewFile = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(file.c_str(), kNewFile, 0644);
+  // An entry left at the name (a killed run's file, a link placed there) is removed, not
+  // written through; a folder there stays and fails the write.
+  if (fd < 0 && errno == EEXIST && unlink(file.c_str()) == 0) fd = open(file.c_str(), kNewFile, 0644);
+  int reason = 0;
+  const bool ok = WriteAndClose(fd, bytes, size, beforeClose, &reason);
   if (!ok) {
-    std::remove(file.c_str());
+    if (fd >= 0) std::remove(file.c_str());
     *error = "cannot write " + shownAs + ": " + std::strerror(reason);
   }
   return ok;

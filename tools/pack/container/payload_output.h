@@ -24,7 +24,14 @@ std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, cons
 // the longest name among the files, appended to PayloadSource's text.
 std::string PayloadLongestNameSource(const std::vector<std::string>& names);
 
-// Writes size bytes to a new file `file` ("wb"); when every byte is written and flushed,
+// Writes size bytes to the file open on fd (-1: the open failed, errno says why), and
+// when every byte is written and flushed lets beforeClose (if any) act on the stream,
+// then closes it. False with *reason the system's error number.
+bool WriteAndClose(int fd, const void* bytes, size_t size, const std::function<void(FILE*)>& beforeClose,
+                   int* reason);
+
+// Writes size bytes to a new file `file`, created exclusively: an entry already at the
+// name is removed first (a link is never written through); when every byte is written and flushed,
 // beforeClose (if any) acts on the open stream, then it is closed. False with *error
 // naming shownAs and the system's reason; the partial file is then removed.
 bool WriteNewFile(const std::string& file, const std::string& shownAs, const void* bytes, size_t size,

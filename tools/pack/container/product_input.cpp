@@ -76,6 +76,12 @@ std::string ManifestLineProblem(const std::vector<std::string>& fields, PackFile
            "\" after the date (\"BLOCK NAME DATE\"; a name cannot hold a space)";
   }
   std::string problem = FileNameProblem(fields[1]);
+  if (!problem.empty() && FileNameFaultOf(fields[1].data(), fields[1].size()) == FileNameSeparator) {
+    const size_t last = fields[1].find_last_of("/\\");
+    return problem + ": the installer puts every file into the one installation folder; write the name alone (" +
+           PrintableName(fields[1].substr(last + 1)) + ") and name the folder that holds it with --from " +
+           "(make's FILES=)";
+  }
   if (!problem.empty()) return problem;
   if (!ParseDosDate(fields[2], &file->date, &problem)) return problem;
   file->name = fields[1];
@@ -165,6 +171,28 @@ struct SearchFolders {
   }
 };
 
+// The path of a file of that name (in any case) in a sub-folder of a search folder,
+// one level down, or empty: a maker who kept his files in folders of their own.
+std::string FileInSubfolder(SearchFolders& folders, const std::string& name) {
+  for (size_t k = 0; k < folders.paths.size(); ++k) {
+    for (const std::string& entry : folders.Entries(k)) {
+      if (entry == "." || entry == "..") continue;
+      const std::string sub = folders.paths[k] + "/" + entry;
+      if (!IsFolder(sub)) continue;
+      DIR* dir = opendir(sub.c_str());
+      if (!dir) continue;
+      std::string found;
+      while (struct dirent* inner = readdir(dir)) {
+        const std::string innerName = inner->d_name;
+        if (SameFileName(innerName.data(), innerName.size(), name.data(), name.size())) found = sub + "/" + innerName;
+      }
+      closedir(dir);
+      if (!found.empty()) return found;
+    }
+  }
+  return "";
+}
+
 // Reads the file of a manifest line from the first folder that holds it as a file.
 // Empty, or why it could not: a folder of that name, a file only in another case, a
 // file that cannot be read, or nothing at all.
@@ -193,6 +221,11 @@ std::string FindFile(SearchFolders& folders, PackFile* file) {
   if (!otherCase.empty())
     return "no file " + file->name + ", but " + otherCase +
            " differs only in case: write the name as the file has it";
+  const std::string inSubfolder = FileInSubfolder(folders, file->name);
+  if (!inSubfolder.empty())
+    return "cannot read " + file->name + " (looked in " + FolderList(folders.paths) + "), but " + inSubfolder +
+           " lies in a sub-folder: the installer puts every file into one folder, so name that sub-folder " +
+           "too with --from (make's FILES=), or move the file up";
   return "cannot read " + file->name + " (looked in " + FolderList(folders.paths) +
          (folders.defaulted ? "; name the folders that hold the files with --from DIR" : "") + ")";
 }
