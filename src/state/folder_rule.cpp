@@ -81,6 +81,14 @@ bool IsSameOrInside(const char* inner, const char* outer) {
 
 }  // namespace
 
+char FirstForbiddenCharacter(const char* folder) {
+  const size_t length = std::strlen(folder);
+  const size_t start = length >= 2 && folder[1] == ':' ? 2 : 0;
+  for (size_t i = start; i < length; i += PathCharLength(folder, i, length))
+    if (PathCharLength(folder, i, length) == 1 && IsForbiddenCharacter(folder[i])) return folder[i];
+  return '\0';
+}
+
 FolderFault FolderFaultOf(const char* folder, const SystemFolders& system) {
   if (!folder) return FolderEmpty;
   const FolderFault form = FormFault(folder);

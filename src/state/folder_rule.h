@@ -45,6 +45,10 @@ enum FolderFault : int {
 // The first fault of folder, a zero-terminated text.
 FolderFault FolderFaultOf(const char* folder, const SystemFolders& system);
 
+// The first character of folder that Windows forbids in a name (< > " | ? *, a control
+// character, a colon but the drive's), for a message to name; '\0' when there is none.
+char FirstForbiddenCharacter(const char* folder);
+
 // Adds value to system when it is a folder of the rule's own form; a value that is not
 // (unset, relative, a drive root) would refuse nothing or everything, and is left out.
 // windows = true sets the Windows folder, which counts as a system folder as well.

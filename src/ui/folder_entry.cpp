@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/rtl/rtl.h"
 #include "state/folder_rule.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
@@ -21,12 +22,75 @@ bool TakeOverFolderText() {
   return true;
 }
 
-bool IsAcceptableFolder() {
+// The folder rule's verdict on chosenFolder, one trailing separator dropped first.
+static FolderFault ChosenFolderFault() {
   char* folder = installerState.chosenFolder;
   size_t n = strlen(folder);
   if (n > 0 && LastPathSeparator(folder, n) == n - 1) folder[--n] = '\0';
-  if (n == 0) return false;
-  return FolderFaultOf(folder, installerState.systemFolders) == FolderFits;
+  if (n == 0) return FolderEmpty;
+  return FolderFaultOf(folder, installerState.systemFolders);
+}
+
+bool IsAcceptableFolder() { return ChosenFolderFault() == FolderFits; }
+
+// Characters of text (a two-byte character counts once).
+static uint32_t CharacterCount(const char* text, size_t bytes) {
+  uint32_t characters = 0;
+  for (size_t i = 0; i < bytes; i += PathCharLength(text, i, bytes)) ++characters;
+  return characters;
+}
+
+static std::string Formatted(const char* format, uint32_t a, uint32_t b = 0) {
+  char line[160];
+  RtlFormat(line, sizeof line, format, a, b);
+  return line;
+}
+
+static std::string RuleReason(FolderFault fault, const char* folder) {
+  switch (fault) {
+    case FolderEmpty: return "Type the folder to install into";
+    case FolderTooLong:
+    case FolderFits: break;
+    case FolderNotAbsolute: return "Type the whole folder with its drive letter, such as C:\\Tools\\VQ3K";
+    case FolderDriveRoot: return "A drive's root cannot be the installation folder: add a folder name";
+    case FolderNotFullForm:
+      return "A level of the folder is empty, \".\" or \"..\", ends in a dot or a space, or is a "
+             "device name such as NUL";
+    case FolderForbiddenCharacter: {
+      const char c = FirstForbiddenCharacter(folder);
+      if (static_cast<unsigned char>(c) < 0x20) return "A folder name cannot hold a control character";
+      return std::string("A folder name cannot hold the character ") + c;
+    }
+    case FolderSystem: return "This is one of the system's own folders or holds one: choose another";
+  }
+  return "";
+}
+
+std::string FolderRefusalReason() {
+  const InstallerState& s = installerState;
+  const std::string& text = Form1->Edit1->Text();
+  if (!TakeOverFolderText())
+    return Formatted("The folder has %u characters; at most %u are allowed",
+                     CharacterCount(text.data(), text.size()), kMaxFolderLength);
+  // "X:\" reads as "X:" once its separator is dropped: it is a drive's root all the same.
+  const bool driveRoot = text.size() == 3 && text[1] == ':' && IsPathSeparator(text[2]);
+  const FolderFault fault = ChosenFolderFault();
+  if (fault != FolderFits) return RuleReason(driveRoot ? FolderDriveRoot : fault, s.chosenFolder);
+  // Windows must be able to create the folder and every file of the payload in it:
+  // checked here, before anything is written, so that no installation stops half done
+  // at a path too long for Windows (which Wine does not enforce).
+  if (!FolderFitsWindowsLimits(s.chosenFolder, s.payloadLongestName)) {
+    const uint32_t characters = CharacterCount(s.chosenFolder, strlen(s.chosenFolder));
+    const uint32_t overFolder = characters > kWindowsFolderLimit ? characters - kWindowsFolderLimit : 0;
+    const uint32_t withName = characters + 1 + s.payloadLongestName;
+    const uint32_t overPath = withName > kWindowsPathLimit ? withName - kWindowsPathLimit : 0;
+    return Formatted("The folder is too long for Windows by %u character(s)",
+                     overFolder > overPath ? overFolder : overPath);
+  }
+  // "X:\": the drive must be there (a folder on it is made at Finish).
+  const char drive[] = {s.chosenFolder[0], ':', '\\', '\0'};
+  if (!RtlPathExists(drive)) return std::string("Drive ") + drive[0] + ": does not exist";
+  return "";
 }
 
 // Equal after setting bit 5 of every single-byte character, so ASCII letters match in

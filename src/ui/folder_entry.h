@@ -14,6 +14,12 @@ bool TakeOverFolderText();
 // folder. A folder that breaks it is refused before anything is written.
 bool IsAcceptableFolder();
 
+// Why the folder screen refuses Edit1's text, checked as Next checks it (its length,
+// the folder rule, Windows' limits for the payload's longest name, the drive): the line
+// shown under the refusal; empty when the folder is accepted. chosenFolder is then the
+// folder as IsAcceptableFolder leaves it.
+std::string FolderRefusalReason();
+
 // Removes the last path component of a file name when it repeats the one before it
 // (letters compared regardless of case): C:\Tools\VQ3K\vq3k gives C:\Tools\VQ3K.
 std::string DeriveFolderFromFileName(const std::string& fileName);

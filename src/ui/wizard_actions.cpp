@@ -16,13 +16,6 @@
 #include "ui/screens.h"
 #include "ui/texts.h"
 
-// Whether Windows can create chosenFolder and every file of the payload in it: checked
-// at Next, before anything is written, so that no installation stops half done at a
-// path too long for Windows (which Wine does not enforce).
-static bool FolderFitsPayload() {
-  const InstallerState& s = installerState;
-  return FolderFitsWindowsLimits(s.chosenFolder, s.payloadLongestName);
-}
 
 // After a creation refused to the user: a folder in Program Files (the suggestion of a
 // run that is not elevated) makes way for the user's own programs folder, which Back
@@ -40,9 +33,11 @@ static std::string AccessDeniedText(bool underProgramFiles) {
 void FolderScreenNext() {
   InstallerState& s = installerState;
   s.removalRecord = -1;
-  // A text longer than the folder buffer holds is refused rather than cut short.
-  if (!TakeOverFolderText() || !IsAcceptableFolder() || !FolderFitsPayload()) {
-    Form1->Label1->SetCaption(kFolderNotAcceptable);
+  // A text longer than the folder buffer holds is refused rather than cut short. The
+  // refusal says why on a second line; the text stays for the user to change.
+  const std::string reason = FolderRefusalReason();
+  if (!reason.empty()) {
+    Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + reason);
     return;
   }
   if (MatchChosenFolder())

@@ -207,11 +207,20 @@ void FolderTextRejected(Suite& suite) {
   if (!Start(suite, run, place, EnvironmentOf(place))) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
-  for (const char* text : {"C:", "C:\\", "x:y\\VQ3K", ""}) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } refusals[] = {
+      {"C:", kNotAbsoluteReason},
+      {"C:\\", "A drive's root cannot be the installation folder: add a folder name"},
+      {"x:y\\VQ3K", kNotAbsoluteReason},
+      {"", "Type the folder to install into"},
+  };
+  for (const auto& [text, reason] : refusals) {
     TypeText(run, kEdit1, text);
     ExpectControlText(suite, run, kEdit1, text, "the folder typed");
     Press(suite, run, kButton3);
-    ExpectScreen(suite, run, kRejected, text, true);
+    ExpectScreen(suite, run, RejectedBecause(reason), text, true);
     ExpectButtons(suite, run, kFolderButtons);
   }
   Shoot(suite, run, "folder-rejected");

@@ -241,7 +241,8 @@ void ForeignFolders(Suite& suite) {
       TypeText(run, kEdit1, folder);
       if (!ExpectControlText(suite, run, kEdit1, folder, "the folder typed")) return Abandon(run);
       if (!Press(suite, run, kButton3)) return Abandon(run);   // Next
-      refused = ExpectScreen(suite, run, kRejected, folder, true) && ExpectButtons(suite, run, kFolderButtons);
+      refused = ExpectScreen(suite, run, RejectedBecause(kNotAbsoluteReason), folder, true) &&
+                ExpectButtons(suite, run, kFolderButtons);
       if (!refused) break;
     }
     if (refused) {

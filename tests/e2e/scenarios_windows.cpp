@@ -125,7 +125,9 @@ void FolderOverWindowsLimit(Suite& suite) {
     TypeText(run, kEdit1, folder);
     if (!ExpectControlText(suite, run, kEdit1, folder, "the folder typed")) return Abandon(run);
     if (!Press(suite, run, kButton3)) return Abandon(run);   // Next
-    ExpectScreen(suite, run, kRejected, folder.c_str(), true);
+    const std::string over = std::to_string(length - 247);   // Windows' longest folder: 247
+    ExpectScreen(suite, run, RejectedBecause(("The folder is too long for Windows by " + over + " character(s)").c_str()),
+                 folder.c_str(), true);
     ExpectButtons(suite, run, kFolderButtons);
   }
   Shoot(suite, run, "refused");

@@ -15,6 +15,9 @@ inline constexpr char kFolderLabel[] = "Decide folder name for the compiler file
 inline constexpr char kConfirmLabel[] = "Select 'Finish' to perform the installation";
 inline constexpr char kConfirmUninstall[] = "Select 'Finish' to perform the uninstallation";
 inline constexpr char kRejected[] = "Folder name is not acceptable, please change it!";
+// The refusal with its reason on the second line.
+inline std::string RejectedBecause(const char* reason) { return std::string(kRejected) + "\n" + reason; }
+inline constexpr char kNotAbsoluteReason[] = "Type the whole folder with its drive letter, such as C:\\Tools\\VQ3K";
 inline constexpr char kOverwrite[] = "The folder contains an installation, do you want to overwrite it?";
 inline constexpr char kModifiedQuestion[] = "The folder contains modified files, do you want to remove these?";
 inline constexpr char kStatusOk[] = "Installation inspected, status OK";

@@ -40,45 +40,54 @@ class BadInputTest : public HardeningTest {
   }
 };
 
+// Each refusal says its reason on a second line, under the system's own text.
 TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
+  const char* const kTypeAFolder = "Type the folder to install into";
+  const char* const kWholeFolder = "Type the whole folder with its drive letter, such as C:\\Tools\\VQ3K";
+  const char* const kDriveRoot = "A drive's root cannot be the installation folder: add a folder name";
+  const char* const kLevelForm =
+      "A level of the folder is empty, \".\" or \"..\", ends in a dot or a space, or is a device "
+      "name such as NUL";
+  const char* const kSystem = "This is one of the system's own folders or holds one: choose another";
+  const auto Refused = [](const std::string& reason) { return std::string(kNotAcceptable) + "\n" + reason; };
   struct Case {
     std::string what;
     std::string typed;
     std::string label;   // what the user sees after Next (and Finish when accepted)
   } cases[] = {
-      {"empty", "", kNotAcceptable},
-      {"a separator alone", "\\", kNotAcceptable},
-      {"a drive alone", "C:", kNotAcceptable},
-      {"a drive root", "C:\\", kNotAcceptable},
-      {"a drive without a separator", "C:x", kNotAcceptable},
+      {"empty", "", Refused(kTypeAFolder)},
+      {"a separator alone", "\\", Refused(kTypeAFolder)},
+      {"a drive alone", "C:", Refused(kWholeFolder)},
+      {"a drive root", "C:\\", Refused(kDriveRoot)},
+      {"a drive without a separator", "C:x", Refused(kWholeFolder)},
       // Relative: it would name another folder from another current folder.
-      {"one character", "x", kNotAcceptable},
-      {"relative", "VQ3K-rel", kNotAcceptable},
-      {"drive-relative", "C:VQ3K", kNotAcceptable},
-      {"a network share", "\\\\host\\share\\VQ3K", kNotAcceptable},
-      {"a device path", "\\\\.\\C:\\VQ3K", kNotAcceptable},
-      {"a character Windows forbids", "C:\\Tools\\Tiny?Notes", kNotAcceptable},
-      {"a level ending in a space", "C:\\Tools \\VQ3K", kNotAcceptable},
-      {"a level of two dots", "C:\\Tools\\..\\VQ3K", kNotAcceptable},
-      {"the Windows folder", "C:\\Windows\\VQ3K", kNotAcceptable},
-      {"Program Files itself", programFiles_, kNotAcceptable},
-      {"a parent of Program Files", "C:\\", kNotAcceptable},
+      {"one character", "x", Refused(kWholeFolder)},
+      {"relative", "VQ3K-rel", Refused(kWholeFolder)},
+      {"drive-relative", "C:VQ3K", Refused(kWholeFolder)},
+      {"a network share", "\\\\host\\share\\VQ3K", Refused(kWholeFolder)},
+      {"a device path", "\\\\.\\C:\\VQ3K", Refused(kWholeFolder)},
+      {"a character Windows forbids", "C:\\Tools\\Tiny?Notes", Refused("A folder name cannot hold the character ?")},
+      {"a level ending in a space", "C:\\Tools \\VQ3K", Refused(kLevelForm)},
+      {"a level of two dots", "C:\\Tools\\..\\VQ3K", Refused(kLevelForm)},
+      {"the Windows folder", "C:\\Windows\\VQ3K", Refused(kSystem)},
+      {"Program Files itself", programFiles_, Refused(kSystem)},
+      {"a parent of Program Files", "C:\\", Refused(kDriveRoot)},
       // Windows creates folders of at most 247 characters: longer ones are refused at
       // Next (the payload's longest name, 11, leaves room up to 247).
       {"247 characters", FolderOfLength(247, 'a'), kCompletedHead},
       {"247 characters and a trailing separator", FolderOfLength(247, 'g') + "\\", kCompletedHead},
-      {"248 characters", FolderOfLength(248, 'a'), kNotAcceptable},
-      {"249 characters", FolderOfLength(249, 'b'), kNotAcceptable},
+      {"248 characters", FolderOfLength(248, 'a'), Refused("The folder is too long for Windows by 1 character(s)")},
+      {"249 characters", FolderOfLength(249, 'b'), Refused("The folder is too long for Windows by 2 character(s)")},
       // The edit box takes at most 249 characters, the folder buffer's capacity: a
       // longer text is cut there as it is typed, and the cut text is what is checked.
-      {"249 characters and a trailing separator", FolderOfLength(249, 'c') + "\\", kNotAcceptable},
-      {"250 characters", FolderOfLength(250, 'e'), kNotAcceptable},
-      {"1000 characters", FolderOfLength(1000, 'f'), kNotAcceptable},
-      {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", kNotAcceptable},
+      {"249 characters and a trailing separator", FolderOfLength(249, 'c') + "\\", Refused("The folder is too long for Windows by 2 character(s)")},
+      {"250 characters", FolderOfLength(250, 'e'), Refused("The folder is too long for Windows by 2 character(s)")},
+      {"1000 characters", FolderOfLength(1000, 'f'), Refused("The folder is too long for Windows by 2 character(s)")},
+      {"248 characters and a trailing separator", FolderOfLength(248, 'g') + "\\", Refused("The folder is too long for Windows by 1 character(s)")},
       // A doubled separator makes an empty level: not the folder's full form.
-      {"doubled separators", std::string("C:") + "\\a\\\\b", kNotAcceptable},
-      {"a colon after the drive's", "x:\\a:b", kNotAcceptable},
-      {"a first colon not followed by a separator", std::string("C:") + "\\a:b", kNotAcceptable},
+      {"doubled separators", std::string("C:") + "\\a\\\\b", Refused(kLevelForm)},
+      {"a colon after the drive's", "x:\\a:b", Refused("A folder name cannot hold the character :")},
+      {"a first colon not followed by a separator", std::string("C:") + "\\a:b", Refused("A folder name cannot hold the character :")},
   };
   // One run after another on the same disk, each into a folder of its own.
   for (const Case& c : cases) {
@@ -87,7 +96,7 @@ TEST_F(BadInputTest, FolderTextsOfEveryLengthAndShape) {
     EnterFolder(c.typed);
     if (State() == ConfirmInstall) Click(Form1->Button3);   // Finish
     EXPECT_EQ(LabelText().substr(0, c.label.size()), c.label) << LabelText();
-    if (c.label == kNotAcceptable) {
+    if (c.label.rfind(kNotAcceptable, 0) == 0) {
       EXPECT_EQ(State(), FolderScreen);
       EXPECT_EQ(EditText(), c.typed.substr(0, kMaxFolderLength));   // kept for correction
     }

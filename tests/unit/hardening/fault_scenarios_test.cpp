@@ -124,13 +124,12 @@ TEST_F(FaultScenarioTest, AFolderLevelCannotBeCreated) {
   }
 }
 
+// A drive that does not exist is refused at Next, saying so; the typed folder stays.
 TEST_F(FaultScenarioTest, AFolderOnADriveThatDoesNotExist) {
   StartWindow();
-  // On this host "Q:" would be a folder name; the hook makes its creation fail as a
-  // missing drive does under Windows.
-  FailEvery(RtlOperation::CreateFolder, "Q:");
-  EXPECT_EQ(Install("Q:\\VQ3K"), "Installation failed (folder name error)");
-  Click(Form1->Button2);   // Back: the folder as typed
+  EnterFolder("Q:\\VQ3K");
+  EXPECT_EQ(State(), FolderScreen);
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!\nDrive Q: does not exist");
   EXPECT_EQ(EditText(), "Q:\\VQ3K");
   EXPECT_FALSE(fs::exists(workFolder_ + "/Q:"));
   Click(Form1->Button4);

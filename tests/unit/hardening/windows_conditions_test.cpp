@@ -142,7 +142,8 @@ TEST_F(WindowsConditionsTest, AFolderTooLongForWindowsIsRefusedAtNext) {
     EnterFolder(folder);
     if (!c.accepted) {
       EXPECT_EQ(State(), FolderScreen);
-      EXPECT_EQ(LabelText(), kNotAcceptable);
+      EXPECT_EQ(LabelText(), std::string(kNotAcceptable) +
+                                 "\nThe folder is too long for Windows by 1 character(s)");
       EXPECT_EQ(EditText(), folder);
       Click(Form1->Button4);   // Exit
       EXPECT_FALSE(fs::exists(folder));

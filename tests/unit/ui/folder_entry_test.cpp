@@ -99,7 +99,8 @@ TEST_F(FolderEntryTest, RejectedTextStaysForCorrection) {
   Type("C:\\");
   Click(Form1->Button3);   // Next
   EXPECT_EQ(State(), FolderScreen);
-  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!");
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!\n"
+                         "A drive's root cannot be the installation folder: add a folder name");
   EXPECT_EQ(EditText(), "C:\\");
   EXPECT_STREQ(installerState.chosenFolder, "C:");
   EXPECT_TRUE(EditLooksEditable());
@@ -137,7 +138,8 @@ TEST_F(FolderEntryTest, ALongTextNeverOverrunsChosenFolder) {
   EXPECT_EQ(EditText(), longFolder);
   Click(Form1->Button3);
   EXPECT_EQ(State(), FolderScreen);
-  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!");
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!\n"
+                         "The folder has 260 characters; at most 249 are allowed");
   EXPECT_EQ(strlen(installerState.chosenFolder), 249u);
 }
 

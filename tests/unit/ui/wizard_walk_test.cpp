@@ -117,7 +117,8 @@ TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
 
   Type("C:x");
   Click(Form1->Button3);
-  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!");
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!\n"
+                         "Type the whole folder with its drive letter, such as C:\\Tools\\VQ3K");
   EXPECT_EQ(EditText(), "C:x");
   EXPECT_EQ(State(), FolderScreen);
 
