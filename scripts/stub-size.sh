@@ -225,21 +225,22 @@ if [ -n "$BASE" ]; then
   base=$(base_figures)
   echo
   echo "difference to $BASE ($(git -C "$ROOT" log -1 --format='%h %s' "$BASE" | cut -c1-60)):"
-  printf '  %-38s %8s %8s %8s\n' "" base now change
+  printf '  %-58s %8s %8s %8s\n' "" base now change
   for name in exe stub; do
     b=$(value total "$name" "$base"); n=$(value total "$name" "$figures")
-    printf '  %-38s %8d %8d %+8d\n' "$([ "$name" = exe ] && echo vq3k-setup.exe || echo stub)" "$b" "$n" $((n - b))
+    printf '  %-58s %8d %8d %+8d\n' "$([ "$name" = exe ] && echo vq3k-setup.exe || echo stub)" "$b" "$n" $((n - b))
   done
   echo "  sections (bytes in the file):"
   inFile() { awk -F'\t' '$1 == "section" { print "file\t" $2 "\t" $4 }' <<<"$1"; }
   compare file "$(inFile "$base")" "$(inFile "$figures")" |
-    awk -F'\t' '{ printf "    %-36s %8d %8d %+8d\n", $1, $2, $3, $3 - $2 }'
+    awk -F'\t' '{ printf "    %-56s %8d %8d %+8d\n", $1, $2, $3, $3 - $2 }'
   echo "  parts of the exe:"
-  compare part "$base" "$figures" | awk -F'\t' '$2 != $3 { printf "    %-36.36s %8d %8d %+8d\n", $1, $2, $3, $3 - $2 }'
-  echo "  DLLs: $(pick dll "$base" | tr '\n' ' ')-> $(pick dll "$figures" | tr '\n' ' ')"
+  compare part "$base" "$figures" | awk -F'\t' '$2 != $3 { printf "    %-56.56s %8d %8d %+8d\n", $1, $2, $3, $3 - $2 }'
+  dlls() { awk -F'\t' '$1 == "dll" { printf "%s ", $2 }' <<<"$1"; }
+  echo "  DLLs: $(dlls "$base")-> $(dlls "$figures")"
   echo "  the $CHANGES functions that changed most (0: not in that exe):"
   compare function "$base" "$figures" |
-    awk -F'\t' '$2 != $3 { d = $3 - $2; printf "%d\t    %-36.36s %8d %8d %+8d\n", d < 0 ? -d : d, $1, $2, $3, d }' |
+    awk -F'\t' '$2 != $3 { d = $3 - $2; printf "%d\t    %-56.56s %8d %8d %+8d\n", d < 0 ? -d : d, $1, $2, $3, d }' |
     sort -t$'\t' -k1,1nr | head -n "$CHANGES" | cut -f2-
   fn() { pick function "$1" | awk -F'\t' '{ n++; s += $2 } END { printf "%d functions, %d bytes", n, s }'; }
   echo "  all functions: $(fn "$base") -> $(fn "$figures")"
