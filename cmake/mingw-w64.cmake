@@ -43,3 +43,10 @@ set(VQ3K_MINGW_LINK_FLAGS
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
+
+# The libraries CMake adds to every link, without kernel32: the compiler driver names
+# kernel32 itself, after the C runtime, and a kernel32 named before it makes this ld
+# (2.40) crash in the link-time optimised link of vq3k-setup.exe (cmake/windows-exe.cmake).
+set(CMAKE_CXX_STANDARD_LIBRARIES "-luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32"
+    CACHE STRING "" FORCE)
+set(CMAKE_C_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES}" CACHE STRING "" FORCE)
