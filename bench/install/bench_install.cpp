@@ -14,7 +14,10 @@
 //
 // Each install runs in a child forked from a parent that never decodes, so that every run
 // starts with the decoder's trace counter at zero and writes the same trace as a real
-// installer run. Prints the medians over the runs and the ratios of the medians.
+// installer run. The parent leaves installerState as the installer's start-up does
+// before the child is forked (the 1.6 MB list buffer cleared, the folder chosen): that
+// is start-up's work, not the install's, and clearing the buffer in the child would
+// copy every page of it. Prints the medians over the runs and the ratios of the medians.
 //
 // Usage: bench_install [runs]   (default 9)
 #include <sys/wait.h>
@@ -84,11 +87,10 @@ void StartRun() {
   s.removalRecord = -1;
 }
 
-// The install child: installs into folder (the list saved with the new record).
-ChildReport InstallChild(const std::string& folder) {
+// The install child: installs into the folder chosen (the list saved with the new
+// record), from the state the parent prepared (PrepareInstall).
+ChildReport InstallChild(const std::string&) {
   ChildReport report{};
-  StartRun();
-  std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
   const Clock::time_point start = Clock::now();
   report.result = PrepareInstallation();
   if (report.result == InstallReady) report.result = RunInstallation();
@@ -96,6 +98,12 @@ ChildReport InstallChild(const std::string& folder) {
   report.files = installerState.filesWritten;
   report.bytes = installerState.bytesWritten;
   return report;
+}
+
+// In the parent, before an install child is forked: start-up's state, folder chosen.
+void PrepareInstall(const std::string& folder) {
+  StartRun();
+  std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
 }
 
 // The uninstall child: the next run's start (list loaded and parsed), then the
@@ -210,6 +218,7 @@ int main(int argc, char** argv) {
   // The reference installation, and the tarball of its files.
   ChildReport reference;
   ResetBetweenRuns(work);
+  PrepareInstall(drive + "reference");
   ForkChild(InstallChild, drive + "reference", &reference);
   if (reference.result != 0) {
     std::fprintf(stderr, "bench_install: the installation failed with %d\n", reference.result);
@@ -224,6 +233,7 @@ int main(int argc, char** argv) {
     const std::string name = std::to_string(run);
     const std::string folder = drive + "inst" + name;
     ResetBetweenRuns(work);
+    PrepareInstall(folder);
     ChildReport installed;
     const double installWall = ForkChild(InstallChild, folder, &installed);
     ChildReport removed;
