@@ -19,7 +19,8 @@
 // is start-up's work, not the install's, and clearing the buffer in the child would
 // copy every page of it. Prints the medians over the runs and the ratios of the medians.
 //
-// Usage: bench_install [runs]   (default 9)
+// Usage: bench_install [runs [folder]]   (default 9 runs, in a scratch folder under /tmp;
+// a folder on another file system, /dev/shm for one in memory, shows what the disk adds)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,8 +204,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  char pattern[] = "/tmp/vq3k_bench_install_XXXXXX";
-  if (!mkdtemp(pattern)) return 3;
+  std::string pattern = std::string(argc > 2 ? argv[2] : "/tmp") + "/vq3k_bench_install_XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "bench_install: cannot make a folder %s\n", pattern.c_str());
+    return 3;
+  }
   const fs::path root = pattern;
   const fs::path work = root / "work";
   tempFolder = (root / "temp").string();
