@@ -112,11 +112,14 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Decimal digits of value (1..10).
+// Decimal digits of a value of at least 1 (1..10): its bits times log10(2) (1233/4096)
+// give the count or one less, and one comparison tells which.
 inline uint32_t DecimalDigits(uint32_t value) {
-  uint32_t digits = 1;
-  for (uint64_t bound = 10; value >= bound; bound *= 10) ++digits;
-  return digits;
+  static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+  assert(value >= 1);
+  const uint32_t guess = (uint32_t(std::bit_width(value)) * 1233) >> 12;   // 0..9
+  return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // %u. Most numbers of the trace are small (bit counts, indices): one or two steps.
