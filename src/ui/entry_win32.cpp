@@ -11,7 +11,9 @@
 // run-time pseudo-relocation (the build fails when the link needs any,
 // cmake/check-no-pseudo-relocs.cmake); no exception filter of our own, so a crash goes
 // to the system's own handling with the unwind tables (.pdata, .xdata) to walk its
-// stack.
+// stack. msvcrt's handling of an invalid parameter stays its own (crt2.o set a handler
+// that ignored them): the runtime layer checks what it passes (a null file, a negative
+// descriptor) before it calls.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
