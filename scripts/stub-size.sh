@@ -6,7 +6,8 @@
 # Windows' own), the largest parts per library or object (from the linker's map
 # vq3k-setup.map) and the largest functions. With BASE=COMMIT, the same figures of the
 # exe built from that commit, side by side, and the functions that changed most, so that
-# a growth shows with its cause.
+# a growth shows with its cause. Fails when the unwind tables are missing or a DLL is not
+# one of Windows' own; the stub's goal is only reported.
 #
 #   scripts/stub-size.sh [SETUP_EXE [PAYLOAD_FOLDER]]    (make stub-size [BASE=COMMIT])
 #
@@ -166,18 +167,20 @@ report() {   # FIGURES
   local unwind
   unwind=$(awk -F'\t' '$1 == "section" && ($2 == ".pdata" || $2 == ".xdata") { n++; b += $4 }
                        END { print n + 0, b + 0 }' <<<"$figures")
+  local broken=0
   if [ "${unwind% *}" -eq 2 ]; then
     echo "  unwind tables .pdata and .xdata present: ${unwind#* } bytes in the file"
   else
     echo "  unwind tables MISSING (.pdata and .xdata are kept so that a crash shows its stack)"
+    broken=1
   fi
 
   echo
   echo "DLLs imported (Windows' own only):"
-  local dll foreign=0
+  local dll
   while IFS=$'\t' read -r _ dll; do
     if [[ "$SYSTEM_DLLS" == *" ${dll,,} "* ]]; then echo "  $dll"
-    else echo "  $dll   NOT a system DLL"; foreign=1; fi
+    else echo "  $dll   NOT a system DLL"; broken=1; fi
   done < <(awk -F'\t' '$1 == "dll"' <<<"$figures")
 
   echo
@@ -189,7 +192,7 @@ report() {   # FIGURES
   echo
   echo "the $FUNCTIONS largest functions (bytes, alignment included):"
   pick function "$figures" | sort -t$'\t' -k2,2nr | head -n "$FUNCTIONS" | awk -F'\t' '{ printf "%8d  %s\n", $2, $1 }'
-  return $foreign
+  return $broken
 }
 
 # BASE: the exe of another commit, built once in build/stub-size/COMMIT.
