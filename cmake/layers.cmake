@@ -64,13 +64,13 @@ vq3k_folder_sources(VQ3K_PAYLOAD_SOURCES payload)
 vq3k_folder_sources(VQ3K_INSTALLLIST_SOURCES installlist)
 vq3k_folder_sources(VQ3K_INSTALL_SOURCES install)
 vq3k_folder_sources(VQ3K_UI_SOURCES ui)
-# The allocations are a program's choice (above); the exe's entry and its start-up
-# hooks are its own.
+# The allocations are a program's choice (above); the exe's WinMain and its process
+# entry are its own.
 set(VQ3K_ALLOCATE_SOURCES ${VQ3K_SRC}/state/raw_allocate.cpp ${VQ3K_SRC}/codec/output_allocate.cpp)
 list(REMOVE_ITEM VQ3K_STATE_SOURCES ${VQ3K_SRC}/state/raw_allocate.cpp)
 list(REMOVE_ITEM VQ3K_CODEC_SOURCES ${VQ3K_SRC}/codec/output_allocate.cpp)
 list(REMOVE_ITEM VQ3K_UI_SOURCES ${VQ3K_SRC}/ui/main_win32.cpp
-     ${VQ3K_SRC}/ui/startup_hooks_win32.cpp)
+     ${VQ3K_SRC}/ui/entry_win32.cpp)
 
 # The backends of the two platform layers.
 set(VQ3K_RTL_POSIX_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_posix.cpp

@@ -25,21 +25,32 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Reproducible code: source paths relative to the tree, no build folder in the image.
-# Every function in a section of its own, so that the linker's --gc-sections leaves out
-# what the program never reaches. Not -fdata-sections: this compiler then puts every
-# zero-initialised variable in a .data$ section that takes its full size in the file (a
-# 1 MB buffer made a 1 MB exe); link-time optimisation drops the unused data of the
-# product anyway.
+# No -ffunction-sections: the product is optimised at link time, which drops whatever
+# the program never reaches before the linker sees it, so a section per function only
+# aligned every function to 16 bytes (1536 bytes of vq3k-setup.exe). Not
+# -fdata-sections: this compiler then puts every zero-initialised variable in a .data$
+# section that takes its full size in the file (a 1 MB buffer made a 1 MB exe).
 get_filename_component(VQ3K_MINGW_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(VQ3K_MINGW_COMPILE_FLAGS
-    "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/= -ffunction-sections")
+set(VQ3K_MINGW_COMPILE_FLAGS "-ffile-prefix-map=${VQ3K_MINGW_SOURCE_ROOT}/=")
 set(CMAKE_C_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${VQ3K_MINGW_COMPILE_FLAGS}")
 
 # Static C and C++ runtime and thread library; no link time stamp in the PE header;
-# unreached sections dropped.
+# the unused sections of the libraries' objects dropped.
 set(VQ3K_MINGW_LINK_FLAGS
     "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp -Wl,--gc-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${VQ3K_MINGW_LINK_FLAGS}")
+
+# The libraries CMake adds to every link, without kernel32: the compiler driver names
+# kernel32 itself, after the C runtime, and a kernel32 named before it makes this ld
+# (2.40) crash in the link-time optimised link of vq3k-setup.exe (cmake/windows-exe.cmake).
+set(CMAKE_CXX_STANDARD_LIBRARIES "-luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32"
+    CACHE STRING "" FORCE)
+set(CMAKE_C_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES}" CACHE STRING "" FORCE)
+
+# Built for size (MinSizeRel, mk/cross.mk): -Oz, the smallest code this compiler makes,
+# in place of CMake's -Os (512 bytes less in vq3k-setup.exe).
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)

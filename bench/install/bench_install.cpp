@@ -1,17 +1,26 @@
-// Install benchmark: a whole installation of the payload linked into the build
-// (PrepareInstallation and RunInstallation into a fresh folder, the decoder's trace file
-// "dekom.tmp" and its other diagnostic files included) against `tar -xzf` of a tarball
-// of the same files into a fresh folder; then inspecting and uninstalling the
-// installation as a later run does (list saved, loaded and parsed, LoadRecordEntries,
-// RemoveInstallation).
+// Install benchmark: each measure times one thing and its anchor the same thing done by
+// a system tool on the same files.
 //
-// Each install runs in a child process forked from a parent that never decodes, so that
-// every run starts with the decoder's trace counter at zero and writes the same trace
-// as a real installer run. Both sides are timed in the parent from fork to exit; the
-// install child also reports its own times for the install, the inspection and the
-// uninstall. Prints the medians over the runs and the ratio of the two medians.
+//   install    PrepareInstallation and RunInstallation into a fresh folder, alone in a
+//              child process (the decoder's trace "dekom.tmp" and its other diagnostic
+//              files and the list's save of the new record included, as a real run
+//              writes them), against `tar -xzf` of a tarball of the same files into a
+//              fresh folder. Both timed in the parent from fork to exit; the child also
+//              reports its own time around the two calls.
+//   inspect    LoadRecordEntries of the new record, in a second child that has loaded
+//              and parsed the list as the installer's next run does.
+//   uninstall  RemoveInstallation(1) in that child, right after the inspection, against
+//              `rm -r` of the tree that tar unpacked (the same files), fork to exit.
 //
-// Usage: bench_install [runs]   (default 9)
+// Each install runs in a child forked from a parent that never decodes, so that every run
+// starts with the decoder's trace counter at zero and writes the same trace as a real
+// installer run. The parent leaves installerState as the installer's start-up does
+// before the child is forked (the 1.6 MB list buffer cleared, the folder chosen): that
+// is start-up's work, not the install's, and clearing the buffer in the child would
+// copy every page of it. Prints the medians over the runs and the ratios of the medians.
+//
+// Usage: bench_install [runs [folder]]   (default 9 runs, in a scratch folder under /tmp;
+// a folder on another file system, /dev/shm for one in memory, shows what the disk adds)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,14 +48,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int kDefaultRuns = 9;
+
+// What a child reports through its pipe. result: 0 when its work succeeded.
 struct ChildReport {
   int32_t result;
   uint32_t files;
   uint32_t bytes;
-  double installSeconds;
-  double inspectSeconds;
-  double uninstallSeconds;
   uint32_t inspectedEntries;
+  double ownSeconds;         // the install, or the uninstall, inside the process
+  double inspectSeconds;
 };
 
 std::vector<uint8_t> listBuffer(kListTextBytes);
@@ -59,7 +70,7 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// installerState as start-up leaves it with an empty list.
+// installerState as start-up leaves it before the list is loaded.
 void StartRun() {
   ResetInstallerState();
   InstallerState& s = installerState;
@@ -77,58 +88,66 @@ void StartRun() {
   s.removalRecord = -1;
 }
 
-// The child: installs into folder; with removeAfter, then inspects and uninstalls it as
-// the next run of the installer would.
-ChildReport InstallChild(const std::string& folder, bool removeAfter) {
+// The install child: installs into the folder chosen (the list saved with the new
+// record), from the state the parent prepared (PrepareInstall).
+ChildReport InstallChild(const std::string&) {
   ChildReport report{};
-  // Each run starts from a list without records: the installation saves its record
-  // itself, and the inspection and uninstall below must find that one.
-  fs::remove(fs::path(tempFolder) / "_VQ3KFLI.TMP");
-  StartRun();
-  std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
-  Clock::time_point start = Clock::now();
+  const Clock::time_point start = Clock::now();
   report.result = PrepareInstallation();
   if (report.result == InstallReady) report.result = RunInstallation();
-  report.installSeconds = Seconds(start);
+  report.ownSeconds = Seconds(start);
   report.files = installerState.filesWritten;
   report.bytes = installerState.bytesWritten;
-  if (report.result != InstallReady || !removeAfter) return report;
+  return report;
+}
 
-  SaveInstallationList();
+// In the parent, before an install child is forked: start-up's state, folder chosen.
+void PrepareInstall(const std::string& folder) {
+  StartRun();
+  std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
+}
+
+// The uninstall child: the next run's start (list loaded and parsed), then the
+// inspection and the uninstall of the record the install saved, each timed alone.
+ChildReport UninstallChild(const std::string& folder) {
+  ChildReport report{};
   StartRun();
   LoadInstallationList();
   ParseInstallationList();
-  start = Clock::now();
+  Clock::time_point start = Clock::now();
   LoadRecordEntries(static_cast<int32_t>(installerState.currentRecord));
   report.inspectSeconds = Seconds(start);
   report.inspectedEntries = installerState.entryCount;
   start = Clock::now();
   RemoveInstallation(1);
-  report.uninstallSeconds = Seconds(start);
-  if (fs::exists(folder)) report.result = -1;   // the uninstall left something
+  report.ownSeconds = Seconds(start);
+  std::error_code error;
+  if (fs::exists(folder, error) || error) report.result = -1;   // something was left
   return report;
 }
 
-// Runs InstallChild in a child process; returns the parent's fork-to-exit time.
-double ForkInstall(const std::string& folder, bool removeAfter, ChildReport* report) {
+// Runs work(folder) in a child process; returns the parent's fork-to-exit time.
+double ForkChild(ChildReport (*work)(const std::string&), const std::string& folder,
+                 ChildReport* report) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) std::exit(3);
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) std::exit(3);
   if (pid == 0) {
     close(pipeEnds[0]);
-    ChildReport r = InstallChild(folder, removeAfter);
-    ssize_t ignored = write(pipeEnds[1], &r, sizeof r);
+    const ChildReport r = work(folder);
+    const ssize_t ignored = write(pipeEnds[1], &r, sizeof r);
     (void)ignored;
     _exit(0);
   }
   close(pipeEnds[1]);
   int status = 0;
   waitpid(pid, &status, 0);
-  double seconds = Seconds(start);
+  const double seconds = Seconds(start);
   *report = ChildReport{};
-  report->result = -2;
-  if (read(pipeEnds[0], report, sizeof *report) != static_cast<ssize_t>(sizeof *report))
+  if (read(pipeEnds[0], report, sizeof *report) != static_cast<ssize_t>(sizeof *report) ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     report->result = -2;
   close(pipeEnds[0]);
   return seconds;
@@ -139,15 +158,16 @@ double ForkCommand(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) std::exit(3);
   if (pid == 0) {
     execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  double seconds = Seconds(start);
+  const double seconds = Seconds(start);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "bench_install: %s failed\n", args[0].c_str());
     std::exit(1);
@@ -157,18 +177,25 @@ double ForkCommand(const std::vector<std::string>& args) {
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  size_t n = values.size();
+  const size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void RemoveDiagnostics(const fs::path& work) {
+// Between runs: the diagnostic files (kodetx.tmp grows by appending) and the list, so
+// that every install starts as the first of a fresh machine.
+void ResetBetweenRuns(const fs::path& work) {
   for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) fs::remove(work / name);
+  fs::remove(fs::path(tempFolder) / "_VQ3KFLI.TMP");
 }
+
+struct Series {
+  std::vector<double> installWall, installOwn, tar, inspect, uninstall, rm;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
   for (const PayloadBlockRef& block : payloadBlocks) {
     if (!VerifyPayloadBlock(block.start, block.streamLength) || block.streamLength == 0) {
       std::fprintf(stderr,
@@ -177,8 +204,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  char pattern[] = "/tmp/vq3k_bench_install_XXXXXX";
-  if (!mkdtemp(pattern)) return 3;
+  std::string pattern = std::string(argc > 2 ? argv[2] : "/tmp") + "/vq3k_bench_install_XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "bench_install: cannot make a folder %s\n", pattern.c_str());
+    return 3;
+  }
   const fs::path root = pattern;
   const fs::path work = root / "work";
   tempFolder = (root / "temp").string();
@@ -191,48 +221,63 @@ int main(int argc, char** argv) {
 
   // The reference installation, and the tarball of its files.
   ChildReport reference;
-  ForkInstall(drive + "reference", false, &reference);
+  ResetBetweenRuns(work);
+  PrepareInstall(drive + "reference");
+  ForkChild(InstallChild, drive + "reference", &reference);
   if (reference.result != 0) {
     std::fprintf(stderr, "bench_install: the installation failed with %d\n", reference.result);
     return 1;
   }
-  RemoveDiagnostics(work);
   const std::string tarball = (root / "files.tar.gz").string();
   ForkCommand({"tar", "-czf", tarball, "-C", (work / "C:" / "reference").string(), "."});
 
-  std::vector<double> installWall, installOwn, inspect, uninstall, untar;
+  Series s;
+  uint32_t inspectedEntries = 0;
   for (int run = 0; run <= runs; ++run) {   // run 0 warms the caches and is not counted
     const std::string name = std::to_string(run);
-    ChildReport r;
-    double wall = ForkInstall(drive + "inst" + name, true, &r);
-    if (r.result != 0) {
-      std::fprintf(stderr, "bench_install: run %d failed with %d\n", run, r.result);
+    const std::string folder = drive + "inst" + name;
+    ResetBetweenRuns(work);
+    PrepareInstall(folder);
+    ChildReport installed;
+    const double installWall = ForkChild(InstallChild, folder, &installed);
+    ChildReport removed;
+    if (installed.result == 0) ForkChild(UninstallChild, folder, &removed);
+    if (installed.result != 0 || removed.result != 0) {
+      std::fprintf(stderr, "bench_install: run %d failed (install %d, uninstall %d)\n", run,
+                   installed.result, removed.result);
       return 1;
     }
-    RemoveDiagnostics(work);
-    fs::create_directory(root / ("tar" + name));
-    double tar = ForkCommand({"tar", "-xzf", tarball, "-C", (root / ("tar" + name)).string()});
-    fs::remove_all(root / ("tar" + name));
+    const std::string tree = (root / ("tar" + name)).string();
+    fs::create_directory(tree);
+    const double tar = ForkCommand({"tar", "-xzf", tarball, "-C", tree});
+    const double rm = ForkCommand({"rm", "-r", tree});
     if (run == 0) continue;
-    installWall.push_back(wall);
-    installOwn.push_back(r.installSeconds);
-    inspect.push_back(r.inspectSeconds);
-    uninstall.push_back(r.uninstallSeconds);
-    untar.push_back(tar);
+    inspectedEntries = removed.inspectedEntries;
+    s.installWall.push_back(installWall);
+    s.installOwn.push_back(installed.ownSeconds);
+    s.tar.push_back(tar);
+    s.inspect.push_back(removed.inspectSeconds);
+    s.uninstall.push_back(removed.ownSeconds);
+    s.rm.push_back(rm);
   }
 
-  const double install = Median(installWall);
-  const double tar = Median(untar);
+  const double install = Median(s.installWall);
+  const double tar = Median(s.tar);
+  const double uninstall = Median(s.uninstall);
+  const double rm = Median(s.rm);
   std::printf("payload: %u files, %u bytes (%u kB) from %u kB compressed; tarball %ju bytes\n",
               reference.files, reference.bytes, reference.bytes / 1024, PayloadTotalKB,
               static_cast<uintmax_t>(fs::file_size(tarball)));
   std::printf("runs: %d (medians, milliseconds)\n", runs);
-  std::printf("  install, fork to exit          %8.2f\n", install * 1e3);
-  std::printf("  install, inside the process    %8.2f\n", Median(installOwn) * 1e3);
-  std::printf("  tar -xzf, fork to exit         %8.2f\n", tar * 1e3);
-  std::printf("  ratio install / tar            %8.2f\n", install / tar);
-  std::printf("  inspect (%u entries)           %8.3f\n", reference.files, Median(inspect) * 1e3);
-  std::printf("  uninstall with folder          %8.3f\n", Median(uninstall) * 1e3);
+  std::printf("  install alone, fork to exit          %8.2f\n", install * 1e3);
+  std::printf("  install alone, inside the process    %8.2f\n", Median(s.installOwn) * 1e3);
+  std::printf("  tar -xzf, fork to exit               %8.2f\n", tar * 1e3);
+  std::printf("  ratio install / tar                  %8.2f\n", install / tar);
+  std::printf("  inspect alone (%3u entries)          %8.3f\n", inspectedEntries,
+              Median(s.inspect) * 1e3);
+  std::printf("  uninstall alone, inside the process  %8.3f\n", uninstall * 1e3);
+  std::printf("  rm -r of the same tree, fork to exit %8.3f\n", rm * 1e3);
+  std::printf("  ratio uninstall / rm -r              %8.2f\n", uninstall / rm);
 
   fs::current_path(root.parent_path());
   fs::remove_all(root);

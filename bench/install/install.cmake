@@ -1,6 +1,7 @@
-# bench/install: a whole installation of the linked payload against tar -xzf of the same
-# files, and the inspection and uninstall of it. `cmake --build build/host --target
-# bench-install` (or `make bench-install`) builds it and prints the figures.
+# bench/install: the install alone of the linked payload against tar -xzf of the same
+# files, its uninstall alone against rm -r of the same tree, and its inspection alone.
+# `cmake --build build/host --target bench-install` (or `make bench-install`) builds it
+# and prints the figures.
 # It starts every run afresh with the tests' ResetInstallerState.
 add_executable(bench_install ${CMAKE_SOURCE_DIR}/bench/install/bench_install.cpp
                ${CMAKE_SOURCE_DIR}/tests/unit/support/reset_state.cpp)

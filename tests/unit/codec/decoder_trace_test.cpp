@@ -1,6 +1,9 @@
 // The decoder's diagnostics on one tiny stream: the trace "dekom.tmp", the code book
 // "kodetre.tmp" and the summary "kodetx.tmp", byte for byte as worked out by hand from
-// the format; the trace counter and its cap; diagnostic files that cannot be opened.
+// the format; the trace counter and its cap; diagnostic files that cannot be opened;
+// the trace's number formats against printf's at every width.
+#include <cstdio>
+
 #include "codec/code_tables.h"
 #include "codec/codec_test_support.h"
 
@@ -158,6 +161,39 @@ TEST_F(DecoderTraceTest, DiagnosticFilesThatCannotBeOpenedAreSkipped) {
   EXPECT_EQ(FileText("dekom.tmp"), kTinyTrace);
   EXPECT_TRUE(std::filesystem::is_directory("kodetre.tmp"));
   EXPECT_TRUE(std::filesystem::is_directory("kodetx.tmp"));
+}
+
+// Each number format against printf's, for the values at the edges of every width (the
+// powers of ten and of sixteen, one below and one above), 0 and the largest value. The
+// hexadecimal ones store whole words: the bytes past a text's end may change, those
+// before its start never.
+TEST(DecoderTraceNumbers, MatchPrintfAtEveryWidth) {
+  std::vector<uint32_t> values = {0, 1, UINT32_MAX, UINT32_MAX - 1, 0x80000000u, 0xA5C3E10Fu};
+  for (uint64_t p = 1; p <= UINT32_MAX; p *= 10)
+    for (uint64_t v : {p - 1, p, p + 1}) values.push_back(uint32_t(v));
+  for (uint64_t p = 1; p <= UINT32_MAX; p *= 16)
+    for (uint64_t v : {p - 1, p, p + 1, p * 10, p * 15}) values.push_back(uint32_t(v));
+
+  struct Format {
+    const char* name;
+    const char* printf;
+    char* (*put)(char*, uint32_t);
+  };
+  const Format formats[] = {{"%u", "%u", PutDecimal},
+                            {"%-3u", "%-3u", PutDecimalLeft3},
+                            {"%X", "%X", PutHex},
+                            {"%8X", "%8X", PutHexRight8}};
+  for (const Format& f : formats) {
+    for (uint32_t value : values) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, f.printf, value);
+      char text[40];
+      std::memset(text, '#', sizeof text);
+      char* end = f.put(text + 1, value);
+      EXPECT_EQ(std::string(text + 1, end), expected) << f.name << " of " << value;
+      EXPECT_EQ(text[0], '#') << f.name << " of " << value;
+    }
+  }
 }
 
 }  // namespace
