@@ -187,8 +187,8 @@ TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
   EXPECT_FALSE(fs::exists(ListPath()));
 }
 
-// A record longer than the file can hold is never stored cut short: the save fails and
-// the file stays as it was.
+// A record longer than the file can hold is never stored cut short: the save fails, the
+// list is full, and the file stays as it was.
 TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
   const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), old);
@@ -198,7 +198,8 @@ TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
   installerState.records[0] = {nullptr, nullptr, 0, kListTextBytes - 2, 0};
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  EXPECT_EQ(SaveInstallationList(), kListFull);
+  EXPECT_EQ(installerState.listFault, kListFull);
   EXPECT_EQ(ReadFile(ListPath()), old);
 }
 
@@ -234,7 +235,7 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
       FileSizeLimit limit(c.sizeLimit);
       SaveInstallationList();
     } else {
-      EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+      EXPECT_EQ(SaveInstallationList(), kListScratchNamesTaken) << "something stands at every name";
     }
     EXPECT_EQ(ReadFile(ListPath()), old);
     for (uint32_t k = 0; k < kScratchTries; ++k) {
