@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "install/install_procedure.h"
+#include "installlist/list_file.h"
 #include "platform/rtl/rtl.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
@@ -66,5 +67,26 @@ std::string FailureText(int32_t result) {
       assert(LineFit(length));
       return line;
     }
+  }
+}
+
+// ---- the installation list's failures ----
+
+std::string ListFaultText(int32_t listFault) {
+  switch (listFault) {
+    case kListLockHeld: {
+      char line[kNumberLineBytes];
+      [[maybe_unused]] const int length = RtlFormat(
+          line, sizeof line,
+          "Another installer held the installation list for more than %u s: close it and try again",
+          kListLockWaitMs / 1000);
+      assert(LineFit(length));
+      return line;
+    }
+    case kListFull:
+      return "The installation list is full: uninstall an installation you no longer need and try again";
+    case kListScratchNamesTaken:
+      return "The list's scratch names _VQ3KFLI.*.NEW in TEMP are taken: delete them and try again";
+    default: return "";
   }
 }

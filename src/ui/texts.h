@@ -30,3 +30,9 @@ std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_
 
 // The text for an InstallResult other than 0.
 std::string FailureText(int32_t result);
+
+// ---- the installation list's failures ----
+// The second line under "Installation failed (system error 8)": why the list could not
+// take the installation's record (a listFault of installlist/list_file.h) and what the
+// user can do; empty for a failure of the disk, which gives no reason of its own.
+std::string ListFaultText(int32_t listFault);
