@@ -26,8 +26,10 @@ struct LineKey {
 LineKey KeyOfLine(const uint8_t* line, uint32_t length);
 
 // A set of line keys, open addressing in a fixed table: room for the record table's
-// lines twice over, since a set holds the lines of one save (at most kMaxParsedRecords
-// written) or the records dropped since the last save (at most the record table).
+// lines twice over, since a set holds the record lines of one save (this run's own, at
+// most the record table, and other runs' records written, at most kMaxParsedRecords;
+// lines that are no records are never added) or the records dropped since the last
+// save (at most the record table).
 constexpr uint32_t kLineKeySlots = 1024;
 struct LineKeySet {
   LineKey slots[kLineKeySlots];
