@@ -214,6 +214,14 @@ int32_t SaveLocked() {
 
 namespace {
 
+// Why the lock was not taken: another installer held it, unless no lock file could be
+// made there (TEMP refuses it) or a folder stands at its name; a look at the name after
+// the fact, for the message only.
+int32_t LockFault(const std::string& lockPath) {
+  const bool folder = RtlCountFolderEntries(lockPath.c_str(), 1) != 0;
+  return RtlPathExists(lockPath.c_str()) && !folder ? kListLockHeld : kListNotSaved;
+}
+
 int32_t SaveWithLock() {
   InstallerState& s = installerState;
   if (!s.listChanged || !s.listText) return 0;
@@ -221,8 +229,9 @@ int32_t SaveWithLock() {
   // Another installer's save in between this one's read and its replace would be lost:
   // the read, the merge and the replace happen under the list's lock, which every run
   // takes. A run that does not get it in time keeps its records for a later save.
-  RtlFileLock* lock = RtlLockFile(ListPath(kListLockFileName).c_str(), kListLockWaitMs);
-  if (!lock) return kListLockHeld;
+  const std::string lockPath = ListPath(kListLockFileName);
+  RtlFileLock* lock = RtlLockFile(lockPath.c_str(), kListLockWaitMs);
+  if (!lock) return LockFault(lockPath);
   const int32_t result = SaveLocked();
   RtlUnlockFile(lock);
   return result;

@@ -22,7 +22,8 @@ bool MakeRoomInListText(size_t length);
 // answers with one and keeps it in installerState.listFault.
 constexpr int32_t kListNotSaved = 1;            // the file could not be written (the disk)
 constexpr int32_t kListLockHeld = 2;            // another installer held the list's lock
-                                                //   for longer than kListLockWaitMs
+                                                //   for longer than kListLockWaitMs (the
+                                                //   lock file is there, no folder)
 constexpr int32_t kListScratchNamesTaken = 3;   // something stands at every scratch name
                                                 //   of this run's save
 constexpr int32_t kListFull = 4;                // this run's own records do not fit the

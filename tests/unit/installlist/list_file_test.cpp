@@ -245,6 +245,25 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
   }
 }
 
+// A folder at the lock file's name: the lock cannot be taken, and that is no other
+// installer holding it; the save fails without that reason and the file stays.
+TEST_F(ListFileTest, AFolderAtTheLockNameIsNoHeldLock) {
+  const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
+  WriteFile(ListPath(), old);
+  fs::create_directory(temp_ + "/_VQ3KFLI.LCK");
+  fs::create_directory(temp_ + "/_VQ3KFLI.LCK/inside");
+  SetListText(Line("C:\\B", Entry("Y", kDate, 1)));
+  installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+  installerState.recordCount = 1;
+  installerState.listChanged = 1;
+  static uint32_t paused = 0;
+  RtlSetPause([](uint32_t ms) { paused += ms; });
+  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  RtlSetPause(nullptr);
+  EXPECT_EQ(installerState.listFault, kListNotSaved);
+  EXPECT_EQ(ReadFile(ListPath()), old);
+}
+
 // Links that another program placed at the scratch names beforehand (to a file of the
 // user's, or dangling) are never opened: the save takes the next name of its own, and
 // the file the link points to keeps its bytes and its place.
