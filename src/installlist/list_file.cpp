@@ -11,9 +11,11 @@
 // what another installer running at the same time saved is kept, and so is every line
 // that is not a record of ours; a file that is gone then, cannot be read or is damaged
 // is overwritten as if it had not changed: none of these proves that another run
-// dropped the records this run knows. listText itself is never moved, so a run can save many
-// times: before an installation writes anything (its record goes first), after a failed
-// installation took back what it wrote, after an uninstall, and at close.
+// dropped the records this run knows. A save never moves listText, so a run can save
+// many times: before an installation writes anything (its record goes first), after a
+// failed installation took back what it wrote, after an uninstall, and at close. Only
+// an installation's record that finds no room moves it (MakeRoomInListText): the text
+// of no record goes, and the records' offsets follow.
 #include "installlist/list_file.h"
 
 #include <cassert>
@@ -23,6 +25,7 @@
 
 #include "format/list_container.h"
 #include "installlist/list_merge.h"
+#include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/installer_state.h"
@@ -31,10 +34,8 @@
 namespace {
 
 constexpr char kListFileName[] = "_VQ3KFLI.TMP";
-// The lock file beside the list (kept, empty) and how long a save waits for it: a save
-// holds it for milliseconds.
+// The lock file beside the list (kept, empty); a save waits kListLockWaitMs for it.
 constexpr char kListLockFileName[] = "_VQ3KFLI.LCK";
-constexpr uint32_t kListLockWaitMs = 3000;
 // The most text the file holds: text and checksum fill the list buffer. The load reads
 // up to the whole buffer, so that every file the save writes loads again; a longer file
 // is not one of ours.
@@ -75,22 +76,28 @@ constexpr uint32_t kScratchNameTries = 8;
 constexpr char kScratchFormat[] = "_VQ3KFLI.%08X-%u.NEW";
 constexpr uint32_t kScratchNameBytes = 32;
 
-FILE* CreateScratchFile(std::string* scratchPath) {
+// Null when no name gave a new file; *taken then says whether something stood at every
+// name (rather than the folder refusing a new file).
+FILE* CreateScratchFile(std::string* scratchPath, bool* taken) {
+  *taken = true;
   for (uint32_t attempt = 0; attempt < kScratchNameTries; ++attempt) {
     char name[kScratchNameBytes];
     RtlFormat(name, sizeof name, kScratchFormat, RtlProcessId(), attempt);
     *scratchPath = ListPath(name);
     if (FILE* file = RtlOpenFile(scratchPath->c_str(), "wbx")) return file;
+    if (!RtlPathExists(scratchPath->c_str())) *taken = false;
   }
   return nullptr;
 }
 
 // Writes bytes to a new scratch file and replaces target with it. Any failure leaves
-// target as it was and removes the partial file. 0 when target now holds bytes.
+// target as it was and removes the partial file. 0 when target now holds bytes, else
+// kListScratchNamesTaken or kListNotSaved.
 int32_t WriteReplacing(const std::string& target, const uint8_t* bytes, uint32_t length) {
   std::string tempPath;
-  FILE* file = CreateScratchFile(&tempPath);
-  if (!file) return kListNotSaved;
+  bool taken = false;
+  FILE* file = CreateScratchFile(&tempPath, &taken);
+  if (!file) return taken ? kListScratchNamesTaken : kListNotSaved;
   bool written = std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
   if (written && RtlReplaceFile(tempPath.c_str(), target.c_str()) == 0) return 0;
@@ -184,7 +191,7 @@ int32_t SaveLocked() {
   assert(n <= kMaxStoredText);   // the checksum behind the text still fits the buffer
   // A record of this run that the file cannot hold is never stored cut short, and the
   // file is not replaced without it.
-  if (ownLeftOut) return kListNotSaved;
+  if (ownLeftOut) return kListFull;
   if (n == 0) {
     // An empty list is never stored.
     RtlDeleteFile(path.c_str());
@@ -192,7 +199,7 @@ int32_t SaveLocked() {
     const uint32_t fileLength = EncodeListFile(out, n);
     const int32_t written = WriteReplacing(path, out, fileLength);
     RestoreListText(out, n);
-    if (written != 0) return kListNotSaved;
+    if (written != 0) return written;
   }
   // What this save wrote is what the next save compares the file with; the lines
   // dropped until now are no longer in it.
@@ -205,16 +212,72 @@ int32_t SaveLocked() {
 
 }  // namespace
 
-int32_t SaveInstallationList() {
+namespace {
+
+// Why the lock was not taken: another installer held it, unless no lock file could be
+// made there (TEMP refuses it) or a folder stands at its name; a look at the name after
+// the fact, for the message only.
+int32_t LockFault(const std::string& lockPath) {
+  const bool folder = RtlCountFolderEntries(lockPath.c_str(), 1) != 0;
+  return RtlPathExists(lockPath.c_str()) && !folder ? kListLockHeld : kListNotSaved;
+}
+
+int32_t SaveWithLock() {
   InstallerState& s = installerState;
   if (!s.listChanged || !s.listText) return 0;
   if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
   // Another installer's save in between this one's read and its replace would be lost:
   // the read, the merge and the replace happen under the list's lock, which every run
   // takes. A run that does not get it in time keeps its records for a later save.
-  RtlFileLock* lock = RtlLockFile(ListPath(kListLockFileName).c_str(), kListLockWaitMs);
-  if (!lock) return kListNotSaved;
+  const std::string lockPath = ListPath(kListLockFileName);
+  RtlFileLock* lock = RtlLockFile(lockPath.c_str(), kListLockWaitMs);
+  if (!lock) return LockFault(lockPath);
   const int32_t result = SaveLocked();
   RtlUnlockFile(lock);
   return result;
+}
+
+}  // namespace
+
+int32_t SaveInstallationList() {
+  const int32_t result = SaveWithLock();
+  installerState.listFault = result;
+  return result;
+}
+
+bool MakeRoomInListText(size_t length) {
+  InstallerState& s = installerState;
+  if (!s.listText) return false;
+  const auto fits = [&] { return s.listLength + length + 1 < kListTextBytes; };
+  if (fits()) return true;
+  // A dropped record keeps its line too (the inspect screen reads its status letter);
+  // its end is found again by the rule that split the text.
+  const uint32_t records = s.recordCount < kMaxRecords ? s.recordCount : kMaxRecords;
+  const auto lineEndOf = [&](const InstallationRecord& r) {
+    return r.lineEnd ? r.lineEnd : RecordLineEnd(s.listText, s.listLength, r.lineStart);
+  };
+  // Records lie in the text in table order, without overlap; a table that says
+  // otherwise is left as it is.
+  for (uint32_t k = 0, from = 0; k < records; ++k) {
+    const InstallationRecord& r = s.records[k];
+    const uint32_t end = lineEndOf(r);
+    if (r.lineStart < from || end <= r.lineStart || end > s.listLength) return false;
+    from = end;
+  }
+  // Each line moves to the front, over the text of no record before it, and never
+  // overtakes its own source.
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < records; ++k) {
+    InstallationRecord& r = s.records[k];
+    const uint32_t end = lineEndOf(r);
+    const uint32_t shift = r.lineStart - to;
+    std::memmove(s.listText + to, s.listText + r.lineStart, end - r.lineStart);
+    to += end - r.lineStart;
+    r.lineStart -= shift;
+    if (r.lineEnd) r.lineEnd -= shift;
+    if (r.entriesStart != kRemovalFailedMark && r.entriesStart >= shift) r.entriesStart -= shift;
+  }
+  s.listLength = to;
+  s.listText[to] = '\0';
+  return fits();
 }

@@ -145,35 +145,39 @@ int32_t MatchChosenFolder() {
 
 int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   InstallerState& s = installerState;
-  if (s.recordCount >= kMaxRecords) return kRecordNotAppended;
+  if (s.recordCount >= kMaxRecords) {
+    s.listFault = kListFull;
+    return kRecordNotAppended;
+  }
+  // The line's length when every piece fits; the list text makes room for it first.
+  const char* const pieces[] = {"A ", productText, " \"", s.chosenFolder, "\" "};
+  uint64_t expected = std::strlen("*\r\n");
+  for (const char* piece : pieces) expected += std::strlen(piece);
+  for (const HeaderText& header : headers) expected += header.length;
+  if (expected >= kListTextBytes || !MakeRoomInListText(expected)) {
+    s.listFault = kListFull;
+    return kRecordNotAppended;
+  }
+
   InstallationRecord& r = s.records[s.recordCount];
   r = InstallationRecord{};
   r.lineStart = s.listLength;
-  uint64_t expected = 0;   // the line's length when every piece fits
-  const auto append = [&expected](const char* text) {
-    expected += std::strlen(text);
-    AppendListText(text);
-  };
-  append("A ");
-  append(productText);
-  append(" \"");
-  append(s.chosenFolder);
-  append("\" ");
+  for (const char* piece : pieces) AppendListText(piece);
   for (const HeaderText& header : headers) {
     // The list text is zero-terminated: a header text with a zero byte in it is left
     // out, and the length check below then refuses the line.
     const char* text = reinterpret_cast<const char*>(header.bytes);
-    expected += header.length;
     if (header.length != 0 && !std::memchr(text, 0, header.length))
       AppendListBytes(text, header.length);
   }
-  append("*\r\n");
+  AppendListText("*\r\n");
   r.lineEnd = s.listLength;
   s.recordCount += 1;
   s.listChanged = 1;
-  // A line that lost a piece for want of room does not describe the installation.
+  // A line that lost a piece does not describe the installation.
   if (r.lineEnd - r.lineStart != expected) {
     WithdrawInstallationRecord();
+    s.listFault = kListNotSaved;
     return kRecordNotAppended;
   }
   // The new record is a record like the parsed ones, so that a failed installation

@@ -19,8 +19,10 @@ struct HeaderText {
 // Appends the record line of an installation in chosenFolder with the given header
 // texts, one after the other in the order given, and adds the record to the table as a
 // live one (folder, description and entry offset set as a parse would set them).
-// kRecordNotAppended, and nothing added, when the table is full or the line does not
-// fit the list whole (a header text holding a zero byte never does).
+// The text of no record gives way in the list text when the line needs its room
+// (MakeRoomInListText). kRecordNotAppended, and nothing added, when the table is full
+// or the line does not fit the list whole even then (listFault kListFull), or a header
+// text holds a zero byte (kListNotSaved).
 constexpr int32_t kRecordNotAppended = 1;
 int32_t AppendInstallationRecord(std::span<const HeaderText> headers);
 // Takes the record that AppendInstallationRecord added last back out of the table and

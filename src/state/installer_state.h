@@ -101,6 +101,7 @@ struct InstallerState {
                                    //   from AllocateZeroed at the first save
   LineKeySet* listKeySets;         // the lines dropped since the last save, and the
                                    //   save's scratch (list_merge.h), at the first use
+  int32_t listFault;               // why the last save or record failed (list_file.h), or 0
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
   uint32_t currentRecord;          // also stepped by the wizard's inspect screen (ui)

@@ -1,12 +1,13 @@
 // Module Basis: TForm1's stored layout (the constructor places every control at its
 // design position with its design font, caption and tab order, and loads the banner),
 // and its event handlers, which dispatch each click on wizardState to the screens,
-// help pages, folder entry and wizard actions.
+// help pages, folder entry and wizard actions, then settle the keyboard focus.
 #include "ui/basis.h"
 
 #include "state/installer_state.h"
 #include "ui/startup.h"
 #include "ui/banner.h"
+#include "ui/focus.h"
 #include "ui/folder_entry.h"
 #include "ui/help_pages.h"
 #include "ui/screens.h"
@@ -18,6 +19,11 @@ namespace {
 
 // Design bounds of the window (outer size, frame included).
 constexpr int kFormLeft = 186, kFormTop = 119, kFormWidth = 741, kFormHeight = 434;
+// Label1's lines break where its left margin, kept on the right of the banner's width,
+// begins: a long folder in a text (the completion text names the folder) stays inside
+// the window.
+constexpr int kBannerWidth = 733, kLabelLeft = 32;
+constexpr int kLabelWrapWidth = kBannerWidth - 2 * kLabelLeft;
 
 const TFontModel kFormFont{"MS Sans Serif", 11, false, clWindowText};
 const TFontModel kLabelFont{"Arial", 16, true, clWindowText};
@@ -27,8 +33,9 @@ const TFontModel kButton1Font{"MS Sans Serif", 16, true, clBlack};
 
 // Tab order of the controls that take the focus: the reading order of the window, the
 // row of the edit box (Edit1, Button5, Button6), then the row of buttons from left to
-// right. Button3, the main button of every screen, is the default button and has the
-// focus when the window is first shown.
+// right. Button3, the main button of the first screen, is the default button and has
+// the focus when the window is first shown; after each click the screen's main button
+// takes both (ui/focus.h).
 constexpr int kTabEdit1 = 0, kTabButton5 = 1, kTabButton6 = 2, kTabButton1 = 3,
               kTabButton2 = 4, kTabButton3 = 5, kTabButton4 = 6;
 
@@ -48,13 +55,14 @@ TForm1::TForm1() : TForm("Form1", kFormLeft, kFormTop, kFormWidth, kFormHeight) 
   SetColor(clBtnFace);
   SetFont(kFormFont);
 
-  Image1 = new TImage(this, "Image1", 0, 0, 733, 189);
+  Image1 = new TImage(this, "Image1", 0, 0, kBannerWidth, 189);
   TJPEGImage banner;
   banner.LoadFromMemory(kBannerJpeg, kBannerJpegSize);
   Image1->SetPicture(banner);
 
-  Label1 = new TLabel(this, "Label1", 32, 208, 51, 19);
+  Label1 = new TLabel(this, "Label1", kLabelLeft, 208, 51, 19);
   Label1->SetFont(kLabelFont);
+  Label1->SetWrapWidth(kLabelWrapWidth);
   Label1->SetCaption("Label1");
 
   Edit1 = new TEdit(this, "Edit1", 32, 248, 469, 26);
@@ -98,15 +106,18 @@ void TForm1::FormCreate(TObject*) { RunStartup(); }
 void TForm1::FormClose(TObject*, TCloseAction&) { RunShutdown(); }
 
 void TForm1::Button1Click(TObject*) {
-  switch (installerState.wizardState) {
+  const int32_t before = installerState.wizardState;
+  switch (before) {
     case HelpMode: LeaveHelp(); break;
     case InspectScreen: ShowDetailsScreen(); break;
     default: OpenHelp(); break;
   }
+  FollowScreenWithFocus(before);
 }
 
 void TForm1::Button2Click(TObject*) {
-  switch (installerState.wizardState) {
+  const int32_t before = installerState.wizardState;
+  switch (before) {
     case MainScreen: ShowInspectScreen(); break;
     case FolderScreen: FolderScreenBack(); break;
     case ConfirmInstall:
@@ -120,10 +131,12 @@ void TForm1::Button2Click(TObject*) {
     case AskUninstallModified: KeepModifiedFiles(); break;
     default: break;
   }
+  FollowScreenWithFocus(before);
 }
 
 void TForm1::Button3Click(TObject*) {
-  switch (installerState.wizardState) {
+  const int32_t before = installerState.wizardState;
+  switch (before) {
     case MainScreen: ShowFolderScreen(); break;
     case FolderScreen: FolderScreenNext(); break;
     case ConfirmInstall: PerformInstallation(); break;
@@ -136,25 +149,30 @@ void TForm1::Button3Click(TObject*) {
     case ConfirmUninstall: FinishUninstall(); break;
     default: break;
   }
+  FollowScreenWithFocus(before);
 }
 
 void TForm1::Button4Click(TObject*) { Close(); }
 
 void TForm1::Button5Click(TObject*) {
-  switch (installerState.wizardState) {
+  const int32_t before = installerState.wizardState;
+  switch (before) {
     case FolderScreen: Browse(); break;
     case InspectScreen: StepRecord(-1); break;
     case DetailsScreen: ShowNextDetail(-1); break;
     default: break;
   }
+  FollowScreenWithFocus(before);
 }
 
 void TForm1::Button6Click(TObject*) {
-  switch (installerState.wizardState) {
+  const int32_t before = installerState.wizardState;
+  switch (before) {
     case InspectScreen: StepRecord(+1); break;
     case DetailsScreen: ShowNextDetail(+1); break;
     default: break;
   }
+  FollowScreenWithFocus(before);
 }
 
 void TForm1::OpenDialog1CanClose(TObject*, bool& canClose) {

@@ -59,6 +59,15 @@ static const char* MainScreenRemark() {
   return kRemarkSameVersion;
 }
 
+// Whether a record is left to inspect: a live one, whose installation may still be on
+// disk (uninstalled records and those whose folder was gone at start are not).
+static bool AnyRecordLeft() {
+  const InstallerState& s = installerState;
+  for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k)
+    if (s.records[k].lineEnd != 0) return true;
+  return false;
+}
+
 void ShowMainScreen() {
   TForm1& f = *Form1;
   f.Button1->SetCaption("Help");
@@ -69,7 +78,7 @@ void ShowMainScreen() {
   f.Button5->SetVisible(false);
   f.Button6->SetVisible(false);
   f.Button1->SetEnabled(true);
-  if (installerState.recordCount == 0) f.Button2->SetEnabled(false);
+  f.Button2->SetEnabled(AnyRecordLeft());
   f.Button3->SetEnabled(true);
   f.Label1->SetCaption(productText);
   SetEditReadOnlyLook();
@@ -120,6 +129,9 @@ void ShowInspectScreen() {
   f.Button3->SetVisible(true);
   f.Button5->SetVisible(true);
   f.Button6->SetVisible(true);
+  // The box shows the record's folder, which may be longer than the box: Tab reaches it
+  // and the arrow keys, Home and End scroll it.
+  f.Edit1->SetTabStop(true);
   ShowCurrentRecord();
   installerState.wizardState = InspectScreen;
 }

@@ -5,6 +5,7 @@
 
 #include "install/install_procedure.h"
 #include "installlist/inspect_uninstall.h"
+#include "installlist/list_file.h"
 #include "platform/rtl/rtl.h"
 
 const char* const kRemarkNoInstallation = "Select 'Install' to enter installation preferences";
@@ -81,5 +82,26 @@ const char* RemovalRefusalText(int32_t refusal) {
     case RefusalSystemFolder: return "The folder is one of the system's own: nothing was removed";
     case RefusalNotTheUsers: return "Files you could not delete yourself were kept";
     default: return nullptr;
+  }
+}
+
+// ---- the installation list's failures ----
+
+std::string ListFaultText(int32_t listFault) {
+  switch (listFault) {
+    case kListLockHeld: {
+      char line[kNumberLineBytes];
+      [[maybe_unused]] const int length = RtlFormat(
+          line, sizeof line,
+          "Another installer held the installation list for more than %u s: close it and try again",
+          kListLockWaitMs / 1000);
+      assert(LineFit(length));
+      return line;
+    }
+    case kListFull:
+      return "The installation list is full: uninstall an installation you no longer need and try again";
+    case kListScratchNamesTaken:
+      return "The list's scratch names _VQ3KFLI.*.NEW in TEMP are taken: delete them and try again";
+    default: return "";
   }
 }

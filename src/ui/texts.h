@@ -34,3 +34,8 @@ std::string FailureText(int32_t result);
 // The second line under a failed removal: why, and what the user can do; nullptr when
 // there is no reason to give (RemovalRefusal of inspect_uninstall.h).
 const char* RemovalRefusalText(int32_t refusal);
+// ---- the installation list's failures ----
+// The second line under "Installation failed (system error 8)": why the list could not
+// take the installation's record (a listFault of installlist/list_file.h) and what the
+// user can do; empty for a failure of the disk, which gives no reason of its own.
+std::string ListFaultText(int32_t listFault);

@@ -30,6 +30,14 @@ static std::string AccessDeniedText(bool underProgramFiles) {
   return text + "\n" + kOwnProgramsFolderOffered;
 }
 
+// After RecordNotSaved: the system's text, and under it why the list could not take the
+// record and what to do, when the list says why.
+static std::string RecordNotSavedText() {
+  const std::string text = FailureText(RecordNotSaved);
+  const std::string reason = ListFaultText(installerState.listFault);
+  return reason.empty() ? text : text + "\n" + reason;
+}
+
 void FolderScreenNext() {
   InstallerState& s = installerState;
   s.removalRecord = -1;
@@ -79,6 +87,7 @@ void PerformInstallation() {
     s.wizardState = Completed;
   } else {
     f.Label1->SetCaption(result == FolderAccessDenied ? AccessDeniedText(underProgramFiles)
+                         : result == RecordNotSaved   ? RecordNotSavedText()
                                                       : FailureText(result));
     f.Button1->SetVisible(true);
     f.Button2->SetVisible(true);

@@ -236,6 +236,27 @@ SIZE LabelSize(const InstallerRun& run) {
   return SIZE{box.right - box.left, box.bottom - box.top};
 }
 
+RECT ControlBox(const InstallerRun& run, ControlId id) { return ClientRectOf(run.controls[id], run.form); }
+
+RECT ClientBox(const InstallerRun& run) {
+  RECT box{};
+  GetClientRect(run.form, &box);
+  return box;
+}
+
+void EditSelection(const InstallerRun& run, ControlId id, int* start, int* end) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(run.controls[id], EM_GETSEL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &result);
+  *start = LOWORD(result);
+  *end = HIWORD(result);
+}
+
+int FirstVisibleChar(const InstallerRun& run, ControlId id) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(run.controls[id], EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &result);
+  return static_cast<int>(result);
+}
+
 COLORREF ClientPixel(const InstallerRun& run, int x, int y) {
   POINT point{x, y};
   ClientToScreen(run.form, &point);
@@ -298,6 +319,15 @@ void PressKey(InstallerRun& run, WORD virtualKey, bool shift) {
   keys[VK_SHIFT] = oldShift;
   SetKeyboardState(keys);
   AttachThreadInput(self, run.process.dwThreadId, FALSE);
+}
+
+void HoldKey(InstallerRun& run, WORD virtualKey, int count) {
+  const ControlId focused = FocusedControl(run);
+  HWND target = focused < kControlCount ? run.controls[focused] : run.form;
+  // Bit 30 of a repeat says the key was down already.
+  for (int i = 0; i < count; ++i)
+    PostMessageA(target, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(i == 0 ? 1 : 0x40000001));
+  PostMessageA(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
 }
 
 HWND WaitForDialog(InstallerRun& run, const std::string& title, DWORD timeoutMs) {

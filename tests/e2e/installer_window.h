@@ -55,6 +55,13 @@ bool HasTabStop(const InstallerRun& run, ControlId id);
 ControlId FocusedControl(const InstallerRun& run);
 // Size of Label1 as laid out now.
 SIZE LabelSize(const InstallerRun& run);
+// Where a control lies now, in the window's client coordinates, and the client area.
+RECT ControlBox(const InstallerRun& run, ControlId id);
+RECT ClientBox(const InstallerRun& run);
+// An edit box's selection now: first character and one past the last.
+void EditSelection(const InstallerRun& run, ControlId id, int* start, int* end);
+// The first character an edit box shows now (0 until it is scrolled).
+int FirstVisibleChar(const InstallerRun& run, ControlId id);
 // Colour of the client area at a point (client coordinates), read from the screen once.
 COLORREF ClientPixel(const InstallerRun& run, int x, int y);
 
@@ -71,6 +78,9 @@ void SetTextWide(InstallerRun& run, ControlId id, const std::wstring& text);
 // A key press on the focused control (for Tab navigation); returns once the focus
 // has moved, or when it has not moved within kSettleTimeoutMs.
 void PressKey(InstallerRun& run, WORD virtualKey, bool shift);
+// A key held down on the focused control: the first press and count - 1 repeats, as the
+// keyboard sends them, all at once into the installer's queue; returns at once.
+void HoldKey(InstallerRun& run, WORD virtualKey, int count);
 
 // The open dialog of the installer: waits for it to show with the given title; then
 // the name in its file name box, and accepting it as a user would with OK.

@@ -1,7 +1,8 @@
 // The installation records on the real exe: an uninstall after the installation folder
 // was deleted by hand, a second overwrite attempt in the same run while a read-only file
-// of the earlier installation stays, and two installers open at once with the same
-// TEMP, closed in either order. Each scenario makes its own folders and can run alone.
+// of the earlier installation stays, two installers open at once with the same TEMP,
+// closed in either order, and a list stuffed with other programs' lines up to 100 bytes
+// below its limit. Each scenario makes its own folders and can run alone.
 #include <string>
 #include <vector>
 
@@ -212,9 +213,61 @@ void OverwriteRefusedBeforeDeleting(Suite& suite) {
   Expect(suite, RecordsFolder(list, a) && RecordsFolder(list, b), "both records stay: " + Describe(list));
 }
 
+// The record lines of a list text: its lines that name a folder in quotes.
+std::vector<std::string> RecordLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end + 1 - start);
+    if (line.find('"') != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A real record, then notes of another program (lines without a folder) up to 100 bytes
+// below the list's limit: the installation completes, its record is the last line and
+// the earlier record stays; the oldest notes gave way, so the list keeps to its limit.
+void StuffedList(Suite& suite) {
+  const Place place = MakePlace(suite, suite.scenario);
+  const std::string earlier = Join(place.root, "earlier"), added = Join(place.root, "added");
+  if (!InstallFresh(suite, place, earlier)) return;
+  const ListView before = ReadList(Widen(place.temp));
+  if (!Expect(suite, before.intact && RecordLines(before.text).size() == 1, "one record: " + Describe(before))) return;
+  // The installer's list buffer (its one capacity, 1638400 bytes) holds the text and the
+  // checksum behind it.
+  constexpr size_t kListBufferBytes = 1638400;
+  const size_t limit = kListBufferBytes - kListChecksumBytes;
+  const std::string note = "Z another program's note " + std::string(1000, 'n') + "\r\n";
+  std::string text = note + before.text;
+  while (text.size() + note.size() <= limit - 100) text += note;
+  text += "Z the last note " + std::string(limit - 100 - text.size() - 18, 'm') + "\r\n";
+  if (!Expect(suite, text.size() == limit - 100, "the list text 100 bytes below its limit")) return;
+  if (!Expect(suite, WriteListText(place, text), "the stuffed list written")) return;
+
+  InstallerRun run;
+  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!InstallInto(suite, run, added, false) || !Completed(suite, run)) return Abandon(run);
+  ExpectCompletion(suite, run, added);
+  if (!CloseWith(suite, run, kButton3)) return;
+  ExpectInstalledFiles(suite, added);
+  const ListView after = ReadList(Widen(place.temp));
+  if (!Expect(suite, after.intact, "the list after the installation: " + Describe(after))) return;
+  const std::vector<std::string> records = RecordLines(after.text);
+  Expect(suite, records.size() == 2, "two records, saw " + std::to_string(records.size()));
+  Expect(suite, !records.empty() && RecordsFolder(ListView{true, true, "", records.back()}, added) &&
+                    after.text.size() >= records.back().size() &&
+                    after.text.compare(after.text.size() - records.back().size(), std::string::npos, records.back()) == 0,
+         "the new record is the last line");
+  Expect(suite, RecordsFolder(after, earlier) && after.text.find(before.text) != std::string::npos,
+         "the earlier record stays word for word");
+  Expect(suite, after.text.size() <= limit, "the list keeps to its limit: " + std::to_string(after.text.size()));
+  Expect(suite, after.text.rfind(before.text, 0) == 0 && after.text.find("Z the last note ") != std::string::npos,
+         "the oldest note gave way (the earlier record is first now), the newest stays");
+}
+
 }  // namespace
 
 const std::vector<Scenario> kRecordScenarios = {
+    {"stuffed-list", StuffedList},
     {"unreadable-line", UnreadableLineIsSkipped},
     {"overwrite-nested", OverwriteRefusedBeforeDeleting},
     {"folder-gone", FolderDeletedByHand},

@@ -87,9 +87,12 @@ bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& pic
 bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
                   bool editable) {
   const std::string expected = ScreenPicture(label, editText != nullptr, editText ? editText : "", !editable, editable);
+  // A read-only box may be a tab stop (the inspect screen's, to scroll a long folder):
+  // only an editable box's tab stop is part of the look.
   return ExpectPicture(suite, "screen", expected, [&] {
-    return ScreenPicture(ControlText(run, kLabel1), IsShown(run, kEdit1), ControlText(run, kEdit1),
-                         IsReadOnly(run, kEdit1), HasTabStop(run, kEdit1));
+    const bool readOnly = IsReadOnly(run, kEdit1);
+    return ScreenPicture(ControlText(run, kLabel1), IsShown(run, kEdit1), ControlText(run, kEdit1), readOnly,
+                         !readOnly && HasTabStop(run, kEdit1));
   });
 }
 

@@ -55,7 +55,8 @@ bool ExpectControlText(Suite& suite, const InstallerRun& run, ControlId id, cons
 bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture);
 
 // Waits until Label1 and the text, look and visibility of Edit1 are as given: editText
-// null means hidden.
+// null means hidden; editable: writable and a tab stop, else read-only (a tab stop or
+// not).
 bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
                   bool editable);
 

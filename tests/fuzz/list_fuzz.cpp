@@ -10,7 +10,8 @@
 // as if nothing were there; every other operation must stay inside the tree, and
 // nothing may be deleted or created except the list file itself.
 // Checked: the counts stay within the tables; every kept record lies inside the list
-// text; the saved list holds exactly the kept records' lines, in order.
+// text; the saved list holds the loaded lines in their order: each kept record once,
+// no record twice, every line that is no record as it stood.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -94,6 +95,23 @@ void InstallFixture() {
   std::remove((std::string(kListFixtureFolder) + "/EMPTY.TXT").c_str());
 }
 
+// The lines of a list text, split by the installer's own rule.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (uint32_t start = 0, end; (end = RecordLineEnd(bytes, static_cast<uint32_t>(text.size()), start)) != 0;
+       start = end)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// Whether a line is a record of ours by the parse's rule (else it is kept as it stands).
+bool IsRecordLine(const std::string& line) {
+  RecordFolder folder{};
+  return FindRecordFolder(reinterpret_cast<const uint8_t*>(line.data()), 0, static_cast<uint32_t>(line.size()),
+                          installerState.systemFolders, &folder);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -139,36 +157,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   MatchChosenFolder();
 
-  // Save and load again: the file holds the kept records first, then only whole lines
-  // that the loaded file held (the lines that are no records of ours, kept as they
-  // stood), each once.
-  // A record line is never written twice: a second equal line is left out.
-  std::string kept;
-  std::vector<std::string> seen;
+  // Save and load again: the file holds the loaded file's lines in their order, less the
+  // records this run dropped (their folders are gone); a record line once however often
+  // it stood, each kept record among them; every line that is no record of ours as
+  // often as it stood (an input is far below the file's limits, so none gives way); at
+  // most the records a start-up reads.
+  std::vector<std::string> kept;
   for (uint32_t k = 0; k < s.recordCount; ++k) {
     if (records[k].lineEnd == 0) continue;
     const std::string line(reinterpret_cast<const char*>(listText) + records[k].lineStart,
                            records[k].lineEnd - records[k].lineStart);
-    if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
-    seen.push_back(line);
-    kept += line;
+    if (std::find(kept.begin(), kept.end(), line) == kept.end()) kept.push_back(line);
   }
   const std::string loaded = s.loadedList ? std::string(reinterpret_cast<const char*>(s.loadedList),
                                                         s.loadedListLength)
                                           : std::string();
   s.listChanged = 1;
   SaveInstallationList();
-  const std::string saved = StoredText();
-  if (saved.compare(0, kept.size(), kept) != 0)
-    fuzz::Fail("saved list does not start with the kept lines", kept);
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(saved.data());
-  for (uint32_t start = static_cast<uint32_t>(kept.size()), end;
-       (end = RecordLineEnd(bytes, static_cast<uint32_t>(saved.size()), start)) != 0; start = end) {
-    const std::string line = saved.substr(start, end - start);
-    if (loaded.find(line) == std::string::npos) fuzz::Fail("saved a line the file did not hold", line);
-    if (std::find(seen.begin(), seen.end(), line) != seen.end()) fuzz::Fail("a line saved twice", line);
-    seen.push_back(line);
+  const std::vector<std::string> savedLines = LinesOf(StoredText());
+  const std::vector<std::string> loadedLines = LinesOf(loaded);
+  size_t at = 0;
+  for (const std::string& line : savedLines) {
+    while (at < loadedLines.size() && loadedLines[at] != line) ++at;
+    if (at == loadedLines.size()) fuzz::Fail("saved a line the file did not hold there", line);
+    ++at;
   }
+  std::vector<std::string> savedRecords;
+  for (const std::string& line : savedLines) {
+    if (!IsRecordLine(line)) continue;
+    if (std::find(savedRecords.begin(), savedRecords.end(), line) != savedRecords.end())
+      fuzz::Fail("a record line saved twice", line);
+    savedRecords.push_back(line);
+  }
+  if (savedRecords.size() > kMaxParsedRecords) fuzz::Fail("too many records saved", std::to_string(savedRecords.size()));
+  for (const std::string& line : kept)
+    if (std::find(savedRecords.begin(), savedRecords.end(), line) == savedRecords.end())
+      fuzz::Fail("a kept record not saved", line);
+  const auto foreign = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> others;
+    for (const std::string& line : lines)
+      if (!IsRecordLine(line)) others.push_back(line);
+    return others;
+  };
+  if (foreign(savedLines) != foreign(loadedLines)) fuzz::Fail("a line that is no record was lost", loaded);
 
   std::remove(kListPath);
   fuzz::ReleaseArenasWhenGrown();

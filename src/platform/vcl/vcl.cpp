@@ -68,13 +68,33 @@ TLabel::TLabel(TForm* owner, const char* name, int left, int top, int width, int
   model_.autoSize = true;
 }
 
+void TLabel::SetWrapWidth(int width) {
+  model_.wrapWidth = width > 0 ? width : 0;
+  VclBackendControlChanged(this, VclProperty::WrapWidth);
+}
+
 TEdit::TEdit(TForm* owner, const char* name, int left, int top, int width, int height)
     : TControl(owner, name, TControlKind::Edit, left, top, width, height) {
   model_.color = clWindow;
   model_.tabStop = true;
 }
 
-void TEdit::SetText(const std::string& text) { SetTextProperty(text); }
+void TEdit::SetText(const std::string& text) {
+  model_.selStart = 0;
+  model_.selLength = 0;
+  SetTextProperty(text);
+}
+
+void TEdit::SelectAll() {
+  model_.selStart = 0;
+  model_.selLength = static_cast<int>(Text().size());
+  VclBackendControlChanged(this, VclProperty::Selection);
+}
+
+void TEdit::BackendSetSelection(int start, int length) {
+  model_.selStart = start;
+  model_.selLength = length;
+}
 
 const std::string& TEdit::Text() {
   VclBackendReadEditText(this);
@@ -244,7 +264,10 @@ void TForm::SetActiveControl(TControl* control) {
 
 void TForm::SelectNext(bool forward) {
   TControl* next = NextTabTarget(activeControl_, forward);
-  if (next) MoveFocusTo(next);
+  if (!next) return;
+  MoveFocusTo(next);
+  // Tab into an edit box selects its text, so that typing replaces the old text.
+  if (next->Model().kind == TControlKind::Edit) static_cast<TEdit*>(next)->SelectAll();
 }
 
 void TForm::ControlFocusabilityChanged(TControl*) {

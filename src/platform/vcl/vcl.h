@@ -11,7 +11,8 @@
 // The keyboard focus is part of the model too (TForm::ActiveControl), so that the
 // headless backend and the tests see what the real window does: the focus never rests
 // on a hidden or disabled control (it moves on to the next usable one in the tab
-// order), Tab and Shift+Tab walk the tab order, Enter presses the focused button (or,
+// order), Tab and Shift+Tab walk the tab order (an edit box they reach has its whole
+// text selected, as the dialog manager does), Enter presses the focused button (or,
 // from an edit box, the default button) and Escape the cancel button.
 #pragma once
 #include <cstddef>
@@ -90,7 +91,9 @@ struct TFontModel {
 enum class TControlKind { Label, Edit, Button, Image };
 
 // What a property change touched; the backend mirrors only that.
-enum class VclProperty { Text, Visible, Enabled, Color, ReadOnly, TabStop, Font, MaxLength, Picture };
+enum class VclProperty {
+  Text, Visible, Enabled, Color, ReadOnly, TabStop, Font, MaxLength, Picture, WrapWidth, Selection
+};
 
 // The keys the form itself gives a meaning among its controls.
 enum class TKey { Tab, Enter, Escape };
@@ -117,6 +120,11 @@ struct TControlModel {
   bool readOnly = false;       // edit only
   int maxLength = 0;           // edit only; 0 = no limit
   bool autoSize = false;       // label only: sized to its text, grows right and down
+  int wrapWidth = 0;           // label only: 0 = a line per line break; else lines break
+                               //   at this width (between words, or inside a word that
+                               //   is longer than a line) and the label grows down
+  int selStart = 0;            // edit only: the selection the program set (the text
+  int selLength = 0;           //   set anew selects nothing and puts the caret first)
   TColor color = clBtnFace;    // background (edit: its box; label: follows the form)
   TPictureModel picture;       // image only
   bool isDefault = false;      // button only: Enter presses it when no button has the focus
@@ -162,6 +170,9 @@ class TLabel : public TControl {
   TLabel(TForm* owner, const char* name, int left, int top, int width, int height);
   void SetCaption(const std::string& caption) { SetTextProperty(caption); }
   const std::string& Caption() const { return model_.text; }
+  // Lines longer than width pixels break (0: never), so that a long text stays inside
+  // the window; the label keeps its left edge and grows down.
+  void SetWrapWidth(int width);
 };
 
 class TEdit : public TControl {
@@ -175,12 +186,16 @@ class TEdit : public TControl {
   void SetTabStop(bool tabStop);
   void SetMaxLength(int maxLength);
   bool ReadOnly() const { return model_.readOnly; }
+  // Selects the whole text, so that what the user types replaces it.
+  void SelectAll();
   TNotifyEvent OnChange;
 
   // For backends: the user changed the text; model only, then the change event.
   void BackendSetText(const std::string& text);
   // For backends: the real box's text, model only, no event.
   void BackendStoreText(const std::string& text);
+  // For backends: the selection the user left (model only).
+  void BackendSetSelection(int start, int length);
   void DoChange();
 };
 
@@ -321,7 +336,8 @@ class TForm : public TObject {
   // Gives the focus to control when it can take it; at design time, the control that
   // has the focus when the window is first shown.
   void SetActiveControl(TControl* control);
-  // Moves the focus to the next (or previous) tab stop that can take it, wrapping round.
+  // Moves the focus to the next (or previous) tab stop that can take it, wrapping round;
+  // an edit box it reaches has its whole text selected.
   void SelectNext(bool forward);
   // The button drawn as the default button: the focused button, else the default
   // button when the focus is elsewhere.

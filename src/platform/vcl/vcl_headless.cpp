@@ -3,6 +3,7 @@
 // screen. Used by the native build, where the wizard's tests run.
 #include "platform/vcl/vcl_headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -99,6 +100,20 @@ bool HeadlessType(TEdit* edit, const std::string& text) {
   if (!m.visible || m.readOnly || !m.enabled) return false;
   const bool cut = m.maxLength > 0 && text.size() > static_cast<size_t>(m.maxLength);
   edit->BackendSetText(cut ? text.substr(0, m.maxLength) : text);
+  return true;
+}
+
+bool HeadlessTypeKeys(TEdit* edit, const std::string& keys) {
+  const TControlModel& m = edit->Model();
+  if (!m.visible || m.readOnly || !m.enabled) return false;
+  std::string text = m.text;
+  const size_t start = std::min(static_cast<size_t>(m.selStart), text.size());
+  const size_t length = std::min(static_cast<size_t>(m.selLength), text.size() - start);
+  text.replace(start, length, keys);
+  if (m.maxLength > 0 && text.size() > static_cast<size_t>(m.maxLength)) text.resize(m.maxLength);
+  const size_t caret = std::min(start + keys.size(), text.size());
+  edit->BackendSetSelection(static_cast<int>(caret), 0);
+  edit->BackendSetText(text);
   return true;
 }
 

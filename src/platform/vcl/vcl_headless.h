@@ -26,6 +26,11 @@ bool HeadlessKey(TForm* form, TKey key, bool shift);
 // box would; the change event then runs.
 bool HeadlessType(TEdit* edit, const std::string& text);
 
+// A user's keys typed into an edit box (refused as HeadlessType is): the characters
+// replace the selection, or go in at the caret, as in the real box; the caret then
+// stands after them. The change event runs.
+bool HeadlessTypeKeys(TEdit* edit, const std::string& keys);
+
 // Answers for the next open dialogs, taken in order. An accepted name becomes the
 // dialog's FileName and runs its OnCanClose; a dialog with no answer queued is
 // cancelled.

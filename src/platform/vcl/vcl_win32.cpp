@@ -91,18 +91,28 @@ void ApplyFont(TControl* control) {
   data->font = made;
 }
 
-// A label is as large as its text: one line per line break, no wrapping. It grows right
-// and down from its fixed corner.
+// A label's style: one line per line break, or lines that break at its wrap width, also
+// inside a word longer than a line (as a multiline edit box breaks them).
+DWORD LabelStyle(const TControlModel& m) {
+  return SS_NOPREFIX | (m.wrapWidth > 0 ? SS_LEFT | SS_EDITCONTROL : SS_LEFTNOWORDWRAP);
+}
+
+// A label is as large as its text: one line per line break, and with a wrap width the
+// lines the static control breaks at it. It grows right and down from its fixed corner.
 void FitLabelToText(TControl* control) {
   Win32Control* data = ControlData(control);
   if (!control->Model().autoSize || !data->window) return;
   const std::string& text = control->Model().text;
+  const int wrapWidth = control->Model().wrapWidth;
   HDC dc = GetDC(data->window);
   HGDIOBJ oldFont = SelectObject(dc, data->font ? static_cast<HGDIOBJ>(data->font)
                                                 : GetStockObject(DEFAULT_GUI_FONT));
-  RECT box{0, 0, 0, 0};
+  // The static control draws with these flags; measured with the same, the box holds
+  // every line it draws.
+  RECT box{0, 0, wrapWidth, 0};
   DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &box,
-            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT);
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT |
+                (wrapWidth > 0 ? DT_WORDBREAK | DT_EDITCONTROL : 0));
   SelectObject(dc, oldFont);
   ReleaseDC(data->window, dc);
   const int width = text.empty() ? 0 : box.right - box.left;
@@ -260,6 +270,17 @@ void MirrorControl(TControl* control, VclProperty what) {
     case VclProperty::MaxLength:
       SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(m.maxLength), 0);
       break;
+    case VclProperty::WrapWidth: {
+      const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+      SetWindowLongPtrA(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_EDITCONTROL)) | LabelStyle(m));
+      FitLabelToText(control);
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    }
+    case VclProperty::Selection:
+      SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(m.selStart),
+                   static_cast<LPARAM>(m.selStart + m.selLength));
+      break;
     case VclProperty::Picture:
       break;
   }
@@ -278,7 +299,7 @@ void CreateControl(TForm* form, TControl* control, int index) {
   switch (m.kind) {
     case TControlKind::Label:
       className = "STATIC";
-      style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+      style |= LabelStyle(m);
       break;
     case TControlKind::Edit:
       className = "EDIT";

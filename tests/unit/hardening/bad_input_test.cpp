@@ -165,8 +165,10 @@ TEST_F(BadInputTest, ListFilesAtAndBeyondTheBufferSize) {
   }
 }
 
-// 300 record lines: 249 are taken (the table's capacity); a save after an installation
-// keeps those and the new line, and the 51 lines beyond the capacity are dropped.
+// 300 record lines: 249 are taken (the table's capacity). The file's limit is 249
+// records and a new record goes last, where the next run would not read it: the list
+// is full, the installation is refused before anything is written, and says why. The
+// save at close keeps the 249 records; the 51 lines beyond the capacity are dropped.
 TEST_F(BadInputTest, ThreeHundredRecords) {
   std::string text;
   for (int i = 0; i < 300; ++i) {
@@ -178,11 +180,14 @@ TEST_F(BadInputTest, ThreeHundredRecords) {
   StartWindow();
   EXPECT_EQ(installerState.recordCount, 249u);
   EXPECT_EQ(installerState.currentRecord, 248u);   // the last one taken
-  InstallAndRestart(std::string("C:") + "\\new");
-  EXPECT_EQ(installerState.recordCount, 249u);
+  EXPECT_EQ(Install(std::string("C:") + "\\new"),
+            "Installation failed (system error 8)\n"
+            "The installation list is full: uninstall an installation you no longer need and try again");
+  EXPECT_FALSE(fs::exists(Host(std::string("C:") + "\\new")));
+  Click(Form1->Button4);   // Exit
   std::string expected;
   for (int i = 0; i < 249; ++i) expected += RecordLine(std::string("C:") + "\\r" + std::to_string(i));
-  EXPECT_EQ(ListFileText(), expected + RecordLine(std::string("C:") + "\\new"));
+  EXPECT_EQ(ListFileText(), expected);
 }
 
 // A record of 1000 and of 1001 entries: at most 1000 are loaded and inspected. An

@@ -99,11 +99,12 @@ TEST_F(CraftedListTest, RecordsOfForeignFoldersAreNeverShownAndKept) {
   EXPECT_EQ(RtlFaultsFired(), 0u);
   RtlClearFaults();
   EXPECT_EQ(Buttons(), "Help|Inspect(off)|Install|Exit|-|-");
-  // An installation of its own saves the list: the foreign lines stay as they stood.
+  // An installation of its own saves the list: the foreign lines stay as they stood,
+  // and the new record comes after them.
   const std::string mine = Folder("mine");
   Install(mine);
   ASSERT_EQ(State(), Completed) << LabelText();
-  EXPECT_EQ(ListFileText(), RecordLine("C:\\mine") + text);
+  EXPECT_EQ(ListFileText(), text + RecordLine("C:\\mine"));
   EXPECT_EQ(ReadFile(Folder("vq3k-victim2/app.dll")), "MZ the user's program");
 }
 

@@ -187,8 +187,8 @@ TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
   EXPECT_FALSE(fs::exists(ListPath()));
 }
 
-// A record longer than the file can hold is never stored cut short: the save fails and
-// the file stays as it was.
+// A record longer than the file can hold is never stored cut short: the save fails, the
+// list is full, and the file stays as it was.
 TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
   const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), old);
@@ -198,7 +198,8 @@ TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
   installerState.records[0] = {nullptr, nullptr, 0, kListTextBytes - 2, 0};
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  EXPECT_EQ(SaveInstallationList(), kListFull);
+  EXPECT_EQ(installerState.listFault, kListFull);
   EXPECT_EQ(ReadFile(ListPath()), old);
 }
 
@@ -234,7 +235,7 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
       FileSizeLimit limit(c.sizeLimit);
       SaveInstallationList();
     } else {
-      EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+      EXPECT_EQ(SaveInstallationList(), kListScratchNamesTaken) << "something stands at every name";
     }
     EXPECT_EQ(ReadFile(ListPath()), old);
     for (uint32_t k = 0; k < kScratchTries; ++k) {
@@ -242,6 +243,25 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
       fs::remove_all(temp_ + "/" + ScratchName(k));
     }
   }
+}
+
+// A folder at the lock file's name: the lock cannot be taken, and that is no other
+// installer holding it; the save fails without that reason and the file stays.
+TEST_F(ListFileTest, AFolderAtTheLockNameIsNoHeldLock) {
+  const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
+  WriteFile(ListPath(), old);
+  fs::create_directory(temp_ + "/_VQ3KFLI.LCK");
+  fs::create_directory(temp_ + "/_VQ3KFLI.LCK/inside");
+  SetListText(Line("C:\\B", Entry("Y", kDate, 1)));
+  installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
+  installerState.recordCount = 1;
+  installerState.listChanged = 1;
+  static uint32_t paused = 0;
+  RtlSetPause([](uint32_t ms) { paused += ms; });
+  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  RtlSetPause(nullptr);
+  EXPECT_EQ(installerState.listFault, kListNotSaved);
+  EXPECT_EQ(ReadFile(ListPath()), old);
 }
 
 // Links that another program placed at the scratch names beforehand (to a file of the

@@ -1,11 +1,16 @@
 // Two installers at once: the save at close keeps what another run saved to the list
 // file since this run loaded it. Each case is one run: it loads a list, uninstalls and
 // installs, and meanwhile another run leaves the file as the case says; then the save.
+// Every line keeps its place and the run's new record comes last; over the file's
+// limits the other lines give way, oldest first, and the run's own records stay.
 
 #include <sys/wait.h>
 
+#include <memory>
+
 #include "format/list_container.h"
 #include "installlist/list_fixture.h"
+#include "installlist/list_merge.h"
 #include "installlist/records.h"
 
 namespace {
@@ -59,14 +64,14 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
     std::string expected;
   } cases[] = {
       {"nobody else saved", a + b, {1}, Other::Saved, a + b, a + x},
-      {"the other run appended", a + b, {}, Other::Saved, a + b + y + z, a + b + x + y + z},
+      {"the other run appended", a + b, {}, Other::Saved, a + b + y + z, a + b + y + z + x},
       {"the other run dropped", a + b + c, {}, Other::Saved, a + c, a + c + x},
       // A vanished file proves nothing: a temp cleaner may have deleted it.
       {"the file vanished meanwhile", a + b, {1}, Other::Deleted, "", a + x},
-      {"both dropped and appended, one each", a + b + c, {0}, Other::Saved, a + c + y, c + x + y},
-      {"this run's uninstall stays dropped", a + b, {0}, Other::Saved, a + b + y, b + x + y},
+      {"both dropped and appended, one each", a + b + c, {0}, Other::Saved, a + c + y, c + y + x},
+      {"this run's uninstall stays dropped", a + b, {0}, Other::Saved, a + b + y, b + y + x},
       {"the same installation appended by both", a, {}, Other::Saved, a + x, a + x},
-      {"this run loaded nothing", "", {}, Other::Saved, y, x + y},
+      {"this run loaded nothing", "", {}, Other::Saved, y, y + x},
       {"damaged at close", a + b, {1}, Other::Damaged, a + y, a + x},
       {"unreadable at close", a + b, {1}, Other::Unreadable, a + y, a + x},
   };
@@ -97,34 +102,104 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
   }
 }
 
-// Over capacity, this run's own records win and the other run's later lines go: at most
-// 249 records, and no more text than the file can hold.
-TEST_F(ListMergeTest, OwnRecordsWinOverCapacity) {
-  const std::string y = Rec("y"), z = Rec("z");
-  // 247 loaded records (all in one folder, told apart by their entries) and this run's
-  // new one make 248: room for one more record.
-  fs::create_directories(Dir("many"));
-  std::string many;
-  for (int i = 0; i < 247; ++i) many += Line(Dir("many"), Entry("F" + std::to_string(i), kDate, 1));
-  Run(many, {}, "x");
-  const std::string x = Appended("x");
-  WriteFile(ListPath(), ListFileOf(many + y + z));
+// The same installation uninstalled and installed again in one run: its line, the same
+// text as before, moves to the end, after the lines that came after it.
+TEST_F(ListMergeTest, AnInstallationAddedAgainGoesLast) {
+  const std::string a = Rec("a"), y = Rec("y");
+  const std::string x = Appended("installed-again");
+  Run(x + a, {0}, "installed-again");
+  ASSERT_EQ(installerState.recordCount, 3u);
+  ASSERT_EQ(installerState.records[2].lineEnd - installerState.records[2].lineStart, x.size());
+  WriteFile(ListPath(), ListFileOf(x + a + y));   // another run appended y meanwhile
   SaveInstallationList();
-  EXPECT_EQ(SavedText(), many + x + y);
+  EXPECT_EQ(SavedText(), a + y + x);
+}
 
-  // One loaded record that nearly fills the file: the other run's line of 100 bytes fits
-  // beside it on disk, but not once this run's new record is there too.
-  ResetState();
-  const std::string bigEntries(kListTextBytes - 4 - 100 - 10 - Line(Dir("many"), "").size(), 'e');
-  const std::string big = Line(Dir("many"), bigEntries);
-  std::string hundred = Line(Dir("y"), "");
-  hundred.insert(hundred.size() - 3, std::string(100 - hundred.size(), 'e'));
-  ASSERT_EQ(hundred.size(), 100u);
-  Run(big, {}, "x");
-  ASSERT_GT(x.size(), 10u);
-  WriteFile(ListPath(), ListFileOf(big + hundred));
-  SaveInstallationList();
-  EXPECT_EQ(SavedText(), big + x);
+// Over the file's limits this run's own records always have room: the other lines give
+// way, oldest (first in the file) first, the lines that are no records before the
+// records of other runs; what stays keeps its place and the new record comes last.
+// The limits are small here, so that each case shows which line goes.
+TEST_F(ListMergeTest, OtherLinesGiveWayOldestFirst) {
+  const std::string a = Rec("a"), y = Rec("y"), z = Rec("z");
+  const std::string x = Appended("x");
+  // Lines that are no records: another version's, without entries.
+  const auto old = [](int n) { return "B VQ3K LITE 1.5 \"C:\\VQ3K-OLD-" + std::to_string(n) + "\"\r\n"; };
+  const std::string f1 = old(1), f2 = old(2), f3 = old(3);
+  // This run loaded the first three lines; another run appended y, f3 and z since.
+  const std::string loaded = f1 + a + f2;
+  const std::string file = loaded + y + f3 + z;
+  const uint32_t all = static_cast<uint32_t>(file.size() + x.size());
+  struct Case {
+    const char* what;
+    uint32_t capacity;
+    uint32_t maxRecords;
+    std::string expected;   // "" when this run's own records do not fit
+  } cases[] = {
+      {"everything fits", all, 4, file + x},
+      {"one byte short: the oldest foreign line goes", all - 1, 4, a + f2 + y + f3 + z + x},
+      {"short of more than one", all - static_cast<uint32_t>(f1.size()) - 1, 4, a + y + f3 + z + x},
+      {"every foreign line gone, then the oldest record of another run",
+       all - static_cast<uint32_t>(f1.size() + f2.size() + f3.size()) - 1, 4, a + z + x},
+      {"one record too many: the oldest other run's record goes", all, 3, f1 + a + f2 + f3 + z + x},
+      {"this run's own records alone", static_cast<uint32_t>(a.size() + x.size()), 2, a + x},
+      {"too little room for this run's own records", static_cast<uint32_t>(a.size() + x.size()) - 1, 4, ""},
+      {"too many of this run's own records", all, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    Run(loaded, {}, "x");
+    ASSERT_EQ(installerState.recordCount, 2u);
+    const ListBytes baseline{installerState.loadedList, installerState.loadedListLength};
+    const ListBytes disk{reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size())};
+    auto dropped = std::make_unique<LineKeySet>();
+    auto work = std::make_unique<LineKeySet>();
+    ClearLineKeys(dropped.get());
+    std::vector<uint8_t> out(all);
+    bool ownLeftOut = false;
+    const uint32_t n = BuildSavedText(baseline, &disk, dropped.get(), work.get(), out.data(), c.capacity,
+                                      c.maxRecords, &ownLeftOut);
+    EXPECT_EQ(ownLeftOut, c.expected.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), c.expected);
+  }
+}
+
+// A list stuffed with lines that are no records up to 100 bytes below its limit, and one
+// record: an installation finds room for its record (the oldest foreign lines give way,
+// in memory and in the file), its record is the last line and the earlier record stays.
+TEST_F(ListMergeTest, AStuffedListMakesRoomForTheNewRecord) {
+  const std::string a = Rec("a");
+  // Notes of another program: lines without a quoted folder, no records.
+  const std::string filler = "Z another program's note " + std::string(1000, 'f') + "\r\n";
+  const uint32_t limit = kListTextBytes - 4;
+  std::string text = filler + a;
+  while (text.size() + filler.size() <= limit - 100) text += filler;
+  const std::string lastNote = "Z the last note ";
+  text += lastNote + std::string(limit - 100 - text.size() - lastNote.size() - 2, 'g') + "\r\n";
+  ASSERT_EQ(text.size(), limit - 100);
+  std::string entries;
+  for (int i = 0; i < 10; ++i) entries += Entry("FILE" + std::to_string(i) + ".TXT", kDate, 100);
+  fs::create_directories(Dir("x"));
+  const std::string x = Line(Dir("x"), entries);
+  ASSERT_GT(x.size(), 100u);
+
+  Run(text, {}, "");
+  SetChosenFolder(Dir("x"));
+  const HeaderText headers[] = {
+      HeaderText{reinterpret_cast<const uint8_t*>(entries.data()), static_cast<uint32_t>(entries.size())}};
+  ASSERT_EQ(AppendInstallationRecord(headers), 0) << "fault " << installerState.listFault;
+  // In memory only the records are left; the record already there moved to the front
+  // and reads as before.
+  EXPECT_EQ(ListText(), a + x);
+  EXPECT_EQ(std::string(installerState.records[0].folder), Dir("a"));
+  EXPECT_EQ(installerState.records[0].lineStart, 0u);
+  EXPECT_EQ(installerState.records[0].entriesStart, a.find("\" ") + 2);
+  ASSERT_EQ(SaveInstallationList(), 0);
+  const std::string saved = SavedText();
+  EXPECT_LE(saved.size(), limit);
+  EXPECT_EQ(saved.substr(saved.size() - x.size()), x) << "the new record is last";
+  EXPECT_EQ(saved.find(a), 0u) << "the earlier record stays; the oldest note before it went";
+  EXPECT_EQ(saved.size(), text.size() - filler.size() + x.size()) << "only one note went";
 }
 
 }  // namespace
@@ -191,12 +266,12 @@ TEST_F(SaveRaceTest, AnotherRunSavingInTheMiddleWaitsAndBothRecordsStay) {
   int status = 0;
   ASSERT_TRUE(otherEndedInTheMiddle_ || OtherRunEnded(10000, &status)) << "the other run never ended";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other run's save failed";
-  // The other run saved last: its own records first, then the lines it found.
-  EXPECT_EQ(SavedText(), a + Appended("other-run") + Appended("this-run"));
+  // The other run saved last: the lines it found, then its own new record.
+  EXPECT_EQ(SavedText(), a + Appended("this-run") + Appended("other-run"));
 }
 
-// A run that cannot take the lock in time (another holds it) fails its save as a full
-// disk would, and keeps its records: the next save writes them.
+// A run that cannot take the lock in time (another holds it) fails its save, says so,
+// and keeps its records: the next save writes them.
 TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   const std::string a = Rec("a");
   Run(a, {}, "this-run");
@@ -218,7 +293,8 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   ASSERT_EQ(c, 'L');
   static uint32_t paused = 0;
   RtlSetPause([](uint32_t ms) { paused += ms; });
-  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  EXPECT_EQ(SaveInstallationList(), kListLockHeld);
+  EXPECT_EQ(installerState.listFault, kListLockHeld);
   RtlSetPause(nullptr);
   EXPECT_GE(paused, 3000u);
   EXPECT_EQ(SavedText(), a);   // as this run found it
@@ -227,6 +303,7 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   int status = 0;
   waitpid(holder, &status, 0);
   EXPECT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(installerState.listFault, 0);
   EXPECT_EQ(SavedText(), a + Appended("this-run"));
 }
 

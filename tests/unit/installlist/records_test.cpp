@@ -193,11 +193,12 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
     EXPECT_EQ(std::string(installerState.records[1].folder), Dir("g"));
     EXPECT_EQ(Chosen(), Dir("g"));
 
-    // A save after this run dropped one of its records keeps the foreign line.
+    // A save after this run dropped one of its records keeps the foreign line in its
+    // place.
     DropRecordLine(&installerState.records[0]);
     installerState.listChanged = 1;
     ASSERT_EQ(SaveInstallationList(), 0);
-    EXPECT_EQ(StoredListText(ReadFile(ListPath())), after + foreign);
+    EXPECT_EQ(StoredListText(ReadFile(ListPath())), foreign + after);
   }
 }
 
@@ -213,9 +214,13 @@ TEST_F(RecordsTest, OnlyForeignLinesLeaveNoRecordAndStay) {
   SetChosenFolder(Dir("new"));
   ASSERT_EQ(AppendInstallationRecord({}), 0);
   ASSERT_EQ(SaveInstallationList(), 0);
-  EXPECT_EQ(StoredListText(ReadFile(ListPath())), "A VQ3K LITE 1.6B \"" + Dir("new") + "\" *\r\n" + foreign);
+  EXPECT_EQ(StoredListText(ReadFile(ListPath())), foreign + "A VQ3K LITE 1.6B \"" + Dir("new") + "\" *\r\n");
 }
 
+// 300 record lines give 249 records. The file's limit is 249 records, and a new record
+// goes last: with 249 live records of this run's own it could only be stored where the
+// next run would not read it, so the list is full and the file stays as it was. With a
+// record fewer, the save keeps those and the new one, and the lines beyond go.
 TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNewOne) {
   std::string text;
   for (int i = 0; i < 300; ++i) {
@@ -231,13 +236,16 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
   SetChosenFolder(Dir("new"));
   const std::string header = "NEW.TXT 13007 3 ";
   const HeaderText headers[] = {Header(header)};
-  AppendInstallationRecord(headers);
-  SaveInstallationList();
+  ASSERT_EQ(AppendInstallationRecord(headers), 0);
+  EXPECT_EQ(SaveInstallationList(), kListFull);
+  EXPECT_EQ(StoredListText(ReadFile(ListPath())), text);
 
+  DropRecordLine(&installerState.records[0]);   // uninstalled
+  ASSERT_EQ(SaveInstallationList(), 0);
   SetListText("");
   LoadInstallationList();
   std::string expected;
-  for (int i = 0; i < 249; ++i) expected += Line(Dir("d" + std::to_string(i)), kEntries);
+  for (int i = 1; i < 249; ++i) expected += Line(Dir("d" + std::to_string(i)), kEntries);
   EXPECT_EQ(ListText(), expected + Line(Dir("new"), header));
 }
 
@@ -361,25 +369,54 @@ TEST_F(RecordsTest, HeaderTextsAreTakenToTheirLength) {
 
 // A line that does not fit the list whole would not name every file of the
 // installation: it is not appended at all, and the installation is refused.
+// The list text full: text of no record gives way for the new line (only in memory; the
+// records keep their lines and their offsets follow), and without such text the line is
+// not appended and the list is full.
 TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
-  // Room for 24 more characters and the zero.
-  const uint32_t start = kListTextBytes - 1 - 25;
-  std::fill(list_.begin(), list_.end(), 'z');
-  installerState.listLength = start;
-  SetChosenFolder(std::string(30, 'F'));
-  const std::string text = "X 1 2 ";
-  const HeaderText headers[] = {Header(text), Header(""), Header("")};
-  EXPECT_EQ(AppendInstallationRecord(headers), kRecordNotAppended);
-  EXPECT_EQ(installerState.listLength, start);
-  EXPECT_EQ(installerState.recordCount, 0u);
+  fs::create_directory(Dir("g"));
+  fs::create_directory(Dir("live"));
+  const std::string gone = Line(Dir("gone"), kEntries);   // its folder is missing
+  const std::string live = Line(Dir("live"), kEntries);
+  const std::string note = "Z a note of another program, a line of its own\r\n";
+  std::string text = note + gone + note + live;
+  text += std::string(kListTextBytes - 4 - 2 - text.size(), 'z') + "\r\n";
+  WriteFile(ListPath(), ListFileOf(text));
+  LoadInstallationList();
+  ParseInstallationList();
+  ASSERT_EQ(installerState.recordCount, 2u);
+  SetChosenFolder(Dir("g"));
+  const std::string header = "X 1 2 ";
+  const HeaderText headers[] = {Header(header), Header(""), Header("")};
+  ASSERT_EQ(AppendInstallationRecord(headers), 0);
+  const std::string line = Line(Dir("g"), header);
+  EXPECT_EQ(ListText(), gone + live + line);
+  const InstallationRecord* r = installerState.records;
+  EXPECT_EQ(r[0].lineStart, 0u);
+  EXPECT_EQ(r[0].lineEnd, 0u) << "still dropped";
+  EXPECT_EQ(r[1].lineStart, gone.size());
+  EXPECT_EQ(r[1].lineEnd, gone.size() + live.size());
+  EXPECT_EQ(r[1].entriesStart, gone.size() + live.find("\" ") + 2);
+  EXPECT_EQ(std::string(r[2].folder), Dir("g"));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[r[2].entriesStart]), 7), "X 1 2 *");
+  // The moved records still read as they did: the dropped one's letter, the live one's
+  // entries.
+  LoadRecordEntries(0);
+  EXPECT_EQ(installerState.statusLetter, 'A');
+  LoadRecordEntries(1);
+  ASSERT_EQ(installerState.entryCount, 1u);
+  EXPECT_EQ(std::string(installerState.entries[0].name), "README.TXT");
 
-  // With room, the new record is one like the parsed ones.
-  installerState.listLength = 0;
-  EXPECT_EQ(AppendInstallationRecord(headers), 0);
-  const InstallationRecord& r = installerState.records[0];
-  EXPECT_EQ(std::string(r.folder), std::string(30, 'F'));
-  EXPECT_EQ(std::string(r.description), "VQ3K LITE 1.6B \"" + std::string(30, 'F') + "\"");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[r.entriesStart]), 7), "X 1 2 *");
+  // The list text full of records: nothing gives way.
+  ResetState();
+  std::fill(list_.begin(), list_.end(), 'z');
+  const uint32_t start = kListTextBytes - 1 - 25;
+  installerState.listLength = start;
+  installerState.records[0] = {nullptr, nullptr, 0, start, 3};
+  installerState.recordCount = 1;
+  EXPECT_EQ(AppendInstallationRecord(headers), kRecordNotAppended);
+  EXPECT_EQ(installerState.listFault, kListFull);
+  EXPECT_EQ(installerState.listLength, start);
+  EXPECT_EQ(installerState.recordCount, 1u);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 // installation and an uninstall) never leave the focus on nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,33 @@ TEST_F(FocusModelTest, EnterPressesTheFocusedButtonOrFromTheEditBoxTheDefaultOne
   EXPECT_EQ(form->clicks, "BCA");
 }
 
+// Tab and Shift+Tab into an edit box select its whole text, so that keys typed replace
+// it; the focus put there by the program selects nothing, and keys go in at the caret.
+TEST_F(FocusModelTest, TabIntoAnEditBoxSelectsItsText) {
+  struct Case {
+    const char* what;
+    bool shift;        // reach the box by Shift+Tab from A, else by Tab from D
+    bool byTab;        // else the program puts the focus there
+    const char* then;  // the text after typing "new"
+  } cases[] = {
+      {"Tab", false, true, "new"},
+      {"Shift+Tab", true, true, "new"},
+      {"the program's focus", false, false, "newold text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->edit->SetText("old text");
+    form->SetActiveControl(c.shift ? form->buttons[0] : form->buttons[3]);
+    if (c.byTab)
+      EXPECT_TRUE(HeadlessKey(form, TKey::Tab, c.shift));
+    else
+      form->SetActiveControl(form->edit);
+    ASSERT_EQ(form->Focused(), "Edit");
+    EXPECT_TRUE(HeadlessTypeKeys(form->edit, "new"));
+    EXPECT_EQ(form->edit->Text(), c.then);
+  }
+}
+
 TEST_F(FocusModelTest, TheDefaultLookFollowsTheFocusedButton) {
   form->SetActiveControl(form->edit);
   EXPECT_TRUE(form->LooksDefault(form->buttons[2]));
@@ -205,16 +235,63 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderOnEachScreen) {
 
 TEST_F(KeyboardTest, HelpPagesForwardAndBackAndEscapeLeavesHelp) {
   StartWindow();
-  // Help from the main screen; >> through to page 10, where >> is disabled and the
-  // focus goes on to Exit; Shift+Tab to <<, back to page 1, where << is disabled and
-  // the focus goes on to >>.
-  Walk(*this, {{"S", "Button1", nullptr}, {"E", "Button1", "Exit Help|<<(off)|>>|Exit|-|-"},
-               {"T", "Button3", nullptr}, {"EEEEEEEE", "Button3", nullptr},
-               {"E", "Button4", "Exit Help|<<|>>(off)|Exit|-|-"}, {"S", "Button2", nullptr},
+  // Help from the main screen puts the focus on >>; >> through to page 10, where >> is
+  // disabled and the focus goes to <<; << back to page 1, where << is disabled and the
+  // focus goes to >>; Escape leaves help, with the focus on Install.
+  Walk(*this, {{"S", "Button1", nullptr}, {"E", "Button3", "Exit Help|<<(off)|>>|Exit|-|-"},
+               {"EEEEEEEE", "Button3", nullptr}, {"E", "Button2", "Exit Help|<<|>>(off)|Exit|-|-"},
                {"EEEEEEEE", "Button2", nullptr}, {"E", "Button3", "Exit Help|<<(off)|>>|Exit|-|-"},
                {"X", "Button3", "Help|Inspect(off)|Install|Exit|-|-"}});
   EXPECT_EQ(LabelText(), "VQ3K LITE 1.6B");
   EXPECT_EQ(State(), MainScreen);
+}
+
+// Enter held down on the help pages walks them forwards and back for ever: it never
+// leaves help, never reaches Exit, and never ends the installer.
+TEST_F(KeyboardTest, EnterHeldDownInHelpNeverEndsTheInstaller) {
+  StartWindow();
+  Click(Form1->Button1);   // Help
+  std::vector<int32_t> pages;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    Keys("E");
+    ASSERT_EQ(State(), HelpMode);
+    ASSERT_NE(Focused(), "Button4");
+    ASSERT_NE(Focused(), "Button1");
+    pages.push_back(installerState.helpPage);
+  }
+  EXPECT_EQ(HeadlessCloseRequests(), 0);
+  EXPECT_EQ(pages[8], 10) << "forwards to the last page";
+  EXPECT_EQ(pages[17], 1) << "then back to the first";
+}
+
+// On every screen change the focus goes to the new screen's main button, which is also
+// the default button; never to the button that happens to stand where the pressed one
+// stood.
+TEST_F(KeyboardTest, EachNewScreenPutsTheFocusOnItsMainButton) {
+  StartWindow();
+  const std::string folder = Folder("main-button/VQ3K");
+  Click(Form1->Button3);   // Install
+  Type(folder);
+  Walk(*this, {{"E", "Button3", "Help|Back|Finish|Exit|-|-"}, {"E", "Button3", nullptr}});
+  Keys("E");   // OK
+  Restart();
+  std::filesystem::remove(folder + "/README.TXT");
+  // Inspect, with the focus on Uninstall; Details, with the focus on its only arrow
+  // (none: a single file, so Back); Back, with the focus on Uninstall again.
+  Click(Form1->Button2);
+  EXPECT_EQ(Focused(), "Button3");
+  EXPECT_TRUE(Form1->Button3->Default());
+  Click(Form1->Button1);   // Details
+  EXPECT_EQ(Buttons(), "-|Back|-|Exit|<<(off)|>>(off)");
+  EXPECT_EQ(Focused(), "Button2");
+  EXPECT_TRUE(Form1->Button2->Default());
+  EXPECT_FALSE(Form1->Button3->Default());
+  Click(Form1->Button2);   // Back
+  EXPECT_EQ(Focused(), "Button3");
+  Click(Form1->Button2);   // Back to the main screen
+  EXPECT_EQ(Focused(), "Button3");
+  EXPECT_EQ(Buttons(), "Help|Inspect|Install|Exit|-|-");
 }
 
 TEST_F(KeyboardTest, InstallAndUninstallWithEnterAndTabOnly) {
@@ -223,22 +300,97 @@ TEST_F(KeyboardTest, InstallAndUninstallWithEnterAndTabOnly) {
   // Install, then the typed folder, Enter in the field presses Next; Finish; OK.
   Keys("E");
   Type(folder);
-  Walk(*this, {{"TT", "Edit1", nullptr}, {"E", "Edit1", "Help|Back|Finish|Exit|-|-"}});
+  Walk(*this, {{"TT", "Edit1", nullptr}, {"E", "Button3", "Help|Back|Finish|Exit|-|-"}});
   EXPECT_EQ(State(), ConfirmInstall);
   Keys("E");
   EXPECT_EQ(State(), Completed);
-  EXPECT_EQ(Focused(), "Button3") << "OK takes the focus again";
+  EXPECT_EQ(Focused(), "Button3") << "OK takes the focus";
   Keys("E");
   EXPECT_EQ(HeadlessCloseRequests(), 1);
 
   Restart();
-  // Inspect (Shift+Tab to it); Uninstall; Finish; then Uninstall is disabled and the
-  // focus goes on to Exit.
+  // Inspect (Shift+Tab to it), with the focus on Uninstall; Finish; then Uninstall is
+  // disabled and the focus goes to Back, never Exit; Back: no record is left, so
+  // Inspect is disabled.
   Walk(*this, {{"S", "Button2", nullptr},
-               {"E", "Button2", "Details(off)|Back|Uninstall|Exit|<<(off)|>>(off)"},
-               {"T", "Button3", nullptr}, {"E", "Button3", "-|Back|Finish|Exit|-|-"},
-               {"E", "Button4", "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)"}});
-  EXPECT_EQ(LabelText(), "Installation has been removed");
+               {"E", "Button3", "Details(off)|Back|Uninstall|Exit|<<(off)|>>(off)"},
+               {"E", "Button3", "-|Back|Finish|Exit|-|-"},
+               {"E", "Button2", "Details(off)|Back|Uninstall(off)|Exit|<<(off)|>>(off)"},
+               {"E", "Button3", "Help|Inspect(off)|Install|Exit|-|-"}});
+  EXPECT_FALSE(Form1->Closed());
+}
+
+// A failed installation hides Finish: the focus goes to Back, never to Exit.
+TEST_F(KeyboardTest, AFailedInstallationLeavesTheFocusOnBack) {
+  StartWindow();
+  const std::string folder = Folder("taken");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/mine.txt") << "the user's";
+  Click(Form1->Button3);   // Install
+  Type(folder);
+  Walk(*this, {{"E", "Button3", "Help|Back|Finish|Exit|-|-"},
+               {"E", "Button2", "Help|Back|-|Exit|-|-"}});
+  EXPECT_EQ(LabelText(), "Installation failed (folder is not empty)");
+  EXPECT_TRUE(Form1->Button2->Default());
+  Keys("E");   // Back
+  EXPECT_EQ(State(), FolderScreen);
+  EXPECT_EQ(HeadlessCloseRequests(), 0);
+}
+
+// The questions whether modified files may go: the safe answer is the default and has
+// the focus, so Enter, Enter keeps the user's edited files. Uninstalling: No, then
+// Finish; overwriting: Back to the folder screen.
+TEST_F(KeyboardTest, EnterOnTheModifiedFilesQuestionKeepsTheFiles) {
+  StartWindow();
+  const std::string folder = Folder("edited/VQ3K");
+  Click(Form1->Button3);
+  Type(folder);
+  Keys("EEE");   // Next, Finish, OK
+  Restart();
+  const std::string edited = folder + "/README.TXT";
+  std::ofstream(edited) << "the user's own text";
+
+  Click(Form1->Button3);   // Install: the earlier folder is suggested
+  Walk(*this, {{"E", "Button3", "Help|Back|Yes|Exit|-|-"}});   // the overwrite question
+  EXPECT_EQ(State(), AskOverwrite);
+  Walk(*this, {{"E", "Button2", "Help|Back|Yes|Exit|-|-"}});   // Yes: the modified files?
+  EXPECT_EQ(State(), AskRemoveModified);
+  EXPECT_TRUE(Form1->Button2->Default());
+  Walk(*this, {{"E", "Button3", "Help|Back|Next|Exit|Browse|-"}});
+  EXPECT_EQ(State(), FolderScreen);
+  Click(Form1->Button2);   // Back to the main screen
+
+  Click(Form1->Button2);   // Inspect
+  Walk(*this, {{"E", "Button2", "-|No|Yes|Exit|-|-"}});   // Uninstall: the modified files?
+  EXPECT_EQ(State(), AskUninstallModified);
+  EXPECT_TRUE(Form1->Button2->Default());
+  EXPECT_FALSE(Form1->Button3->Default());
+  Walk(*this, {{"E", "Button3", "-|Back|Finish|Exit|-|-"}, {"E", "Button2", nullptr}});
+  std::ifstream in(edited);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "the user's own text");
+}
+
+// Tab into the folder field selects its text, so typing replaces the suggestion; a
+// click into it does not. On the inspect screen Tab reaches the box with the folder.
+TEST_F(KeyboardTest, TabIntoTheFieldSelectsItsTextAndReachesTheInspectBox) {
+  StartWindow();
+  Click(Form1->Button3);   // Install: the suggested folder in the field
+  const std::string suggested = EditText();
+  ASSERT_FALSE(suggested.empty());
+  Walk(*this, {{"TT", "Edit1", nullptr}});
+  EXPECT_EQ(Form1->Edit1->Model().selStart, 0);
+  EXPECT_EQ(Form1->Edit1->Model().selLength, static_cast<int>(suggested.size()));
+  const std::string folder = Folder("typed");
+  ASSERT_TRUE(HeadlessTypeKeys(Form1->Edit1, folder));
+  EXPECT_EQ(EditText(), folder) << "typing replaced the selected text";
+  Keys("EEE");   // Next, Finish, OK
+
+  Restart();
+  Click(Form1->Button2);   // Inspect
+  Walk(*this, {{"TT", "Edit1", nullptr}});
+  EXPECT_TRUE(Form1->Edit1->ReadOnly());
+  EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"C:\\typed\"");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The screens on states set up by hand: the main screen's remark and Inspect button,
+// The screens on states set up by hand: the main screen's remark and Inspect button
+// (enabled while a record is left),
 // the inspect screen's status text and buttons for each kind of record, the details
 // arrows, and the completion and failure texts with their numbers. The walks through
 // the real core are in wizard_walk_test.cpp.
@@ -19,19 +20,23 @@ TEST_F(ScreensTest, MainScreenRemarkFollowsTheEarlierInstallation) {
     const char* currentFolder;
     int32_t versionNotice;
     uint32_t recordCount;
+    uint32_t live;   // of them, the first this many are live
     const char* remark;
     const char* buttons;
   } cases[] = {
-      {nullptr, AnotherVersion, 0, "Select 'Install' to enter installation preferences",
+      {nullptr, AnotherVersion, 0, 0, "Select 'Install' to enter installation preferences",
        "Help|Inspect(off)|Install|Exit|-|-"},
-      {nullptr, SameVersion, 2, "Select 'Install' to enter installation preferences",
+      {nullptr, SameVersion, 2, 1, "Select 'Install' to enter installation preferences",
        "Help|Inspect|Install|Exit|-|-"},
-      {"C:\\old", NoNotice, 1, "Select 'Install' to enter installation preferences",
+      {"C:\\old", NoNotice, 1, 1, "Select 'Install' to enter installation preferences",
        "Help|Inspect|Install|Exit|-|-"},
-      {"C:\\old", AnotherVersion, 1,
+      // The only installation was uninstalled: no record is left to inspect.
+      {"C:\\old", NoNotice, 1, 0, "Select 'Install' to enter installation preferences",
+       "Help|Inspect(off)|Install|Exit|-|-"},
+      {"C:\\old", AnotherVersion, 1, 1,
        "Another version is installed ('Install' will overwrite or create new)",
        "Help|Inspect|Install|Exit|-|-"},
-      {"C:\\old", SameVersion, 1, "Same version is installed ('Install' will overwrite or create new)",
+      {"C:\\old", SameVersion, 1, 1, "Same version is installed ('Install' will overwrite or create new)",
        "Help|Inspect|Install|Exit|-|-"},
   };
   StartWindow();
@@ -41,6 +46,8 @@ TEST_F(ScreensTest, MainScreenRemarkFollowsTheEarlierInstallation) {
     installerState.currentFolder = c.currentFolder;
     installerState.versionNotice = c.versionNotice;
     installerState.recordCount = c.recordCount;
+    for (uint32_t k = 0; k < c.recordCount; ++k)
+      installerState.records[k].lineEnd = k < c.live ? 40 : 0;
     ShowMainScreen();
     EXPECT_EQ(EditText(), c.remark);
     EXPECT_EQ(Buttons(), c.buttons);
@@ -68,6 +75,7 @@ struct InspectScreensTest : WizardTest {
     s.missingCount = missing;
     s.currentDescription = "VQ3K LITE 1.6B \"C:\\old\"";
     records[current].entriesStart = removalFailed ? kRemovalFailedMark : 40;
+    for (uint32_t k = 0; k < count; ++k) records[k].lineEnd = 60;   // live
     // The start-up disabled Inspect on its empty list; a list with records enables it.
     Form1->Button2->SetEnabled(true);
   }
@@ -107,7 +115,7 @@ TEST_F(InspectScreensTest, StatusTextAndButtonsFollowTheLoadedRecord) {
     EXPECT_EQ(LabelText(), c.label);
     EXPECT_EQ(Buttons(), c.buttons);
     EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"C:\\old\"");
-    EXPECT_TRUE(EditLooksReadOnly());
+    EXPECT_TRUE(EditLooksReadOnly(true)) << "Tab reaches the box to scroll the folder";
     Click(Form1->Button2);   // Back
     EXPECT_EQ(State(), MainScreen);
   }

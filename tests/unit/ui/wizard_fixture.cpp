@@ -111,9 +111,9 @@ std::string WizardTest::Buttons() const {
   return line;
 }
 
-bool WizardTest::EditLooksReadOnly() const {
+bool WizardTest::EditLooksReadOnly(bool reachable) const {
   const TControlModel& m = Form1->Edit1->Model();
-  return m.visible && m.readOnly && !m.tabStop && m.color == clBtnFace;
+  return m.visible && m.readOnly && m.tabStop == reachable && m.color == clBtnFace;
 }
 
 bool WizardTest::EditLooksEditable() const {

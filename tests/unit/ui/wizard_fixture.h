@@ -32,7 +32,8 @@ class WizardTest : public ::testing::Test {
   std::string LabelText() const { return Form1->Label1->Caption(); }
   std::string EditText() const { return Form1->Edit1->Text(); }
   bool EditVisible() const { return Form1->Edit1->Visible(); }
-  bool EditLooksReadOnly() const;
+  // Read-only, and a tab stop only where the box is to be reached by keys (reachable).
+  bool EditLooksReadOnly(bool reachable = false) const;
   bool EditLooksEditable() const;
   int32_t State() const { return installerState.wizardState; }
 
