@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "file_text.h"
 #include "platform/rtl/rtl.h"
 
 namespace {
@@ -80,22 +81,6 @@ bool RemoveTree(const std::string& folder) {
   return false;
 }
 
-bool Write(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
-}
-
-std::string Read(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "<missing>";
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
 class HeldFolderWin32 : public testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +92,7 @@ class HeldFolderWin32 : public testing::Test {
     ASSERT_TRUE(CreateDirectoryA(scratch_.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(In("inst").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(In("other").c_str(), nullptr));
-    ASSERT_TRUE(Write(In("other\\target.txt"), "not ours"));
+    ASSERT_TRUE(WriteFile(In("other\\target.txt"), "not ours"));
   }
   void TearDown() override {
     RtlReleaseFolder(&held_);
@@ -130,7 +115,7 @@ TEST_F(HeldFolderWin32, AHeldFolderCannotBeRenamedUntilReleased) {
 TEST_F(HeldFolderWin32, LinksInTheHeldFolderAreNeverFollowed) {
   ASSERT_TRUE(CreateHardLinkA(In("inst\\hard.txt").c_str(), In("other\\target.txt").c_str(), nullptr));
   ASSERT_TRUE(MakeUnixLink(In("other\\target.txt"), In("inst\\soft.txt")));
-  ASSERT_TRUE(Write(In("inst\\plain.txt"), "ours"));
+  ASSERT_TRUE(WriteFile(In("inst\\plain.txt"), "ours"));
   ASSERT_EQ(RtlHoldFolder(In("inst").c_str(), false, &held_), kRtlHeld);
   for (const char* name : {"hard.txt", "soft.txt"}) {
     SCOPED_TRACE(name);
@@ -139,7 +124,7 @@ TEST_F(HeldFolderWin32, LinksInTheHeldFolderAreNeverFollowed) {
     EXPECT_EQ(RtlDeleteInFolder(held_, name, nullptr), -1);
     EXPECT_TRUE(RtlExistsInFolder(held_, name));
   }
-  EXPECT_EQ(Read(In("other\\target.txt")), "not ours");
+  EXPECT_EQ(ReadFile(In("other\\target.txt")), "not ours");
   FILE* file = RtlOpenInFolder(held_, "plain.txt", "rb");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
@@ -161,7 +146,7 @@ TEST_F(HeldFolderWin32, ALinkOnTheWayRefusesTheHold) {
 TEST_F(HeldFolderWin32, WritesAndDeletionsByPathRefuseALink) {
   ASSERT_TRUE(MakeUnixLink(In("other\\target.txt"), In("inst\\dekom.tmp")));
   // A link that leads nowhere: made while its target stands, then the target goes.
-  ASSERT_TRUE(Write(In("other\\absent.txt"), "gone"));
+  ASSERT_TRUE(WriteFile(In("other\\absent.txt"), "gone"));
   ASSERT_TRUE(MakeUnixLink(In("other\\absent.txt"), In("inst\\kodetx.tmp")));
   ASSERT_TRUE(DeleteFileA(In("other\\absent.txt").c_str()));
   for (const char* mode : {"at", "wt", "wb"}) {
@@ -170,7 +155,7 @@ TEST_F(HeldFolderWin32, WritesAndDeletionsByPathRefuseALink) {
     EXPECT_EQ(RtlOpenFile(In("inst\\kodetx.tmp").c_str(), mode), nullptr);
   }
   EXPECT_NE(RtlDeleteFile(In("inst\\dekom.tmp").c_str()), 0);
-  EXPECT_EQ(Read(In("other\\target.txt")), "not ours");
+  EXPECT_EQ(ReadFile(In("other\\target.txt")), "not ours");
   EXPECT_EQ(GetFileAttributesA(In("other\\absent.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   // A plain file there is written and deleted as before.
   FILE* file = RtlOpenFile(In("inst\\plain.tmp").c_str(), "wt");

@@ -9,26 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "file_text.h"
 #include "platform/rtl/rtl.h"
 
 namespace {
-
-// Writes text to path (binary); false when it cannot.
-bool WriteFile(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
-}
-
-std::string ReadFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "<missing>";
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
 
 // Removes a folder and everything in it, attributes notwithstanding.
 void RemoveTree(const std::string& folder) {
