@@ -93,6 +93,17 @@ std::string FolderRefusalReason() {
   return "";
 }
 
+static bool TakeFirstEntry(const char* name, void* context) {
+  *static_cast<std::string*>(context) = name;
+  return false;
+}
+
+std::string NonEmptyFolderReason() {
+  std::string first;
+  RtlForEachFolderEntry(installerState.chosenFolder, TakeFirstEntry, &first);
+  return first.empty() ? first : "The folder is not empty: it holds " + first;
+}
+
 // Equal after setting bit 5 of every single-byte character, so ASCII letters match in
 // either case; a two-byte character matches only itself. This is the dialog's own rule,
 // as the window's design has it, looser than the names' (format/ascii_text.h): it also

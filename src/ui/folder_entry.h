@@ -20,6 +20,11 @@ bool IsAcceptableFolder();
 // folder as IsAcceptableFolder leaves it.
 std::string FolderRefusalReason();
 
+// Why an existing folder that no record names cannot take a new installation: the line
+// naming its first entry ("The folder is not empty: it holds NAME"); empty when the
+// folder is missing or empty. Finish checks it again on the held folder.
+std::string NonEmptyFolderReason();
+
 // Removes the last path component of a file name when it repeats the one before it
 // (letters compared regardless of case): C:\Tools\VQ3K\vq3k gives C:\Tools\VQ3K.
 std::string DeriveFolderFromFileName(const std::string& fileName);

@@ -48,10 +48,18 @@ void FolderScreenNext() {
     Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + reason);
     return;
   }
-  if (MatchChosenFolder())
+  if (MatchChosenFolder()) {
     ShowOverwriteQuestion();
-  else
-    ShowConfirmInstall();
+    return;
+  }
+  // A folder of no record must be empty: said now, with what is in it, rather than after
+  // Finish.
+  const std::string notEmpty = NonEmptyFolderReason();
+  if (!notEmpty.empty()) {
+    Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + notEmpty);
+    return;
+  }
+  ShowConfirmInstall();
 }
 
 void FolderScreenBack() {

@@ -269,10 +269,15 @@ void FolderNotEmpty(Suite& suite) {
   WriteWhole(Join(folder, "mine.txt"), "keep me\r\n");
   InstallerRun run;
   if (!Start(suite, run, place, EnvironmentOf(place))) return;
-  if (!InstallInto(suite, run, folder, false)) return Abandon(run);
-  ExpectScreen(suite, run, kFolderNotEmpty, folder.c_str(), false);
-  ExpectButtons(suite, run, kFailedButtons);
-  Shoot(suite, run, "failed");
+  // Refused at Next, naming what the folder holds; the folder stays in the field.
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
+  if (!ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen")) return Abandon(run);
+  TypeText(run, kEdit1, folder);
+  if (!ExpectControlText(suite, run, kEdit1, folder, "the folder typed")) return Abandon(run);
+  if (!Press(suite, run, kButton3)) return Abandon(run);   // Next
+  ExpectScreen(suite, run, RejectedBecause("The folder is not empty: it holds mine.txt"), folder.c_str(), true);
+  ExpectButtons(suite, run, kFolderButtons);
+  Shoot(suite, run, "refused");
   Expect(suite, CountEntries(folder) == 1, "the folder keeps only its own file");
   CloseWith(suite, run, kButton4);
 }

@@ -243,16 +243,16 @@ void EnterHeldInHelp(Suite& suite) {
 // the user's edited file, and after the uninstall the focus is on Back.
 void SafeFocus(Suite& suite) {
   const Place place = MakePlace(suite, suite.scenario);
+  // A file where the folder would be: Next takes it, Finish fails.
   const std::string taken = Join(place.root, "taken");
-  MakeFolders(taken);
-  WriteWhole(Join(taken, "mine.txt"), "the user's");
+  WriteWhole(taken, "the user's");
   {
     InstallerRun run;
     if (!Start(suite, run, place, EnvironmentOf(place))) return;
     if (!Walk(suite, run, kToFolderField)) return Abandon(run);
     TypeText(run, kEdit1, taken);
     if (!Walk(suite, run, {{"E", kButton3, kConfirmButtons, kConfirmLabel},
-                           {"E", kButton2, kFailedButtons, kFolderNotEmpty}}))
+                           {"E", kButton2, kFailedButtons, "Installation failed (system error 4)"}}))
       return Abandon(run);
     Shoot(suite, run, "failed-focus-on-back");
     if (!Walk(suite, run, {{"E", kButton3, kFolderButtons, kFolderLabel}})) return Abandon(run);

@@ -324,13 +324,12 @@ TEST_F(KeyboardTest, InstallAndUninstallWithEnterAndTabOnly) {
 TEST_F(KeyboardTest, AFailedInstallationLeavesTheFocusOnBack) {
   StartWindow();
   const std::string folder = Folder("taken");
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/mine.txt") << "the user's";
+  std::ofstream(folder) << "a file where the folder would be";
   Click(Form1->Button3);   // Install
   Type(folder);
   Walk(*this, {{"E", "Button3", "Help|Back|Finish|Exit|-|-"},
                {"E", "Button2", "Help|Back|-|Exit|-|-"}});
-  EXPECT_EQ(LabelText(), "Installation failed (folder is not empty)");
+  EXPECT_EQ(LabelText(), "Installation failed (system error 4)");
   EXPECT_TRUE(Form1->Button2->Default());
   Keys("E");   // Back
   EXPECT_EQ(State(), FolderScreen);

@@ -171,18 +171,33 @@ TEST_F(WalkTest, InstallFromTheSuggestedScreenToTheSavedList) {
   EXPECT_EQ(EditText(), "VQ3K LITE 1.6B \"" + AsCreated(folder) + "\"");
 }
 
+// A folder that no record names must be empty: Next says so, naming what is in it, and
+// the folder stays in the field; emptied, it installs.
+TEST_F(WalkTest, ANonEmptyFolderIsRefusedAtNextNamingWhatItHolds) {
+  fs::create_directories(Folder("full"));
+  WriteFile(Folder("full/other.txt"), "x");
+  StartWindow();
+  Click(Form1->Button3);   // Install
+  Type(Folder("full"));
+  Click(Form1->Button3);   // Next
+  EXPECT_EQ(State(), FolderScreen);
+  EXPECT_EQ(LabelText(), "Folder name is not acceptable, please change it!\n"
+                         "The folder is not empty: it holds other.txt");
+  EXPECT_EQ(EditText(), Folder("full"));
+  fs::remove(Folder("full/other.txt"));
+  Click(Form1->Button3);   // Next
+  EXPECT_EQ(State(), ConfirmInstall);
+}
+
 TEST_F(WalkTest, EachFailureShowsItsTextAndBackReturnsToTheFolderScreen) {
   WriteFile(Folder("afile"), "x");
   WriteFile(Folder("plain"), "x");
-  fs::create_directories(Folder("full"));
-  WriteFile(Folder("full/other.txt"), "x");
   struct Case {
     const char* name;
     std::string folder;
     int breakBlock;          // -1 none, 1 damaged block checksum, 2 compiler without marker
     const char* label;
   } cases[] = {
-      {"not empty", Folder("full"), -1, "Installation failed (folder is not empty)"},
       {"cannot create", Folder("afile/sub/deeper"), -1, "Installation failed (folder name error)"},
       {"a file", Folder("plain"), -1, "Installation failed (system error 4)"},
       {"damaged payload", Folder("d7"), 1, "Installation failed (system error 7)"},
