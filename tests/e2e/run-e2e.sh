@@ -21,8 +21,8 @@
 # Scenarios that need Wine in a locale of their own (its ANSI code page follows the
 # locale of the Wine process) are run by the driver started again under that LANG
 # (`vq3k-e2e --languages` says which), in the same Wine session. A 48 KB tmpfs is
-# mounted on OUTPUT_FOLDER/small-disk for the full-disk scenario (tests run as root)
-# and unmounted at the end, also when the run fails. Exit status: the number of
+# mounted on OUTPUT_FOLDER/small-disk, drive S: of the prefix, for the full-disk
+# scenario (tests run as root) and unmounted at the end, also when the run fails. Exit status: the number of
 # scenarios that failed (0 when every scenario passed).
 set -uo pipefail
 
@@ -67,6 +67,7 @@ done
 SMALL_DISK=""
 cleanup() {
   [ -n "$SMALL_DISK" ] && mountpoint -q "$SMALL_DISK" && umount "$SMALL_DISK"
+  rm -f "$WINEPREFIX/dosdevices/s:"
   wine_display_stop
 }
 wine_env_init || exit 1
@@ -91,7 +92,11 @@ SMALL_DISK="$OUT/small-disk"
 mountpoint -q "$SMALL_DISK" && umount "$SMALL_DISK"
 mkdir -p "$SMALL_DISK"
 if mount -t tmpfs -o size=48k vq3k-small-disk "$SMALL_DISK"; then
-  export VQ3K_E2E_SMALL_DISK="$(wine_winpath "$SMALL_DISK")"
+  # Windows programs reach it as a drive of its own, S:. A folder where another file
+  # system is mounted is a mount point, a reparse point that the installer refuses as a
+  # level of an installation folder, as Windows shows a volume mounted in a folder.
+  ln -sfn "$SMALL_DISK" "$WINEPREFIX/dosdevices/s:"
+  export VQ3K_E2E_SMALL_DISK="S:"
 else
   echo "run-e2e: cannot mount a 48 KB tmpfs on $SMALL_DISK (root is needed): disk-full will fail" >&2
 fi
