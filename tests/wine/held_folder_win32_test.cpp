@@ -164,6 +164,15 @@ TEST_F(HeldFolderWin32, WritesAndDeletionsByPathRefuseALink) {
   EXPECT_EQ(RtlDeleteFile(In("inst\\plain.tmp").c_str()), 0);
 }
 
+// A level of 200 characters is held, created and removed like any other.
+TEST_F(HeldFolderWin32, ALongLevelIsHeldAndCreated) {
+  const std::string folder = In("p") + "\\" + std::string(200, 'v');
+  ASSERT_EQ(RtlHoldFolder(folder.c_str(), true, &held_), kRtlHeld);
+  EXPECT_EQ(held_.levelCount - held_.firstCreated, 2u);
+  EXPECT_EQ(RtlRemoveCreatedLevels(&held_), 0);
+  EXPECT_EQ(GetFileAttributesA(In("p").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // The held folder's final path: where it lies, long names and all; short names and
 // case are the text's, not the final path's.
 TEST_F(HeldFolderWin32, TheFinalPathIsTheLongName) {

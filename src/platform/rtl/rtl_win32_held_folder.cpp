@@ -118,19 +118,24 @@ int LevelFault(HANDLE handle, bool last, bool create) {
 }
 
 // Whether the held level path[0, end) is the entry of that name in its folder and no
-// link: its folder's listing shows no reparse point there, and its final path is its
-// folder's final path and one name more. Wine opens a Unix symbolic link to a folder
-// as the folder it leads to and shows no reparse point on the handle; the listing and
-// the final path show it.
-bool IsEntryOfParent(HANDLE level, wchar_t* path, int end) {
-  WIN32_FIND_DATAW entry;
+// link: its folder's listing shows no reparse point there (looked at when listed), and
+// its final path is its folder's final path and one name more. Wine opens a Unix
+// symbolic link to a folder as the folder it leads to and shows no reparse point on the
+// handle; the listing and the final path show it. A level the hold made itself is not
+// looked up in the listing: its folder, made and held by the hold as well, shares no
+// deletion with the lookup; a link put in its place would lead elsewhere, which the
+// final path shows.
+bool IsEntryOfParent(HANDLE level, wchar_t* path, int end, bool listed) {
   const wchar_t kept = path[end];
-  path[end] = L'\0';
-  HANDLE find = FindFirstFileW(path, &entry);
-  path[end] = kept;
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  if (listed) {
+    WIN32_FIND_DATAW entry;
+    path[end] = L'\0';
+    HANDLE find = FindFirstFileW(path, &entry);
+    path[end] = kept;
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  }
   wchar_t final[kWidePathChars];
   const DWORD n = GetFinalPathNameByHandleW(level, final, kWidePathChars,
                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -250,7 +255,9 @@ int RtlHoldFolder(const char* path, bool create, RtlHeldFolder* held) {
     }
     held->levels[held->levelCount++] = reinterpret_cast<intptr_t>(handle);
     int fault = LevelFault(handle, last, create);
-    if (fault == kRtlHeld && end > rootEnd && !IsEntryOfParent(handle, wide, end)) fault = kRtlHoldLink;
+    const bool madeHere = held->firstCreated < held->levelCount;
+    if (fault == kRtlHeld && end > rootEnd && !IsEntryOfParent(handle, wide, end, !madeHere))
+      fault = kRtlHoldLink;
     if (fault != kRtlHeld) return FailHold(held, fault);
   }
   if (held->firstCreated > held->levelCount) held->firstCreated = held->levelCount;
