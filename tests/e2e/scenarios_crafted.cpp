@@ -165,7 +165,10 @@ void CraftedUserFolderRecord(Suite& suite) {
     if (label == kModifiedQuestion && Press(suite, run, kButton3))   // Yes
       ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
     if (!Press(suite, run, kButton3)) return Abandon(run);   // Finish
-    ExpectScreen(suite, run, kNotRemoved, Description(victim).c_str(), false);
+    ExpectScreen(suite, run,
+                 std::string(kNotRemoved) +
+                     "\nVQ3K.EXE is missing: install again into this folder, then uninstall",
+                 Description(victim).c_str(), false);
     Shoot(suite, run, "uninstall-refused");
     ExpectIntact(suite, victim, kUserFiles, "after Uninstall");
     if (CloseWith(suite, run, kButton4))
