@@ -41,8 +41,9 @@ std::string RtlHostPath(const char* path) {
 // A write mode ("w..." or "a..." without '+') opens with O_NOFOLLOW and looks at what it
 // opened before a byte is written: a symbolic link, anything but a plain file, or a
 // file with another name besides this one (a hard link) is closed again untouched, as
-// the Windows backend refuses a reparse point. Then "w" truncates, "a" appends at every
-// write, "x" asks for a new file.
+// the Windows backend refuses a reparse point. Then "w" truncates (an empty file is left
+// alone: on ext4 a truncation makes the file's data go to disk at its close, and its
+// deletion wait for that), "a" appends at every write, "x" asks for a new file.
 static FILE* OpenHostFileForWriting(int folder, const char* hostPath, const char* mode) {
   const bool append = mode[0] == 'a';
   const bool createNew = std::strchr(mode, 'x') != nullptr;
@@ -52,7 +53,7 @@ static FILE* OpenHostFileForWriting(int folder, const char* hostPath, const char
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
-      (!append && !createNew && ftruncate(fd, 0) != 0)) {
+      (!append && !createNew && st.st_size != 0 && ftruncate(fd, 0) != 0)) {
     close(fd);
     errno = ELOOP;   // as O_NOFOLLOW answers a link: not a hold, no retry
     return nullptr;
