@@ -63,6 +63,11 @@ void TControl::SetTextProperty(const std::string& text) {
   VclBackendControlChanged(this, VclProperty::Text);
 }
 
+void TControl::SetTextProperty(const char* text) {
+  model_.text = text;
+  VclBackendControlChanged(this, VclProperty::Text);
+}
+
 TLabel::TLabel(TForm* owner, const char* name, int left, int top, int width, int height)
     : TControl(owner, name, TControlKind::Label, left, top, width, height) {
   model_.autoSize = true;
@@ -80,6 +85,12 @@ TEdit::TEdit(TForm* owner, const char* name, int left, int top, int width, int h
 }
 
 void TEdit::SetText(const std::string& text) {
+  model_.selStart = 0;
+  model_.selLength = 0;
+  SetTextProperty(text);
+}
+
+void TEdit::SetText(const char* text) {
   model_.selStart = 0;
   model_.selLength = 0;
   SetTextProperty(text);

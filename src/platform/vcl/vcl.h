@@ -161,6 +161,9 @@ class TControl : public TObject {
 
  protected:
   void SetTextProperty(const std::string& text);
+  // The same from a zero-terminated text: a literal caption is copied into the model
+  // once, without a temporary string at each call.
+  void SetTextProperty(const char* text);
   TControlModel model_;
   TForm* owner_;
 };
@@ -169,6 +172,7 @@ class TLabel : public TControl {
  public:
   TLabel(TForm* owner, const char* name, int left, int top, int width, int height);
   void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  void SetCaption(const char* caption) { SetTextProperty(caption); }
   const std::string& Caption() const { return model_.text; }
   // Lines longer than width pixels break (0: never), so that a long text stays inside
   // the window; the label keeps its left edge and grows down.
@@ -181,6 +185,7 @@ class TEdit : public TControl {
   // Sets the text as the program gives it; like the real box, the maximum length limits
   // only what the user types.
   void SetText(const std::string& text);
+  void SetText(const char* text);
   const std::string& Text();                   // the text as the user left it
   void SetReadOnly(bool readOnly);
   void SetTabStop(bool tabStop);
@@ -203,6 +208,7 @@ class TButton : public TControl {
  public:
   TButton(TForm* owner, const char* name, int left, int top, int width, int height);
   void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  void SetCaption(const char* caption) { SetTextProperty(caption); }
   const std::string& Caption() const { return model_.text; }
   TNotifyEvent OnClick;
   // The default button: Enter presses it while the focus is on a control that is not a
