@@ -17,7 +17,6 @@
 #include <cassert>
 #include <cstring>
 #include <iterator>
-#include <string>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
