@@ -15,7 +15,7 @@ static const char* const kProductFolderName = "VQ3K";
 
 bool TakeOverFolderText() {
   char* folder = installerState.chosenFolder;
-  const std::string& text = Form1->Edit1->Text();
+  const VclText& text = Form1->Edit1->Text();
   if (text.size() > kMaxFolderLength) return false;
   memcpy(folder, text.data(), text.size());
   folder[text.size()] = '\0';
@@ -40,13 +40,13 @@ static uint32_t CharacterCount(const char* text, size_t bytes) {
   return characters;
 }
 
-static std::string Formatted(const char* format, uint32_t a, uint32_t b = 0) {
+static VclText Formatted(const char* format, uint32_t a, uint32_t b = 0) {
   char line[160];
   RtlFormat(line, sizeof line, format, a, b);
   return line;
 }
 
-static std::string RuleReason(FolderFault fault, const char* folder) {
+static VclText RuleReason(FolderFault fault, const char* folder) {
   switch (fault) {
     case FolderEmpty: return "Type the folder to install into";
     case FolderTooLong:
@@ -59,16 +59,16 @@ static std::string RuleReason(FolderFault fault, const char* folder) {
     case FolderForbiddenCharacter: {
       const char c = FirstForbiddenCharacter(folder);
       if (static_cast<unsigned char>(c) < 0x20) return "A folder name cannot hold a control character";
-      return std::string("A folder name cannot hold the character ") + c;
+      return VclText("A folder name cannot hold the character ") + c;
     }
     case FolderSystem: return "This is one of the system's own folders or holds one: choose another";
   }
   return "";
 }
 
-std::string FolderRefusalReason() {
+VclText FolderRefusalReason() {
   const InstallerState& s = installerState;
-  const std::string& text = Form1->Edit1->Text();
+  const VclText& text = Form1->Edit1->Text();
   if (!TakeOverFolderText())
     return Formatted("The folder has %u characters; at most %u are allowed",
                      CharacterCount(text.data(), text.size()), kMaxFolderLength);
@@ -89,17 +89,17 @@ std::string FolderRefusalReason() {
   }
   // "X:\": the drive must be there (a folder on it is made at Finish).
   const char drive[] = {s.chosenFolder[0], ':', '\\', '\0'};
-  if (!RtlPathExists(drive)) return std::string("Drive ") + drive[0] + ": does not exist";
+  if (!RtlPathExists(drive)) return VclText("Drive ") + drive[0] + ": does not exist";
   return "";
 }
 
 static bool TakeFirstEntry(const char* name, void* context) {
-  *static_cast<std::string*>(context) = name;
+  *static_cast<VclText*>(context) = name;
   return false;
 }
 
-std::string NonEmptyFolderReason() {
-  std::string first;
+VclText NonEmptyFolderReason() {
+  VclText first;
   RtlForEachFolderEntry(installerState.chosenFolder, TakeFirstEntry, &first);
   return first.empty() ? first : "The folder is not empty: it holds " + first;
 }
@@ -121,7 +121,7 @@ static bool SameComponent(const char* a, const char* b, size_t length) {
   return true;
 }
 
-std::string DeriveFolderFromFileName(const std::string& fileName) {
+VclText DeriveFolderFromFileName(const VclText& fileName) {
   const char* p = fileName.c_str();
   const size_t n = fileName.size();
   // One pass over the characters: the last separator (s), and where the component
@@ -144,7 +144,7 @@ std::string DeriveFolderFromFileName(const std::string& fileName) {
   const size_t beforeLength = s - before;
   if (beforeLength != 0 && beforeLength == lastLength &&
       SameComponent(p + before, p + lastStart, lastLength))
-    return fileName.substr(0, s);
+    return VclText(p, s);
   return fileName;
 }
 

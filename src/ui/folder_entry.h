@@ -2,7 +2,7 @@
 // syntactic check of a folder text, and browsing with the file-open dialog, whose
 // accepted file name is turned back into a folder.
 #pragma once
-#include <string>
+#include "platform/vcl/vcl_text.h"
 
 // Copies Edit1's text into chosenFolder when it fits its 249 characters; a longer text
 // is never cut: chosenFolder stays as it was and the result is false.
@@ -18,16 +18,16 @@ bool IsAcceptableFolder();
 // the folder rule, Windows' limits for the payload's longest name, the drive): the line
 // shown under the refusal; empty when the folder is accepted. chosenFolder is then the
 // folder as IsAcceptableFolder leaves it.
-std::string FolderRefusalReason();
+VclText FolderRefusalReason();
 
 // Why an existing folder that no record names cannot take a new installation: the line
 // naming its first entry ("The folder is not empty: it holds NAME"); empty when the
 // folder is missing or empty. Finish checks it again on the held folder.
-std::string NonEmptyFolderReason();
+VclText NonEmptyFolderReason();
 
 // Removes the last path component of a file name when it repeats the one before it
 // (letters compared regardless of case): C:\Tools\VQ3K\vq3k gives C:\Tools\VQ3K.
-std::string DeriveFolderFromFileName(const std::string& fileName);
+VclText DeriveFolderFromFileName(const VclText& fileName);
 
 // Browse (Button5 on the folder screen): the dialog starts in Edit1's folder with the
 // file name "VQ3K"; an accepted name puts its folder into Edit1 (TakeDialogFileName,

@@ -3,10 +3,10 @@
 #include "ui/screens.h"
 
 #include <cassert>
-#include <string>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/record_line.h"
+#include "platform/vcl/vcl_text.h"
 #include "state/installer_state.h"
 #include "ui/basis.h"
 #include "ui/texts.h"
@@ -159,9 +159,9 @@ static bool CurrentRecordRemovalFailed() {
 
 // The failed removal of the current record, with its reason when this run's last
 // removal attempt was of that record and gave one.
-static std::string RemovalFailedText() {
+static VclText RemovalFailedText() {
   const InstallerState& s = installerState;
-  std::string text = "Error, some file(s)/folder was not removed";
+  VclText text = "Error, some file(s)/folder was not removed";
   const char* reason = RemovalRefusalText(s.removalRefusal);
   if (reason && s.loadedRecord == static_cast<int32_t>(s.currentRecord)) text = text + "\n" + reason;
   return text;

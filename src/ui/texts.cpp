@@ -28,7 +28,7 @@ constexpr size_t kNumberLineBytes = 160;
 // Whether RtlFormat's answer says the whole line fit its buffer.
 constexpr bool LineFit(int length) { return length >= 0 && length < int{kNumberLineBytes}; }
 
-std::string InspectedCountsText(uint32_t modified, uint32_t missing) {
+VclText InspectedCountsText(uint32_t modified, uint32_t missing) {
   char line[kNumberLineBytes];
   [[maybe_unused]] const int length =
       RtlFormat(line, sizeof line,
@@ -38,12 +38,12 @@ std::string InspectedCountsText(uint32_t modified, uint32_t missing) {
   return line;
 }
 
-std::string DetailText(const FileEntry& entry) {
-  return std::string("File '") + (entry.name ? entry.name : "") + "' is " +
+VclText DetailText(const FileEntry& entry) {
+  return VclText("File '") + (entry.name ? entry.name : "") + "' is " +
          (entry.status == Modified ? "modified" : "missing");
 }
 
-std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
+VclText CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
                            int32_t elapsedTime, const char* folder) {
   char line[kNumberLineBytes];
   [[maybe_unused]] const int length =
@@ -51,11 +51,11 @@ std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_
                 "Installation is completed ** %u files, total %u kB (from %u kB in %d ms).",
                 filesWritten, bytesWritten / 1024, payloadKB, elapsedTime * 10);
   assert(LineFit(length));
-  return std::string(line) + "\nFiles README.TXT and INSTALL.TXT are found in folder\n\"" +
+  return VclText(line) + "\nFiles README.TXT and INSTALL.TXT are found in folder\n\"" +
          folder + "\"";
 }
 
-std::string FailureText(int32_t result) {
+VclText FailureText(int32_t result) {
   switch (result) {
     case FolderNotEmpty: return "Installation failed (folder is not empty)";
     case FolderNameError: return "Installation failed (folder name error)";
@@ -87,7 +87,7 @@ const char* RemovalRefusalText(int32_t refusal) {
 
 // ---- the installation list's failures ----
 
-std::string ListFaultText(int32_t listFault) {
+VclText ListFaultText(int32_t listFault) {
   switch (listFault) {
     case kListLockHeld: {
       char line[kNumberLineBytes];

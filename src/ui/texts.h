@@ -3,7 +3,8 @@
 // completion and failure texts.
 #pragma once
 #include <cstdint>
-#include <string>
+
+#include "platform/vcl/vcl_text.h"
 
 #include "state/installer_state.h"
 
@@ -19,17 +20,17 @@ extern const char* const kOwnProgramsFolderOffered;
 extern const char* const kDamagedDataMessage;
 
 // "Installation inspected, M file(s) found modified and N missing"
-std::string InspectedCountsText(uint32_t modified, uint32_t missing);
+VclText InspectedCountsText(uint32_t modified, uint32_t missing);
 
 // "File 'NAME' is modified" or "... is missing"
-std::string DetailText(const FileEntry& entry);
+VclText DetailText(const FileEntry& entry);
 
 // The three lines shown after a successful installation.
-std::string CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
+VclText CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
                            int32_t elapsedTime, const char* folder);
 
 // The text for an InstallResult other than 0.
-std::string FailureText(int32_t result);
+VclText FailureText(int32_t result);
 
 // The second line under a failed removal: why, and what the user can do; nullptr when
 // there is no reason to give (RemovalRefusal of inspect_uninstall.h).
@@ -38,4 +39,4 @@ const char* RemovalRefusalText(int32_t refusal);
 // The second line under "Installation failed (system error 8)": why the list could not
 // take the installation's record (a listFault of installlist/list_file.h) and what the
 // user can do; empty for a failure of the disk, which gives no reason of its own.
-std::string ListFaultText(int32_t listFault);
+VclText ListFaultText(int32_t listFault);

@@ -9,6 +9,7 @@
 #include "installlist/records.h"
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
+#include "platform/vcl/vcl_text.h"
 #include "state/installer_state.h"
 #include "state/path_rules.h"
 #include "ui/basis.h"
@@ -20,9 +21,9 @@
 // After a creation refused to the user: a folder in Program Files (the suggestion of a
 // run that is not elevated) makes way for the user's own programs folder, which Back
 // then shows; any other folder only says what happened.
-static std::string AccessDeniedText(bool underProgramFiles) {
+static VclText AccessDeniedText(bool underProgramFiles) {
   InstallerState& s = installerState;
-  std::string text = FailureText(FolderAccessDenied);
+  VclText text = FailureText(FolderAccessDenied);
   if (!underProgramFiles) return text;
   const std::string own = PerUserProgramsFolder();
   if (own.empty() || !FolderFitsWindowsLimits(own.c_str(), s.payloadLongestName)) return text;
@@ -32,9 +33,9 @@ static std::string AccessDeniedText(bool underProgramFiles) {
 
 // After RecordNotSaved: the system's text, and under it why the list could not take the
 // record and what to do, when the list says why.
-static std::string RecordNotSavedText() {
-  const std::string text = FailureText(RecordNotSaved);
-  const std::string reason = ListFaultText(installerState.listFault);
+static VclText RecordNotSavedText() {
+  const VclText text = FailureText(RecordNotSaved);
+  const VclText reason = ListFaultText(installerState.listFault);
   return reason.empty() ? text : text + "\n" + reason;
 }
 
@@ -43,9 +44,9 @@ void FolderScreenNext() {
   s.removalRecord = -1;
   // A text longer than the folder buffer holds is refused rather than cut short. The
   // refusal says why on a second line; the text stays for the user to change.
-  const std::string reason = FolderRefusalReason();
+  const VclText reason = FolderRefusalReason();
   if (!reason.empty()) {
-    Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + reason);
+    Form1->Label1->SetCaption(VclText(kFolderNotAcceptable) + "\n" + reason);
     return;
   }
   if (MatchChosenFolder()) {
@@ -54,9 +55,9 @@ void FolderScreenNext() {
   }
   // A folder of no record must be empty: said now, with what is in it, rather than after
   // Finish.
-  const std::string notEmpty = NonEmptyFolderReason();
+  const VclText notEmpty = NonEmptyFolderReason();
   if (!notEmpty.empty()) {
-    Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + notEmpty);
+    Form1->Label1->SetCaption(VclText(kFolderNotAcceptable) + "\n" + notEmpty);
     return;
   }
   ShowConfirmInstall();

@@ -14,7 +14,6 @@
 #include <objbase.h>
 #include <wincodec.h>
 
-#include <utility>
 
 namespace {
 
@@ -59,14 +58,20 @@ bool DecodeWithWic(const uint8_t* data, size_t size, TPictureModel* picture) {
     return false;
 
   const UINT stride = width * 3;
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+  VclBytes pixels;
+  pixels.assign(static_cast<size_t>(stride) * height, 0);
   if (FAILED(wic.converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()),
                                        pixels.data())))
     return false;
-  for (size_t i = 0; i < pixels.size(); i += 3) std::swap(pixels[i], pixels[i + 2]);
+  uint8_t* bgr = pixels.data();
+  for (size_t i = 0; i < pixels.size(); i += 3) {
+    const uint8_t blue = bgr[i];
+    bgr[i] = bgr[i + 2];
+    bgr[i + 2] = blue;
+  }
   picture->width = static_cast<int>(width);
   picture->height = static_cast<int>(height);
-  picture->rgb = std::move(pixels);
+  picture->rgb = static_cast<VclBytes&&>(pixels);
   return true;
 }
 

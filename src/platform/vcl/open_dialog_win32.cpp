@@ -6,6 +6,8 @@
 
 #include <commdlg.h>
 
+#include <cstring>
+
 #include "platform/vcl/vcl_backend.h"
 
 namespace {
@@ -37,7 +39,7 @@ DWORD FlagsOf(TOpenOptions options) {
 bool VclBackendExecuteOpenDialog(TOpenDialog* dialog) {
   const TOpenDialogModel& m = dialog->Model();
   char fileName[kFileNameCapacity] = {};
-  m.fileName.copy(fileName, kFileNameCapacity - 1);
+  strncpy(fileName, m.fileName.c_str(), kFileNameCapacity - 1);
 
   OPENFILENAMEA request{};
   request.lStructSize = sizeof(request);

@@ -6,9 +6,53 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/rtl/rtl.h"
 #include "platform/vcl/vcl_backend.h"
+
+// ---- the toolkit's text ----
+
+VclText::~VclText() { std::free(text_); }
+
+VclText& VclText::operator=(VclText&& other) noexcept {
+  if (this != &other) {
+    std::free(text_);
+    text_ = other.text_;
+    length_ = other.length_;
+    other.text_ = nullptr;
+    other.length_ = 0;
+  }
+  return *this;
+}
+
+// Both build the new text in a fresh block before the old one goes, so that text may
+// lie inside this one.
+void VclText::Assign(const char* text, size_t length) {
+  char* bytes = nullptr;
+  if (length > 0) {
+    bytes = static_cast<char*>(std::malloc(length + 1));
+    if (!bytes) VclFatalError("Out of memory");
+    std::memcpy(bytes, text, length);
+    bytes[length] = '\0';
+  }
+  std::free(text_);
+  text_ = bytes;
+  length_ = length;
+}
+
+VclText& VclText::Append(const char* text, size_t length) {
+  if (length == 0) return *this;
+  char* bytes = static_cast<char*>(std::malloc(length_ + length + 1));
+  if (!bytes) VclFatalError("Out of memory");
+  std::memcpy(bytes, c_str(), length_);
+  std::memcpy(bytes + length_, text, length);
+  bytes[length_ + length] = '\0';
+  std::free(text_);
+  text_ = bytes;
+  length_ += length;
+  return *this;
+}
 
 // ---- controls ----
 
@@ -21,7 +65,7 @@ TControl::TControl(TForm* owner, const char* name, TControlKind kind, int left, 
   model_.top = top;
   model_.width = width;
   model_.height = height;
-  if (owner_) owner_->controls_.push_back(this);
+  if (owner_) owner_->controls_.Add(this);
 }
 
 void TControl::SetVisible(bool visible) {
@@ -58,7 +102,7 @@ void TControl::BackendSetSize(int width, int height) {
   model_.height = height;
 }
 
-void TControl::SetTextProperty(const std::string& text) {
+void TControl::SetTextProperty(const VclText& text) {
   model_.text = text;
   VclBackendControlChanged(this, VclProperty::Text);
 }
@@ -84,7 +128,7 @@ TEdit::TEdit(TForm* owner, const char* name, int left, int top, int width, int h
   model_.tabStop = true;
 }
 
-void TEdit::SetText(const std::string& text) {
+void TEdit::SetText(const VclText& text) {
   model_.selStart = 0;
   model_.selLength = 0;
   SetTextProperty(text);
@@ -107,7 +151,7 @@ void TEdit::BackendSetSelection(int start, int length) {
   model_.selLength = length;
 }
 
-const std::string& TEdit::Text() {
+const VclText& TEdit::Text() {
   VclBackendReadEditText(this);
   return model_.text;
 }
@@ -128,12 +172,12 @@ void TEdit::SetMaxLength(int maxLength) {
   VclBackendControlChanged(this, VclProperty::MaxLength);
 }
 
-void TEdit::BackendSetText(const std::string& text) {
+void TEdit::BackendSetText(const VclText& text) {
   BackendStoreText(text);
   DoChange();
 }
 
-void TEdit::BackendStoreText(const std::string& text) { model_.text = text; }
+void TEdit::BackendStoreText(const VclText& text) { model_.text = text; }
 
 void TEdit::DoChange() {
   if (OnChange) OnChange(this);
@@ -169,7 +213,7 @@ void TImage::SetPicture(const TJPEGImage& jpeg) {
 
 TOpenDialog::TOpenDialog(TForm* owner, const char* name) : owner_(owner) {
   model_.name = name;
-  if (owner_) owner_->components_.push_back(this);
+  if (owner_) owner_->components_.Add(this);
 }
 
 bool TOpenDialog::Execute() {
@@ -178,7 +222,7 @@ bool TOpenDialog::Execute() {
   return accepted;
 }
 
-bool TOpenDialog::DoCanClose(const std::string& fileName) {
+bool TOpenDialog::DoCanClose(const VclText& fileName) {
   model_.fileName = fileName;
   bool canClose = true;
   if (OnCanClose) OnCanClose(this, canClose);
@@ -186,7 +230,7 @@ bool TOpenDialog::DoCanClose(const std::string& fileName) {
 }
 
 TTimer::TTimer(TForm* owner) {
-  if (owner) owner->components_.push_back(this);
+  if (owner) owner->components_.Add(this);
 }
 
 // ---- form ----
@@ -204,9 +248,9 @@ TForm::~TForm() {
   for (TObject* component : components_) delete component;
 }
 
-TControl* TForm::FindControl(const std::string& name) const {
+TControl* TForm::FindControl(const char* name) const {
   for (TControl* control : controls_)
-    if (control->Name() == name) return control;
+    if (std::strcmp(control->Name(), name) == 0) return control;
   return nullptr;
 }
 
@@ -220,7 +264,7 @@ void TForm::SetTop(int top) {
   VclBackendFormChanged(this, VclFormProperty::Position);
 }
 
-void TForm::SetCaption(const std::string& caption) {
+void TForm::SetCaption(const VclText& caption) {
   model_.caption = caption;
   VclBackendFormChanged(this, VclFormProperty::Caption);
 }
@@ -367,7 +411,7 @@ TScreen* Screen = &screenObject;
 void TApplication::Initialize() { VclBackendInitialize(); }
 
 void TApplication::AddForm(TForm* form) {
-  forms_.push_back(form);
+  forms_.Add(form);
   if (!mainForm_) mainForm_ = form;
   if (!VclBackendCreateForm(form)) VclFatalError("The window could not be created");
   form->DoCreate();
@@ -394,6 +438,6 @@ void VclFatalError(const char* message) {
 
 void TApplication::DestroyForms() {
   for (TForm* form : forms_) delete form;
-  forms_.clear();
+  forms_.Clear();
   mainForm_ = nullptr;
 }

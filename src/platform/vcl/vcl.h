@@ -17,8 +17,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/vcl/vcl_text.h"
 
 // Colours: an RGB value 0x00BBGGRR, or a system colour (kSystemColorFlag | the index of
 // the Win32 system colour, as GetSysColor takes it).
@@ -35,11 +37,11 @@ constexpr TColor clBtnFace = kSystemColorFlag | 15;      // COLOR_BTNFACE
 // ends the program through VclFatalError.
 class Exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
-  const std::string& Message() const { return message_; }
+  explicit Exception(const VclText& message) : message_(message) {}
+  const VclText& Message() const { return message_; }
 
  private:
-  std::string message_;
+  VclText message_;
 };
 
 // The toolkit's fatal error: shows the message the way ShowException does (a message
@@ -52,6 +54,92 @@ class Exception {
 class TObject {
  public:
   virtual ~TObject() = default;
+};
+
+// The toolkit's fixed capacities: a form's controls, its dialogs and timers, the forms
+// of the application (the tests create and destroy theirs between cases).
+constexpr size_t kMaxFormControls = 32;
+constexpr size_t kMaxFormComponents = 4;
+constexpr size_t kMaxForms = 4;
+
+// Up to Capacity items in the order they were added; one more is a fault of the
+// program, which ends it through VclFatalError.
+template <class T, size_t Capacity>
+class VclList {
+ public:
+  void Add(T item) {
+    if (count_ == Capacity) VclFatalError("Too many toolkit objects");
+    items_[count_++] = item;
+  }
+  void Clear() { count_ = 0; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  T operator[](size_t i) const { return items_[i]; }
+  T& operator[](size_t i) { return items_[i]; }
+  const T* begin() const { return items_; }
+  const T* end() const { return items_ + count_; }
+
+ private:
+  T items_[Capacity] = {};
+  size_t count_ = 0;
+};
+
+// Bytes on the heap that their owner copies on assignment and frees when it goes (a
+// picture's pixels). A failed allocation ends the program through VclFatalError.
+class VclBytes {
+ public:
+  VclBytes() = default;
+  VclBytes(const VclBytes& other) { assign(other.bytes_, other.bytes_ + other.size_); }
+  VclBytes& operator=(const VclBytes& other) {
+    if (this != &other) assign(other.bytes_, other.bytes_ + other.size_);
+    return *this;
+  }
+  VclBytes(VclBytes&& other) noexcept : bytes_(other.bytes_), size_(other.size_) {
+    other.bytes_ = nullptr;
+    other.size_ = 0;
+  }
+  VclBytes& operator=(VclBytes&& other) noexcept {
+    VclBytes gone(static_cast<VclBytes&&>(*this));
+    bytes_ = other.bytes_;
+    size_ = other.size_;
+    other.bytes_ = nullptr;
+    other.size_ = 0;
+    return *this;
+  }
+  ~VclBytes() { std::free(bytes_); }
+  // Replaces the bytes with those of [from, to) (none when from is null).
+  void assign(const uint8_t* from, const uint8_t* to) {
+    const size_t size = from ? static_cast<size_t>(to - from) : 0;
+    uint8_t* bytes = Allocate(size);
+    if (size > 0) std::memcpy(bytes, from, size);
+    Take(bytes, size);
+  }
+  // Replaces the bytes with size bytes of the value fill.
+  void assign(size_t size, uint8_t fill) {
+    uint8_t* bytes = Allocate(size);
+    if (size > 0) std::memset(bytes, fill, size);
+    Take(bytes, size);
+  }
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint8_t operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  static uint8_t* Allocate(size_t size) {
+    if (size == 0) return nullptr;
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(size));
+    if (!bytes) VclFatalError("Out of memory");
+    return bytes;
+  }
+  void Take(uint8_t* bytes, size_t size) {
+    std::free(bytes_);
+    bytes_ = bytes;
+    size_ = size;
+  }
+  uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
 };
 
 // An event: the object a handler belongs to and one of its methods, the toolkit's
@@ -82,7 +170,7 @@ using TCloseEvent = TEvent<TObject* /* sender */, TCloseAction& /* action */>;
 // A font: face name, character height in pixels (the backend asks for that character
 // height, not the cell height), bold or regular, colour.
 struct TFontModel {
-  std::string face;
+  const char* face = "";        // empty: the system's default font
   int pixelHeight = 0;
   bool bold = false;
   TColor color = clWindowText;
@@ -103,18 +191,18 @@ enum class TKey { Tab, Enter, Escape };
 struct TPictureModel {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;
+  VclBytes rgb;
 };
 
 // Every property of one control. Positions are within the form's client area.
 struct TControlModel {
-  std::string name;            // "Button1"
+  const char* name = "";       // "Button1"
   TControlKind kind = TControlKind::Label;
   int left = 0, top = 0, width = 0, height = 0;
   TFontModel font;
   int tabOrder = -1;           // -1: the control is not in the tab order at all
   bool tabStop = false;
-  std::string text;            // caption (label, button) or text (edit)
+  VclText text;                // caption (label, button) or text (edit)
   bool visible = true;
   bool enabled = true;
   bool readOnly = false;       // edit only
@@ -139,7 +227,7 @@ class TControl : public TObject {
            int height);
   const TControlModel& Model() const { return model_; }
   TForm* Owner() const { return owner_; }
-  const std::string& Name() const { return model_.name; }
+  const char* Name() const { return model_.name; }
 
   void SetVisible(bool visible);
   void SetEnabled(bool enabled);
@@ -160,7 +248,7 @@ class TControl : public TObject {
   void* backendData = nullptr;   // the backend's handle of the real control
 
  protected:
-  void SetTextProperty(const std::string& text);
+  void SetTextProperty(const VclText& text);
   // The same from a zero-terminated text: a literal caption is copied into the model
   // once, without a temporary string at each call.
   void SetTextProperty(const char* text);
@@ -171,9 +259,9 @@ class TControl : public TObject {
 class TLabel : public TControl {
  public:
   TLabel(TForm* owner, const char* name, int left, int top, int width, int height);
-  void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  void SetCaption(const VclText& caption) { SetTextProperty(caption); }
   void SetCaption(const char* caption) { SetTextProperty(caption); }
-  const std::string& Caption() const { return model_.text; }
+  const VclText& Caption() const { return model_.text; }
   // Lines longer than width pixels break (0: never), so that a long text stays inside
   // the window; the label keeps its left edge and grows down.
   void SetWrapWidth(int width);
@@ -184,9 +272,9 @@ class TEdit : public TControl {
   TEdit(TForm* owner, const char* name, int left, int top, int width, int height);
   // Sets the text as the program gives it; like the real box, the maximum length limits
   // only what the user types.
-  void SetText(const std::string& text);
+  void SetText(const VclText& text);
   void SetText(const char* text);
-  const std::string& Text();                   // the text as the user left it
+  const VclText& Text();                   // the text as the user left it
   void SetReadOnly(bool readOnly);
   void SetTabStop(bool tabStop);
   void SetMaxLength(int maxLength);
@@ -196,9 +284,9 @@ class TEdit : public TControl {
   TNotifyEvent OnChange;
 
   // For backends: the user changed the text; model only, then the change event.
-  void BackendSetText(const std::string& text);
+  void BackendSetText(const VclText& text);
   // For backends: the real box's text, model only, no event.
-  void BackendStoreText(const std::string& text);
+  void BackendStoreText(const VclText& text);
   // For backends: the selection the user left (model only).
   void BackendSetSelection(int start, int length);
   void DoChange();
@@ -207,9 +295,9 @@ class TEdit : public TControl {
 class TButton : public TControl {
  public:
   TButton(TForm* owner, const char* name, int left, int top, int width, int height);
-  void SetCaption(const std::string& caption) { SetTextProperty(caption); }
+  void SetCaption(const VclText& caption) { SetTextProperty(caption); }
   void SetCaption(const char* caption) { SetTextProperty(caption); }
-  const std::string& Caption() const { return model_.text; }
+  const VclText& Caption() const { return model_.text; }
   TNotifyEvent OnClick;
   // The default button: Enter presses it while the focus is on a control that is not a
   // button; it is drawn as the default button then.
@@ -255,10 +343,10 @@ enum TOpenOption : uint32_t {
 using TOpenOptions = uint32_t;
 
 struct TOpenDialogModel {
-  std::string name;
-  std::string title;
-  std::string initialDir;
-  std::string fileName;
+  const char* name = "";
+  VclText title;
+  VclText initialDir;
+  VclText fileName;
   TOpenOptions options = 0;
 };
 
@@ -266,11 +354,11 @@ class TOpenDialog : public TObject {
  public:
   TOpenDialog(TForm* owner, const char* name);
   const TOpenDialogModel& Model() const { return model_; }
-  void SetTitle(const std::string& title) { model_.title = title; }
-  void SetInitialDir(const std::string& dir) { model_.initialDir = dir; }
-  void SetFileName(const std::string& fileName) { model_.fileName = fileName; }
+  void SetTitle(const VclText& title) { model_.title = title; }
+  void SetInitialDir(const VclText& dir) { model_.initialDir = dir; }
+  void SetFileName(const VclText& fileName) { model_.fileName = fileName; }
   void SetOptions(TOpenOptions options) { model_.options = options; }
-  const std::string& FileName() const { return model_.fileName; }
+  const VclText& FileName() const { return model_.fileName; }
 
   // Shows the dialog modally; true when the user accepted a file name. OnCanClose runs
   // while the dialog is closing on an accepted name, OnClose after it closed.
@@ -280,7 +368,7 @@ class TOpenDialog : public TObject {
 
   // For backends: the user accepted fileName; the answer says whether the dialog may
   // close (OnCanClose had its say).
-  bool DoCanClose(const std::string& fileName);
+  bool DoCanClose(const VclText& fileName);
 
   void* backendData = nullptr;
 
@@ -302,8 +390,8 @@ class TTimer : public TObject {
 };
 
 struct TFormModel {
-  std::string name;
-  std::string caption;
+  const char* name = "";
+  VclText caption;
   int left = 0, top = 0, width = 0, height = 0;   // outer size, frame included
   TColor color = clBtnFace;
   TFontModel font;
@@ -316,15 +404,15 @@ class TForm : public TObject {
   TForm(const char* name, int left, int top, int width, int height);
   ~TForm() override;
   const TFormModel& Model() const { return model_; }
-  const std::vector<TControl*>& Controls() const { return controls_; }
-  TControl* FindControl(const std::string& name) const;
+  const VclList<TControl*, kMaxFormControls>& Controls() const { return controls_; }
+  TControl* FindControl(const char* name) const;
 
   void SetLeft(int left);
   void SetTop(int top);
   int Width() const { return model_.width; }
   int Height() const { return model_.height; }
-  void SetCaption(const std::string& caption);
-  const std::string& Caption() const { return model_.caption; }
+  void SetCaption(const VclText& caption);
+  const VclText& Caption() const { return model_.caption; }
   void SetColor(TColor color);
   TColor Color() const { return model_.color; }
   void SetFont(const TFontModel& font) { model_.font = font; }
@@ -376,8 +464,8 @@ class TForm : public TObject {
   friend class TOpenDialog;
   friend class TTimer;
   TFormModel model_;
-  std::vector<TControl*> controls_;       // owned, in creation order
-  std::vector<TObject*> components_;      // dialogs and timers, owned
+  VclList<TControl*, kMaxFormControls> controls_;       // owned, in creation order
+  VclList<TObject*, kMaxFormComponents> components_;    // dialogs and timers, owned
   bool closed_ = false;
   TControl* activeControl_ = nullptr;
   int eventDepth_ = 0;
@@ -422,7 +510,7 @@ class TApplication : public TObject {
  private:
   void AddForm(TForm* form);
   TForm* mainForm_ = nullptr;
-  std::vector<TForm*> forms_;
+  VclList<TForm*, kMaxForms> forms_;
 };
 
 extern TApplication* Application;

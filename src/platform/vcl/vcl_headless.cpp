@@ -59,7 +59,7 @@ bool VclBackendExecuteOpenDialog(TOpenDialog* dialog) {
     DialogAnswer answer = world.dialogAnswers.front();
     world.dialogAnswers.pop_front();
     if (!answer.accept) return false;
-    if (dialog->DoCanClose(answer.fileName)) return true;
+    if (dialog->DoCanClose(VclText(answer.fileName.data(), answer.fileName.size()))) return true;
     // The handler kept the dialog open: the next answer is the user's next try.
   }
   return false;
@@ -99,21 +99,21 @@ bool HeadlessType(TEdit* edit, const std::string& text) {
   const TControlModel& m = edit->Model();
   if (!m.visible || m.readOnly || !m.enabled) return false;
   const bool cut = m.maxLength > 0 && text.size() > static_cast<size_t>(m.maxLength);
-  edit->BackendSetText(cut ? text.substr(0, m.maxLength) : text);
+  edit->BackendSetText(VclText(text.data(), cut ? static_cast<size_t>(m.maxLength) : text.size()));
   return true;
 }
 
 bool HeadlessTypeKeys(TEdit* edit, const std::string& keys) {
   const TControlModel& m = edit->Model();
   if (!m.visible || m.readOnly || !m.enabled) return false;
-  std::string text = m.text;
+  std::string text(m.text.c_str(), m.text.size());
   const size_t start = std::min(static_cast<size_t>(m.selStart), text.size());
   const size_t length = std::min(static_cast<size_t>(m.selLength), text.size() - start);
   text.replace(start, length, keys);
   if (m.maxLength > 0 && text.size() > static_cast<size_t>(m.maxLength)) text.resize(m.maxLength);
   const size_t caret = std::min(start + keys.size(), text.size());
   edit->BackendSetSelection(static_cast<int>(caret), 0);
-  edit->BackendSetText(text);
+  edit->BackendSetText(VclText(text.data(), text.size()));
   return true;
 }
 

@@ -10,7 +10,7 @@
 
 #include <commctrl.h>
 
-#include <string>
+#include <cstdlib>
 
 #include "platform/vcl/vcl_backend.h"
 
@@ -61,16 +61,19 @@ HBRUSH BrushOf(TColor color) {
 
 TControl* ControlOfWindow(TForm* form, HWND window) {
   const int index = GetDlgCtrlID(window) - kFirstControlId;
-  const std::vector<TControl*>& controls = form->Controls();
+  const auto& controls = form->Controls();
   if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
   return ControlWindow(controls[index]) == window ? controls[index] : nullptr;
 }
 
-std::string WindowText(HWND window) {
+VclText WindowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(window, &text[0], length + 1);
-  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  if (length <= 0) return VclText();
+  char* bytes = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  if (!bytes) VclFatalError("Out of memory");
+  const int got = GetWindowTextA(window, bytes, length + 1);
+  VclText text(bytes, static_cast<size_t>(got > 0 ? got : 0));
+  free(bytes);
   return text;
 }
 
@@ -79,12 +82,12 @@ std::string WindowText(HWND window) {
 void ApplyFont(TControl* control) {
   Win32Control* data = ControlData(control);
   const TFontModel& font = control->Model().font;
-  if (font.face.empty() || !data->window) return;
+  if (!font.face || !*font.face || !data->window) return;
   // A negative height asks for the character height, not the cell height. Where the
   // face is missing, the font mapper picks the system's substitute.
   HFONT made = CreateFontA(-font.pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, font.face.c_str());
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, font.face);
   if (!made) return;
   SendMessageA(data->window, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
   if (data->font) DeleteObject(data->font);
@@ -102,7 +105,7 @@ DWORD LabelStyle(const TControlModel& m) {
 void FitLabelToText(TControl* control) {
   Win32Control* data = ControlData(control);
   if (!control->Model().autoSize || !data->window) return;
-  const std::string& text = control->Model().text;
+  const VclText& text = control->Model().text;
   const int wrapWidth = control->Model().wrapWidth;
   HDC dc = GetDC(data->window);
   HGDIOBJ oldFont = SelectObject(dc, data->font ? static_cast<HGDIOBJ>(data->font)
@@ -214,7 +217,7 @@ int TabKey(const TControl* control) {
 }
 
 void ArrangeTabOrder(TForm* form) {
-  std::vector<TControl*> order(form->Controls());
+  VclList<TControl*, kMaxFormControls> order = form->Controls();
   for (size_t i = 1; i < order.size(); ++i) {
     TControl* moving = order[i];
     size_t j = i;
@@ -469,7 +472,7 @@ bool VclBackendCreateForm(TForm* form) {
     delete data;
     return false;
   }
-  const std::vector<TControl*>& controls = form->Controls();
+  const auto& controls = form->Controls();
   for (size_t i = 0; i < controls.size(); ++i) CreateControl(form, controls[i], static_cast<int>(i));
   ArrangeTabOrder(form);
   DrawDefaultButton(form);

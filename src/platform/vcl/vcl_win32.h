@@ -8,8 +8,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <vector>
-
 // Behind TForm::backendData.
 struct Win32Form {
   HWND window = nullptr;
@@ -20,7 +18,7 @@ struct Win32Control {
   HWND window = nullptr;         // the real control (none for an image, which the form paints)
   HFONT font = nullptr;
   BITMAPINFO pictureInfo{};      // image only: the picture as a top-down 24-bit DIB
-  std::vector<BYTE> pictureBits;
+  VclBytes pictureBits;
 };
 
 // The real window of a form; null before it is made and after it is destroyed.

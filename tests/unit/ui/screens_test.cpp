@@ -181,7 +181,7 @@ TEST(WizardTextsTest, CompletionTextCarriesItsFourNumbersAndTheFolder) {
             "Installation is completed ** 1000 files, total 1171 kB (from 478 kB in 2340 ms).\n"
             "Files README.TXT and INSTALL.TXT are found in folder\n"
             "\"C:\\Program Files\\qolm\\VQ3K\"");
-  EXPECT_EQ(CompletionText(0, 1023, 478, 0, "x").substr(0, 70),
+  EXPECT_EQ(std::string(CompletionText(0, 1023, 478, 0, "x").c_str()).substr(0, 70),
             "Installation is completed ** 0 files, total 0 kB (from 478 kB in 0 ms)");
 }
 

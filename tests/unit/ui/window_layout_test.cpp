@@ -43,7 +43,7 @@ TEST_F(WindowLayoutTest, ControlsStandAtTheirDesignPlaces) {
     EXPECT_EQ(m.top, e.top);
     EXPECT_EQ(m.width, e.width);
     EXPECT_EQ(m.height, e.height);
-    EXPECT_EQ(m.font.face, e.face);
+    EXPECT_STREQ(m.font.face, e.face);
     EXPECT_EQ(m.font.pixelHeight, e.pixels);
     EXPECT_EQ(m.font.bold, e.bold);
     EXPECT_EQ(m.font.color, e.fontColor);
@@ -56,7 +56,7 @@ TEST_F(WindowLayoutTest, ControlsStandAtTheirDesignPlaces) {
   EXPECT_EQ(Form1->Width(), 741);
   EXPECT_EQ(Form1->Height(), 434);
   EXPECT_EQ(Form1->Color(), clBtnFace);
-  EXPECT_EQ(Form1->Model().font.face, "MS Sans Serif");
+  EXPECT_STREQ(Form1->Model().font.face, "MS Sans Serif");
   EXPECT_EQ(Form1->Model().font.pixelHeight, 11);
 }
 

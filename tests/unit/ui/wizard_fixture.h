@@ -29,8 +29,8 @@ class WizardTest : public ::testing::Test {
 
   // The six buttons as "Caption|Caption(off)|-|..." ("-" hidden, "(off)" disabled).
   std::string Buttons() const;
-  std::string LabelText() const { return Form1->Label1->Caption(); }
-  std::string EditText() const { return Form1->Edit1->Text(); }
+  std::string LabelText() const { return Form1->Label1->Caption().c_str(); }
+  std::string EditText() const { return Form1->Edit1->Text().c_str(); }
   bool EditVisible() const { return Form1->Edit1->Visible(); }
   // Read-only, and a tab stop only where the box is to be reached by keys (reachable).
   bool EditLooksReadOnly(bool reachable = false) const;

@@ -6,9 +6,17 @@
 // defines kBannerReferenceWidth, kBannerReferenceHeight and kBannerReferenceRgb (rows
 // top-down, red, green, blue), declared in tests/wine/banner_reference.h.
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/vcl/vcl.h"
 #include "ui/banner.h"
+
+// The toolkit's fatal error (a failed allocation of the pixels), for this tool alone:
+// it links the decoder without the rest of the toolkit.
+void VclFatalError(const char* message) {
+  std::fprintf(stderr, "make_banner_reference: %s\n", message);
+  std::exit(1);
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
