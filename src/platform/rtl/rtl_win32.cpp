@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <string>
+#include <initializer_list>
 
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_retry.h"
@@ -37,14 +37,31 @@ HANDLE FileHandle(FILE* file) {
 
 // Whether text ends in '\\' or '/' that is a character of its own, not the second byte
 // of a two-byte character.
-bool EndsInSeparator(const std::string& text) {
+bool EndsInSeparator(const char* text, size_t length) {
   bool separator = false;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < length; ++i) {
     const uint8_t c = static_cast<uint8_t>(text[i]);
     separator = c == '\\' || c == '/';
-    if (IsDBCSLeadByte(c) && i + 1 < text.size()) ++i;
+    if (IsDBCSLeadByte(c) && i + 1 < length) ++i;
   }
   return separator;
+}
+
+// Room for the pattern of a folder's entries; the ANSI find functions take no longer
+// path than this anyway.
+constexpr size_t kFolderPatternBytes = 1024;
+
+// "path\*" (no second separator when path ends in one) into pattern; false when it does
+// not fit, which the callers answer as for a folder that cannot be listed.
+bool FolderPattern(const char* path, char (&pattern)[kFolderPatternBytes]) {
+  const size_t length = std::strlen(path);
+  if (length + 3 > kFolderPatternBytes) return false;
+  std::memcpy(pattern, path, length);
+  size_t end = length;
+  if (!EndsInSeparator(path, length)) pattern[end++] = '\\';
+  pattern[end++] = '*';
+  pattern[end] = '\0';
+  return true;
 }
 
 // An environment variable holds at most this many characters, its zero included.
@@ -262,12 +279,10 @@ int RtlReplaceFile(const char* source, const char* target) {
 
 int RtlCountFolderEntries(const char* path, int atMost) {
   if (!path || !*path || atMost <= 0) return 0;
-  // Every entry of the folder: "path\*" (no second separator when path ends in one).
-  std::string pattern = path;
-  if (!EndsInSeparator(pattern)) pattern += '\\';
-  pattern += '*';
+  char pattern[kFolderPatternBytes];
+  if (!FolderPattern(path, pattern)) return 0;
   WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  HANDLE find = FindFirstFileA(pattern, &entry);
   if (find == INVALID_HANDLE_VALUE) return 0;   // missing, a file, or no access
   int count = 0;
   do {
@@ -279,11 +294,10 @@ int RtlCountFolderEntries(const char* path, int atMost) {
 
 int RtlForEachFolderEntry(const char* path, RtlFolderVisitor visit, void* context) {
   if (!path || !*path) return -1;
-  std::string pattern = path;
-  if (!EndsInSeparator(pattern)) pattern += '\\';
-  pattern += '*';
+  char pattern[kFolderPatternBytes];
+  if (!FolderPattern(path, pattern)) return -1;
   WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  HANDLE find = FindFirstFileA(pattern, &entry);
   if (find == INVALID_HANDLE_VALUE) return -1;
   do {
     if (!std::strcmp(entry.cFileName, ".") || !std::strcmp(entry.cFileName, "..")) continue;
