@@ -11,43 +11,132 @@
 #include "ui/basis.h"
 #include "ui/texts.h"
 
-// ---- common steps ----
+// ---- the screens' looks ----
 
-void SetEditReadOnlyLook() {
-  TEdit* edit = Form1->Edit1;
-  edit->SetColor(clBtnFace);
-  edit->SetReadOnly(true);
-  edit->SetTabStop(false);
-  edit->SetVisible(true);
+// What a look does to one property: leave it as the previous screen left it, or set it.
+enum Change : uint8_t { Keep, Yes, No };
+
+// The edit box's look: kept, read-only (the button face, not a tab stop), editable (the
+// window colour, a tab stop), a tab stop only (its look kept), or hidden.
+enum EditLook : uint8_t { EditKept, EditReadOnly, EditEditable, EditReachable, EditHidden };
+
+// The buttons' captions, by number, so that a look's row stays a few bytes.
+enum Caption : uint8_t {
+  CaptionKept, CaptionHelp, CaptionInspect, CaptionInstall, CaptionExit, CaptionBack,
+  CaptionNext, CaptionBrowse, CaptionFinish, CaptionYes, CaptionNo, CaptionDetails,
+  CaptionUninstall, CaptionEarlier, CaptionLater, CaptionOk
+};
+const char* const kCaptionTexts[] = {
+  nullptr, "Help", "Inspect", "Install", "Exit", "Back", "Next", "Browse", "Finish", "Yes",
+  "No", "Details", "Uninstall", "<<", ">>", "OK"};
+
+// One button of a look: its caption, whether it is shown and whether it is enabled.
+struct ButtonLook {
+  Caption caption;
+  Change visible;
+  Change enabled;
+};
+
+// A screen's look: the state it leads to, Label1's caption (null: the set-up composes
+// it), the edit box and Button1 to Button6 (Button4 is Exit, Button5 and Button6 sit
+// beside the edit box).
+struct ScreenLook {
+  int32_t state;
+  const char* label;
+  EditLook edit;
+  ButtonLook buttons[6];
+};
+
+constexpr ButtonLook kKept{CaptionKept, Keep, Keep};
+constexpr ButtonLook kShown{CaptionKept, Yes, Keep};
+constexpr ButtonLook kHidden{CaptionKept, No, Keep};
+
+// The looks, in the order of their rows in kLooks.
+enum Look : uint8_t {
+  MainLook, FolderLook, ConfirmInstallLook, OverwriteLook, ModifiedLook, InspectLook,
+  DetailsLook, UninstallModifiedLook, ConfirmUninstallLook, InstallingLook, CompletedLook,
+  FailedLook
+};
+
+// Each set-up changes only what its screen needs: every other property stays as the
+// screen before left it (so the inspect screen's arrows keep their enabled state when
+// the uninstall questions come back to it).
+const ScreenLook kLooks[] = {
+    // MainLook: Label1 the product, the box a remark, Inspect enabled while a record is left.
+    {MainScreen, nullptr, EditReadOnly,
+     {{CaptionHelp, Keep, Yes}, {CaptionInspect, Yes, Keep}, {CaptionInstall, Keep, Yes},
+      {CaptionExit, Keep, Keep}, kHidden, kHidden}},
+    // FolderLook: the box holds chosenFolder.
+    {FolderScreen, "Decide folder name for the compiler files", EditEditable,
+     {kShown, {CaptionBack, Yes, Yes}, {CaptionNext, Yes, Keep}, kKept,
+      {CaptionBrowse, Yes, Yes}, kKept}},
+    // ConfirmInstallLook
+    {ConfirmInstall, "Select 'Finish' to perform the installation", EditReadOnly,
+     {kKept, {CaptionBack, Yes, Keep}, {CaptionFinish, Keep, Keep}, kKept, kHidden, kKept}},
+    // OverwriteLook
+    {AskOverwrite, "The folder contains an installation, do you want to overwrite it?",
+     EditReadOnly,
+     {kKept, {CaptionBack, Keep, Keep}, {CaptionYes, Keep, Keep}, kKept, kHidden, kKept}},
+    // ModifiedLook
+    {AskRemoveModified, kModifiedFilesQuestion, EditReadOnly,
+     {kKept, {CaptionBack, Keep, Keep}, {CaptionYes, Keep, Keep}, kKept, kHidden, kKept}},
+    // InspectLook: the record's status and folder follow (ShowCurrentRecord). The box may
+    // hold a folder longer than it shows: Tab reaches it, the arrow keys scroll it.
+    {InspectScreen, nullptr, EditReachable,
+     {{CaptionDetails, Yes, Keep}, {CaptionBack, Keep, Keep}, {CaptionUninstall, Yes, Keep},
+      kKept, {CaptionEarlier, Yes, Keep}, {CaptionLater, Yes, Keep}}},
+    // DetailsLook: the first modified or missing file follows (ShowNextDetail).
+    {DetailsScreen, nullptr, EditKept,
+     {kHidden, kKept, kHidden, kKept, {CaptionKept, Keep, No}, {CaptionKept, Keep, Yes}}},
+    // UninstallModifiedLook and ConfirmUninstallLook: neither the details nor the record
+    // arrows belong to the uninstall questions; they come back with the inspect screen.
+    {AskUninstallModified, kModifiedFilesQuestion, EditKept,
+     {kHidden, {CaptionNo, Keep, Keep}, {CaptionYes, Keep, Keep}, kKept, kHidden, kHidden}},
+    {ConfirmUninstall, "Select 'Finish' to perform the uninstallation", EditKept,
+     {kHidden, {CaptionBack, Keep, Keep}, {CaptionFinish, Keep, Keep}, kKept, kHidden,
+      kHidden}},
+    // InstallingLook: while the installation runs.
+    {ConfirmInstall, "Please wait - installing files", EditKept,
+     {kHidden, kHidden, kHidden, kHidden, kKept, kKept}},
+    // CompletedLook and FailedLook: Label1 the outcome's text.
+    {Completed, nullptr, EditHidden,
+     {kKept, kKept, {CaptionOk, Yes, Keep}, kKept, kKept, kKept}},
+    {InstallFailed, nullptr, EditKept, {kShown, kShown, kKept, kShown, kKept, kKept}},
+};
+static_assert(sizeof kLooks / sizeof kLooks[0] == FailedLook + 1, "a row for every look");
+
+static void SetChange(TControl* control, Change visible, Change enabled) {
+  if (visible != Keep) control->SetVisible(visible == Yes);
+  if (enabled != Keep) control->SetEnabled(enabled == Yes);
 }
 
-void SetEditEditableLook() {
-  TEdit* edit = Form1->Edit1;
-  edit->SetColor(clWindow);
-  edit->SetReadOnly(false);
-  edit->SetTabStop(true);
-  edit->SetVisible(true);
-}
-
-void SetFolderButtons() {
+// Sets what the look changes, then wizardState.
+static void ShowLook(Look which) {
+  const ScreenLook& look = kLooks[which];
   TForm1& f = *Form1;
-  f.Button2->SetCaption("Back");
-  f.Button3->SetCaption("Next");
-  f.Button5->SetCaption("Browse");
-  f.Button1->SetVisible(true);
-  f.Button2->SetVisible(true);
-  f.Button3->SetVisible(true);
-  f.Button5->SetVisible(true);
-  f.Button2->SetEnabled(true);
-  f.Button5->SetEnabled(true);
-}
-
-void SetQuestionButtons() {
-  TForm1& f = *Form1;
-  SetEditReadOnlyLook();
-  f.Button2->SetCaption("Back");
-  f.Button3->SetCaption("Yes");
-  f.Button5->SetVisible(false);
+  TButton* const buttons[6] = {f.Button1, f.Button2, f.Button3, f.Button4, f.Button5, f.Button6};
+  for (int i = 0; i < 6; ++i) {
+    const ButtonLook& b = look.buttons[i];
+    if (b.caption != CaptionKept) buttons[i]->SetCaption(kCaptionTexts[b.caption]);
+    SetChange(buttons[i], b.visible, b.enabled);
+  }
+  if (look.label) f.Label1->SetCaption(look.label);
+  TEdit* edit = f.Edit1;
+  switch (look.edit) {
+    case EditKept: break;
+    case EditReadOnly:
+    case EditEditable: {
+      const bool editable = look.edit == EditEditable;
+      edit->SetColor(editable ? clWindow : clBtnFace);
+      edit->SetReadOnly(!editable);
+      edit->SetTabStop(editable);
+      edit->SetVisible(true);
+      break;
+    }
+    case EditReachable: edit->SetTabStop(true); break;
+    case EditHidden: edit->SetVisible(false); break;
+  }
+  installerState.wizardState = look.state;
 }
 
 // ---- screen set-ups ----
@@ -69,79 +158,50 @@ static bool AnyRecordLeft() {
 }
 
 void ShowMainScreen() {
-  TForm1& f = *Form1;
-  f.Button1->SetCaption("Help");
-  f.Button2->SetCaption("Inspect");
-  f.Button3->SetCaption("Install");
-  f.Button4->SetCaption("Exit");
-  f.Button2->SetVisible(true);
-  f.Button5->SetVisible(false);
-  f.Button6->SetVisible(false);
-  f.Button1->SetEnabled(true);
-  f.Button2->SetEnabled(AnyRecordLeft());
-  f.Button3->SetEnabled(true);
-  f.Label1->SetCaption(productText);
-  SetEditReadOnlyLook();
-  f.Edit1->SetText(MainScreenRemark());
-  installerState.wizardState = MainScreen;
+  ShowLook(MainLook);
+  Form1->Button2->SetEnabled(AnyRecordLeft());
+  Form1->Label1->SetCaption(productText);
+  Form1->Edit1->SetText(MainScreenRemark());
 }
 
 void ShowFolderScreen() {
-  TForm1& f = *Form1;
-  SetFolderButtons();
-  f.Label1->SetCaption("Decide folder name for the compiler files");
-  f.Edit1->SetText(installerState.chosenFolder ? installerState.chosenFolder : "");
-  SetEditEditableLook();
-  installerState.wizardState = FolderScreen;
+  Form1->Edit1->SetText(installerState.chosenFolder ? installerState.chosenFolder : "");
+  ShowLook(FolderLook);
 }
 
-void ShowConfirmInstall() {
-  TForm1& f = *Form1;
-  f.Button2->SetCaption("Back");
-  f.Button2->SetVisible(true);
-  f.Button3->SetCaption("Finish");
-  f.Button5->SetVisible(false);
-  f.Label1->SetCaption("Select 'Finish' to perform the installation");
-  SetEditReadOnlyLook();
-  installerState.wizardState = ConfirmInstall;
-}
+void ShowConfirmInstall() { ShowLook(ConfirmInstallLook); }
 
-void ShowOverwriteQuestion() {
-  SetQuestionButtons();
-  Form1->Label1->SetCaption("The folder contains an installation, do you want to overwrite it?");
-  installerState.wizardState = AskOverwrite;
-}
+void ShowOverwriteQuestion() { ShowLook(OverwriteLook); }
 
-void ShowModifiedQuestion() {
-  SetQuestionButtons();
-  Form1->Label1->SetCaption(kModifiedFilesQuestion);
-  installerState.wizardState = AskRemoveModified;
-}
+void ShowModifiedQuestion() { ShowLook(ModifiedLook); }
 
 void ShowInspectScreen() {
-  TForm1& f = *Form1;
-  f.Button1->SetCaption("Details");
-  f.Button2->SetCaption("Back");
-  f.Button3->SetCaption("Uninstall");
-  f.Button5->SetCaption("<<");
-  f.Button6->SetCaption(">>");
-  f.Button1->SetVisible(true);
-  f.Button3->SetVisible(true);
-  f.Button5->SetVisible(true);
-  f.Button6->SetVisible(true);
-  // The box shows the record's folder, which may be longer than the box: Tab reaches it
-  // and the arrow keys, Home and End scroll it.
-  f.Edit1->SetTabStop(true);
+  ShowLook(InspectLook);
   ShowCurrentRecord();
-  installerState.wizardState = InspectScreen;
 }
 
-void ShowConfirmUninstall() {
-  TForm1& f = *Form1;
-  f.Label1->SetCaption("Select 'Finish' to perform the uninstallation");
-  f.Button2->SetCaption("Back");
-  f.Button3->SetCaption("Finish");
-  installerState.wizardState = ConfirmUninstall;
+void ShowDetailsScreen() {
+  ShowLook(DetailsLook);
+  ShowNextDetail(0);
+}
+
+void ShowUninstallModifiedQuestion() { ShowLook(UninstallModifiedLook); }
+
+void ShowConfirmUninstall() { ShowLook(ConfirmUninstallLook); }
+
+void ShowInstallingScreen() {
+  ShowLook(InstallingLook);
+  Form1->Repaint();
+}
+
+void ShowCompletedScreen(const VclText& text) {
+  Form1->Label1->SetCaption(text);
+  ShowLook(CompletedLook);
+}
+
+void ShowFailedScreen(const VclText& text) {
+  Form1->Label1->SetCaption(text);
+  ShowLook(FailedLook);
 }
 
 // ---- inspect and details updates ----

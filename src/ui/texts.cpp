@@ -13,8 +13,6 @@ const char* const kRemarkAnotherVersion =
     "Another version is installed ('Install' will overwrite or create new)";
 const char* const kRemarkSameVersion =
     "Same version is installed ('Install' will overwrite or create new)";
-const char* const kModifiedFilesQuestion =
-    "The folder contains modified files, do you want to remove these?";
 const char* const kFolderNotAcceptable = "Folder name is not acceptable, please change it!";
 const char* const kOwnProgramsFolderOffered =
     "Select 'Back' to install into your own programs folder";
@@ -44,7 +42,7 @@ VclText DetailText(const FileEntry& entry) {
 }
 
 VclText CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
-                           int32_t elapsedTime, const char* folder) {
+                       int32_t elapsedTime, const char* folder) {
   char line[kNumberLineBytes];
   [[maybe_unused]] const int length =
       RtlFormat(line, sizeof line,

@@ -11,7 +11,8 @@
 extern const char* const kRemarkNoInstallation;
 extern const char* const kRemarkAnotherVersion;
 extern const char* const kRemarkSameVersion;
-extern const char* const kModifiedFilesQuestion;
+inline constexpr char kModifiedFilesQuestion[] =
+    "The folder contains modified files, do you want to remove these?";
 extern const char* const kFolderNotAcceptable;
 // After FolderAccessDenied on a folder in Program Files: Back offers the user's own
 // programs folder.
@@ -27,7 +28,7 @@ VclText DetailText(const FileEntry& entry);
 
 // The three lines shown after a successful installation.
 VclText CompletionText(uint32_t filesWritten, uint32_t bytesWritten, uint32_t payloadKB,
-                           int32_t elapsedTime, const char* folder);
+                       int32_t elapsedTime, const char* folder);
 
 // The text for an InstallResult other than 0.
 VclText FailureText(int32_t result);

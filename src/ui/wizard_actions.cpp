@@ -74,35 +74,20 @@ void FolderScreenBack() {
 }
 
 void PerformInstallation() {
-  TForm1& f = *Form1;
   InstallerState& s = installerState;
-  f.Label1->SetCaption("Please wait - installing files");
-  f.Button1->SetVisible(false);
-  f.Button2->SetVisible(false);
-  f.Button3->SetVisible(false);
-  f.Button4->SetVisible(false);
-  f.Repaint();
+  ShowInstallingScreen();
 
   const bool underProgramFiles = IsUnderProgramFiles(s.chosenFolder);
   int32_t result = PrepareInstallation();
   if (result == InstallReady) result = RunInstallation();
 
-  if (result == InstallReady) {
-    f.Label1->SetCaption(CompletionText(s.filesWritten, s.bytesWritten, PayloadTotalKB,
-                                        s.elapsedTime, s.chosenFolder));
-    f.Edit1->SetVisible(false);
-    f.Button3->SetVisible(true);
-    f.Button3->SetCaption("OK");
-    s.wizardState = Completed;
-  } else {
-    f.Label1->SetCaption(result == FolderAccessDenied ? AccessDeniedText(underProgramFiles)
-                         : result == RecordNotSaved   ? RecordNotSavedText()
-                                                      : FailureText(result));
-    f.Button1->SetVisible(true);
-    f.Button2->SetVisible(true);
-    f.Button4->SetVisible(true);
-    s.wizardState = InstallFailed;
-  }
+  if (result == InstallReady)
+    ShowCompletedScreen(CompletionText(s.filesWritten, s.bytesWritten, PayloadTotalKB,
+                                       s.elapsedTime, s.chosenFolder));
+  else
+    ShowFailedScreen(result == FolderAccessDenied ? AccessDeniedText(underProgramFiles)
+                     : result == RecordNotSaved   ? RecordNotSavedText()
+                                                  : FailureText(result));
 }
 
 void OverwriteAnsweredYes() {
@@ -110,16 +95,6 @@ void OverwriteAnsweredYes() {
     ShowModifiedQuestion();
   else
     ShowConfirmInstall();
-}
-
-void ShowDetailsScreen() {
-  TForm1& f = *Form1;
-  f.Button1->SetVisible(false);
-  f.Button3->SetVisible(false);
-  f.Button5->SetEnabled(false);
-  f.Button6->SetEnabled(true);
-  installerState.wizardState = DetailsScreen;
-  ShowNextDetail(0);
 }
 
 void StepRecord(int32_t step) {
@@ -132,22 +107,12 @@ void StepRecord(int32_t step) {
 }
 
 void StartUninstall() {
-  TForm1& f = *Form1;
   InstallerState& s = installerState;
   s.uninstallModified = 1;
-  // Neither the details nor the record arrows belong to the uninstall questions; they
-  // come back with the inspect screen.
-  f.Button1->SetVisible(false);
-  f.Button5->SetVisible(false);
-  f.Button6->SetVisible(false);
-  if (s.modifiedCount > 0) {
-    f.Label1->SetCaption(kModifiedFilesQuestion);
-    s.wizardState = AskUninstallModified;
-    f.Button2->SetCaption("No");
-    f.Button3->SetCaption("Yes");
-  } else {
+  if (s.modifiedCount > 0)
+    ShowUninstallModifiedQuestion();
+  else
     ShowConfirmUninstall();
-  }
 }
 
 void KeepModifiedFiles() {

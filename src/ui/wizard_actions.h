@@ -8,7 +8,6 @@ void FolderScreenNext();       // FolderScreen, "Next"
 void FolderScreenBack();       // FolderScreen, "Back"
 void PerformInstallation();    // ConfirmInstall, "Finish"
 void OverwriteAnsweredYes();   // AskOverwrite, "Yes"
-void ShowDetailsScreen();      // InspectScreen, "Details"
 void StepRecord(int32_t step); // InspectScreen, "<<" (-1) and ">>" (+1)
 void StartUninstall();         // InspectScreen, "Uninstall"
 void KeepModifiedFiles();      // AskUninstallModified, "No"
