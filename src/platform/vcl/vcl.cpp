@@ -13,14 +13,33 @@
 
 // ---- the toolkit's text ----
 
-VclText::~VclText() { std::free(text_); }
+// Frees an owned text (an empty one is the literal "").
+static void FreeText(const char* text, size_t length) {
+  if (length > 0) std::free(const_cast<char*>(text));
+}
+
+VclText::VclText(const char* text) { Assign(text, text ? std::strlen(text) : 0); }
+
+VclText::VclText(const VclText& other) { Assign(other.text_, other.length_); }
+
+VclText::~VclText() { FreeText(text_, length_); }
+
+VclText& VclText::operator=(const VclText& other) {
+  if (this != &other) Assign(other.text_, other.length_);
+  return *this;
+}
+
+VclText& VclText::operator=(const char* text) {
+  Assign(text, text ? std::strlen(text) : 0);
+  return *this;
+}
 
 VclText& VclText::operator=(VclText&& other) noexcept {
   if (this != &other) {
-    std::free(text_);
+    FreeText(text_, length_);
     text_ = other.text_;
     length_ = other.length_;
-    other.text_ = nullptr;
+    other.text_ = "";
     other.length_ = 0;
   }
   return *this;
@@ -29,15 +48,16 @@ VclText& VclText::operator=(VclText&& other) noexcept {
 // Both build the new text in a fresh block before the old one goes, so that text may
 // lie inside this one.
 void VclText::Assign(const char* text, size_t length) {
-  char* bytes = nullptr;
+  const char* kept = "";
   if (length > 0) {
-    bytes = static_cast<char*>(std::malloc(length + 1));
+    char* bytes = static_cast<char*>(std::malloc(length + 1));
     if (!bytes) VclFatalError("Out of memory");
     std::memcpy(bytes, text, length);
     bytes[length] = '\0';
+    kept = bytes;
   }
-  std::free(text_);
-  text_ = bytes;
+  FreeText(text_, length_);
+  text_ = kept;
   length_ = length;
 }
 
@@ -45,10 +65,10 @@ VclText& VclText::Append(const char* text, size_t length) {
   if (length == 0) return *this;
   char* bytes = static_cast<char*>(std::malloc(length_ + length + 1));
   if (!bytes) VclFatalError("Out of memory");
-  std::memcpy(bytes, c_str(), length_);
+  std::memcpy(bytes, text_, length_);
   std::memcpy(bytes + length_, text, length);
   bytes[length_ + length] = '\0';
-  std::free(text_);
+  FreeText(text_, length_);
   text_ = bytes;
   length_ += length;
   return *this;

@@ -11,9 +11,9 @@
 class VclText {
  public:
   VclText() = default;
-  VclText(const char* text) { Assign(text, text ? std::strlen(text) : 0); }  // NOLINT: as a literal reads
+  VclText(const char* text);  // NOLINT: as a literal reads
   VclText(const char* text, size_t length) { Assign(text, length); }
-  VclText(const VclText& other) { Assign(other.text_, other.length_); }
+  VclText(const VclText& other);
   // From any string class with c_str() and size() (the tests' std::string): a template,
   // so the toolkit itself includes none.
   template <class S, class = decltype(static_cast<const char*>(static_cast<const S*>(nullptr)->c_str())),
@@ -22,18 +22,12 @@ class VclText {
     Assign(text.c_str(), text.size());
   }
   VclText(VclText&& other) noexcept : text_(other.text_), length_(other.length_) {
-    other.text_ = nullptr;
+    other.text_ = "";
     other.length_ = 0;
   }
-  VclText& operator=(const VclText& other) {
-    if (this != &other) Assign(other.text_, other.length_);
-    return *this;
-  }
+  VclText& operator=(const VclText& other);
   VclText& operator=(VclText&& other) noexcept;
-  VclText& operator=(const char* text) {
-    Assign(text, text ? std::strlen(text) : 0);
-    return *this;
-  }
+  VclText& operator=(const char* text);
   ~VclText();
 
   // To any string class made from a pointer and a length (the tests' std::string).
@@ -42,11 +36,11 @@ class VclText {
     return S(c_str(), size());
   }
 
-  const char* c_str() const { return text_ ? text_ : ""; }
-  const char* data() const { return c_str(); }
+  const char* c_str() const { return text_; }
+  const char* data() const { return text_; }
   size_t size() const { return length_; }
   bool empty() const { return length_ == 0; }
-  char operator[](size_t i) const { return c_str()[i]; }
+  char operator[](size_t i) const { return text_[i]; }
 
   // Replaces the text with length bytes of text (which may lie inside this one).
   void Assign(const char* text, size_t length);
@@ -57,7 +51,9 @@ class VclText {
   VclText& operator+=(char c) { return Append(&c, 1); }
 
  private:
-  char* text_ = nullptr;   // null while empty
+  // Owned while length_ > 0; an empty text is a literal "", so that c_str() never
+  // answers null.
+  const char* text_ = "";
   size_t length_ = 0;
 };
 
