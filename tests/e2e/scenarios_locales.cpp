@@ -15,6 +15,9 @@
 
 namespace {
 
+using Japanese = InstallerTest;
+using Western = InstallerTest;
+
 constexpr unsigned kJapanese = 932;
 constexpr unsigned kWestern = 1252;
 constexpr char kJapaneseLang[] = "ja_JP.UTF-8";
@@ -39,15 +42,13 @@ void ExpectListRecords(Suite& suite, const std::wstring& temp, const std::string
          what + (recorded ? ": a record of the folder" : ": no record of the folder") + "; found " + Describe(list));
 }
 
-void DoubleByteFolder(Suite& suite) {
+TEST_F(Japanese, DoubleByteFolder) {
   if (!ExpectCodePage(suite, kJapanese, kJapaneseLang)) return;
-  const Place place = MakePlace(suite, suite.scenario);
   const std::wstring wideFolder = JoinW(Widen(place.root), kJapaneseSubfolder);
   const std::string folder = Narrow(wideFolder, kJapanese);
   Expect(suite, !folder.empty() && folder.back() == '\\', "the folder's last byte in code page 932 is 0x5C");
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
   ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
   SetTextWide(run, kEdit1, wideFolder);
@@ -64,7 +65,7 @@ void DoubleByteFolder(Suite& suite) {
   ExpectListRecords(suite, Widen(place.temp), folder, true, "after the installation");
   ExpectCompilerRuns(suite, folder);
 
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kSameVersion, false);
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   ExpectScreen(suite, run, kStatusOk, Description(folder).c_str(), false);
@@ -74,15 +75,13 @@ void DoubleByteFolder(Suite& suite) {
   ExpectListRecords(suite, Widen(place.temp), folder, false, "after the uninstallation");
 }
 
-void ProfileOutsideCodePage(Suite& suite) {
+TEST_F(Western, ProfileOutsideCodePage) {
   if (!ExpectCodePage(suite, kWestern, kWesternLang)) return;
-  const Place place = MakePlace(suite, suite.scenario);
   const std::wstring temp = JoinW(JoinW(Widen(place.root), kCyrillicProfile), L"Temp");
   if (!Expect(suite, MakeFoldersW(temp), "the profile's temporary folder made")) return;
   const std::vector<EnvChange> environment = {{"TEMP", true, "", temp}, {"TMP", true, "", temp}};
   const std::string folder = Join(place.root, "VQ3K");
 
-  InstallerRun run;
   if (!Start(suite, run, place, environment)) return;
   ExpectScreen(suite, run, kProduct, kNoInstallation, false);
   ExpectButtons(suite, run, kMainButtons);
@@ -105,8 +104,3 @@ void ProfileOutsideCodePage(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kLocaleScenarios = {
-    {"cp932-folder", DoubleByteFolder, kJapaneseLang},
-    {"profile-outside-codepage", ProfileOutsideCodePage, kWesternLang},
-};
