@@ -11,30 +11,34 @@ Suite& TheSuite() {
   return suite;
 }
 
-bool Expect(Suite&, bool ok, const std::string& what) {
-  if (!ok) ADD_FAILURE() << what;
+bool Expect(Suite&, bool ok, const std::string& what, Where where) {
+  // GoogleTest's own report of a failure at a place: "FILE:LINE: Failure", then what.
+  if (!ok)
+    GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), what.c_str(),
+                      ::testing::TestPartResult::kNonFatalFailure);
   return ok;
 }
 
-bool ExpectText(Suite& suite, const std::string& actual, const std::string& expected, const std::string& what) {
-  return Expect(suite, actual == expected, what + ": expected \"" + expected + "\", got \"" + actual + "\"");
+bool ExpectText(Suite& suite, const std::string& actual, const std::string& expected, const std::string& what,
+                Where where) {
+  return Expect(suite, actual == expected, what + ": expected \"" + expected + "\", got \"" + actual + "\"", where);
 }
 
-bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs) {
+bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs, Where where) {
   std::string seen;
   if (WaitUntil(timeoutMs, check, &seen)) return true;
-  return Expect(suite, false, what + " (within " + std::to_string(timeoutMs / 1000) + " s); last saw " + seen);
+  return Expect(suite, false, what + " (within " + std::to_string(timeoutMs / 1000) + " s); last saw " + seen, where);
 }
 
 namespace {
 
 // Waits until picture() equals expected; reports the last picture seen.
 bool ExpectPicture(Suite& suite, const std::string& what, const std::string& expected,
-                   const std::function<std::string()>& picture) {
+                   const std::function<std::string()>& picture, Where where) {
   return ExpectWithin(suite, what + ": expected \"" + expected + "\"", [&](std::string* seen) {
     *seen = "\"" + picture() + "\"";
     return *seen == "\"" + expected + "\"";
-  });
+  }, kSettleTimeoutMs, where);
 }
 
 std::string ButtonsPicture(const InstallerRun& run) {
@@ -65,16 +69,16 @@ std::string ScreenPicture(const std::string& label, bool shown, const std::strin
 }  // namespace
 
 bool ExpectControlText(Suite& suite, const InstallerRun& run, ControlId id, const std::string& expected,
-                       const std::string& what) {
-  return ExpectPicture(suite, what, expected, [&] { return ControlText(run, id); });
+                       const std::string& what, Where where) {
+  return ExpectPicture(suite, what, expected, [&] { return ControlText(run, id); }, where);
 }
 
-bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture) {
-  return ExpectPicture(suite, "buttons", picture, [&] { return ButtonsPicture(run); });
+bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture, Where where) {
+  return ExpectPicture(suite, "buttons", picture, [&] { return ButtonsPicture(run); }, where);
 }
 
 bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
-                  bool editable) {
+                  bool editable, Where where) {
   const std::string expected = ScreenPicture(label, editText != nullptr, editText ? editText : "", !editable, editable);
   // A read-only box may be a tab stop (the inspect screen's, to scroll a long folder):
   // only an editable box's tab stop is part of the look.
@@ -82,28 +86,30 @@ bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& labe
     const bool readOnly = IsReadOnly(run, kEdit1);
     return ScreenPicture(ControlText(run, kLabel1), IsShown(run, kEdit1), ControlText(run, kEdit1), readOnly,
                          !readOnly && HasTabStop(run, kEdit1));
-  });
+  }, where);
 }
 
-bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what) {
-  return ExpectPicture(suite, what, ControlName(id), [&] { return std::string(ControlName(FocusedControl(run))); });
+bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what, Where where) {
+  return ExpectPicture(
+      suite, what, ControlName(id), [&] { return std::string(ControlName(FocusedControl(run))); }, where);
 }
 
-bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what) {
+bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what,
+                 Where where) {
   auto hex = [](COLORREF c) {
     char text[16];
     snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
     return std::string(text);
   };
-  return ExpectPicture(suite, what, hex(colour), [&] { return hex(ClientPixel(run, x, y)); });
+  return ExpectPicture(suite, what, hex(colour), [&] { return hex(ClientPixel(run, x, y)); }, where);
 }
 
-bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what) {
+bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what, Where where) {
   return ExpectWithin(suite, what, [&](std::string* seen) {
     const bool exists = Exists(path);
     *seen = path + (exists ? " present" : " absent");
     return exists == present;
-  });
+  }, kSettleTimeoutMs, where);
 }
 
 void Shoot(Suite& suite, HWND window, const std::string& screen) {

@@ -29,6 +29,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -52,36 +53,44 @@ struct Suite {
 // The run's one Suite.
 Suite& TheSuite();
 
+// Where a check stands in the scenario or step that calls it, for its report.
+using Where = std::source_location;
+
 // Reports a failed check with what was expected; the scenario goes on.
-bool Expect(Suite& suite, bool ok, const std::string& what);
-bool ExpectText(Suite& suite, const std::string& actual, const std::string& expected, const std::string& what);
+bool Expect(Suite& suite, bool ok, const std::string& what, Where where = Where::current());
+bool ExpectText(Suite& suite, const std::string& actual, const std::string& expected, const std::string& what,
+                Where where = Where::current());
 
 // Waits until check holds; on a time-out reports what, with what the check last saw.
-bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs = kSettleTimeoutMs);
+bool ExpectWithin(Suite& suite, const std::string& what, const Check& check, DWORD timeoutMs = kSettleTimeoutMs,
+                  Where where = Where::current());
 
 // Waits until a control shows the expected text.
 bool ExpectControlText(Suite& suite, const InstallerRun& run, ControlId id, const std::string& expected,
-                       const std::string& what);
+                       const std::string& what, Where where = Where::current());
 
 // Waits until the six buttons match a compact picture of the screen: six fields
 // separated by '|', one per button from Button1 to Button6; a field is the caption and
 // then '+' (enabled) or '-' (disabled), or '.' for a hidden button.
-bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture);
+bool ExpectButtons(Suite& suite, const InstallerRun& run, const std::string& picture, Where where = Where::current());
 
 // Waits until Label1 and the text, look and visibility of Edit1 are as given: editText
 // null means hidden; editable: writable and a tab stop, else read-only (a tab stop or
 // not).
 bool ExpectScreen(Suite& suite, const InstallerRun& run, const std::string& label, const char* editText,
-                  bool editable);
+                  bool editable, Where where = Where::current());
 
 // Waits until the keyboard focus is on the control.
-bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what);
+bool ExpectFocus(Suite& suite, const InstallerRun& run, ControlId id, const std::string& what,
+                 Where where = Where::current());
 
 // Waits until the screen shows the colour at a point of the client area.
-bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what);
+bool ExpectPixel(Suite& suite, const InstallerRun& run, int x, int y, COLORREF colour, const std::string& what,
+                 Where where = Where::current());
 
 // Waits until something exists at path (present) or nothing does.
-bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what);
+bool ExpectPath(Suite& suite, const std::string& path, bool present, const std::string& what,
+                Where where = Where::current());
 
 // Saves a screenshot named after the test and the screen, once the window has painted.
 void Shoot(Suite& suite, HWND window, const std::string& screen);
