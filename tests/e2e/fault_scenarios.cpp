@@ -1,10 +1,11 @@
-// An installed file that cannot be removed: held open without sharing by another
-// process (as a running program or an editor holds it), or made read-only. For each, the
-// two roads that remove a recorded installation: installing over it, and uninstalling it
-// from the inspect screen. The user sees the failure the wizard defines for the road;
-// nothing is extracted into the folder, the pinned file keeps its bytes (VQ3K.EXE, the
-// installation's proof of origin, stays beside it), the list file still records the
-// installation, and once the file is free a new run finishes the removal.
+// An installed file that cannot be removed (the group PinnedFile, a table of cases):
+// held open without sharing by another process (as a running program or an editor holds
+// it), or made read-only. For each, the two roads that remove a recorded installation:
+// installing over it, and uninstalling it from the inspect screen. The user sees the
+// failure the wizard defines for the road; nothing is extracted into the folder, the
+// pinned file keeps its bytes (VQ3K.EXE, the installation's proof of origin, stays
+// beside it), the list file still records the installation, and once the file is free a
+// new run finishes the removal.
 #include "file_hold.h"
 #include "steps.h"
 

@@ -61,7 +61,8 @@ if [ "${1:-}" = --repeat ]; then
   exit
 fi
 
-OUT="${1:?usage: $0 OUTPUT_FOLDER [FILTER]}"
+[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 OUTPUT_FOLDER [FILTER]" >&2; exit 2; }
+OUT="$1"
 FILTER="${2:-*}"
 WIN="${VQ3K_WIN_BUILD:-$ROOT/build/win}"
 HOST="${VQ3K_HOST_BUILD:-$ROOT/build/host}"
@@ -119,14 +120,18 @@ arguments=("$(wine_winpath "$WIN/vq3k-setup.exe")" "$(wine_winpath "$OUT/work")"
            "$(wine_winpath "$OUT/product-listing.txt")" "${sources[@]}")
 under() { env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG="$1" GTEST_COLOR=no "${@:2}"; }
 
-# The chosen tests of the group Japanese run in a driver of their own under its LANG;
-# the rest in the first.
-japanese=$(under C.UTF-8 wine "$driver" --gtest_list_tests --gtest_filter="$FILTER" | tr -d '\r' |
-           awk '/^[^ ]/ { group = $1 } /^  / && group == "Japanese." { printf "%s%s%s", sep, group, $1; sep = ":" }')
-[ "${PIPESTATUS[0]}" -eq 0 ] || exit 2
-case "$FILTER" in *-*) rest="$FILTER:Japanese.*" ;; *) rest="$FILTER-Japanese.*" ;; esac
-under C.UTF-8 wine "$driver" --gtest_filter="$rest" "${arguments[@]}"
-status=$?
+# The chosen tests (GROUP.TEST a line); those of the group Japanese run in a driver of
+# their own under its LANG, the rest in the first. A filter that chooses nothing is a
+# mistake, not a pass.
+chosen=$(under C.UTF-8 wine "$driver" --gtest_list_tests --gtest_filter="$FILTER" | tr -d '\r' |
+         awk '/^[^ ]/ { group = $1 } /^  / { print group $1 }') || exit 2
+[ -n "$chosen" ] || { echo "run-e2e: no test matches '$FILTER' (vq3k-e2e.exe --gtest_list_tests lists them)" >&2; exit 2; }
+japanese=$(grep '^Japanese\.' <<<"$chosen" | paste -sd:)
+status=0
+if grep -qv '^Japanese\.' <<<"$chosen"; then
+  case "$FILTER" in *-*) rest="$FILTER:Japanese.*" ;; *) rest="$FILTER-Japanese.*" ;; esac
+  under C.UTF-8 wine "$driver" --gtest_filter="$rest" "${arguments[@]}" || status=1
+fi
 if [ -n "$japanese" ]; then
   under ja_JP.UTF-8 wine "$driver" --gtest_filter="$japanese" "${arguments[@]}" || status=1
 fi

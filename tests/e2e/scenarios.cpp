@@ -1,4 +1,5 @@
-// The roads a user takes through the installer, each run on the real exe: a fresh
+// The roads a user takes through the installer (the group Roads), each run on the real
+// exe: a fresh
 // install, a second run that inspects it, modified and missing files with their
 // details, uninstalling (answering No, then Yes), installing over a recorded
 // installation, the folder text, the temporary folder, a non-empty folder, the help

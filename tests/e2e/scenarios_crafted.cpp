@@ -1,12 +1,13 @@
-// The list file as outside input, on the real exe: the list lies in TEMP, where any
-// program of the user can write, so these scenarios write it themselves, as such a
-// program could. A record for the Windows folder and one for a folder of the user's,
-// each listing real files with their true dates and sizes; a folder disguised by spaces
-// and ".."; relative, network and drive-relative folders, typed and recorded; a Unix
-// symbolic link placed at the names of the list's scratch file; and two records with
-// entry names of about 815 KB stepped through 200 times; a folder that another program
-// tries to swap for a link during an uninstall. In each, nothing that is not the
-// installer's own is deleted or written, and what the list holds of others stays.
+// The list file as outside input (the group CraftedList), on the real exe: the list
+// lies in TEMP, where any program of the user can write, so these scenarios write it
+// themselves, as such a program could. A record for the Windows folder and one for a
+// folder of the user's, each listing real files with their true dates and sizes; a
+// folder disguised by spaces and ".."; relative, network and drive-relative folders,
+// typed and recorded; a Unix symbolic link placed at the names of the list's scratch
+// file; and two records with entry names of about 815 KB stepped through 200 times; a
+// folder that another program tries to swap for a link during an uninstall. In each,
+// nothing that is not the installer's own is deleted or written, and what the list
+// holds of others stays.
 #include <cstdio>
 #include <string>
 #include <vector>

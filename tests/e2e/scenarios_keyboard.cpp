@@ -1,8 +1,8 @@
-// The installer driven by the keyboard alone, on the real exe: tables of key sequences
-// (Tab, Shift+Tab, Enter, Escape), each followed by the control that must have the
-// focus (read through GetGUIThreadInfo, shown and enabled) and the screen it must show.
-// Each new screen puts the focus on its main button; a button that goes away hands it
-// to its partner arrow or the main button, never to Exit.
+// The installer driven by the keyboard alone (the group Keyboard), on the real exe:
+// tables of key sequences (Tab, Shift+Tab, Enter, Escape), each followed by the control
+// that must have the focus (read through GetGUIThreadInfo, shown and enabled) and the
+// screen it must show. Each new screen puts the focus on its main button; a button that
+// goes away hands it to its partner arrow or the main button, never to Exit.
 // The walks: every help page forwards and back (Escape leaves help), two installations
 // with Enter and Tab only (Enter in the folder field presses Next; Tab into the field
 // selects its text), then Inspect with << and >> at both ends, Details forwards and

@@ -1,6 +1,7 @@
 // Windows in other code pages, on the real exe. Wine's ANSI code page follows the locale
-// of its process, and the installer inherits the driver's: each scenario names the LANG
-// that run-e2e.sh starts the driver under for it, and checks that it got the code page.
+// of its process, and the installer inherits the driver's: run-e2e.sh runs the group
+// Western in the driver under LANG=C.UTF-8 and the group Japanese in a second driver
+// under LANG=ja_JP.UTF-8; each test checks that it got its code page.
 //   - Japanese Windows (code page 932): a folder whose last character's second byte is
 //     0x5C, a backslash, put into Edit1 as an input method delivers it (a wide
 //     WM_SETTEXT): installed, inspected and uninstalled.

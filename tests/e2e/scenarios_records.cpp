@@ -1,8 +1,9 @@
-// The installation records on the real exe: an uninstall after the installation folder
-// was deleted by hand, a second overwrite attempt in the same run while a read-only file
-// of the earlier installation stays, two installers open at once with the same TEMP,
-// closed in either order, and a list stuffed with other programs' lines up to 100 bytes
-// below its limit. Each scenario makes its own folders and can run alone.
+// The installation records on the real exe (the groups Records and TwoAtOnce): an
+// uninstall after the installation folder was deleted by hand, a second overwrite
+// attempt in the same run while a read-only file of the earlier installation stays, two
+// installers open at once with the same TEMP, closed in either order, and a list
+// stuffed with other programs' lines up to 100 bytes below its limit. Each scenario
+// makes its own folders and can run alone.
 #include <string>
 #include <vector>
 

@@ -1,8 +1,8 @@
-// Installations that stop short, on the real exe: the installer killed at the completion
-// screen (a crash, a power cut, Task Manager), and a disk that fills up in the middle of
-// an installation. Afterwards the rule is the same: the next run finds either the disk
-// and the list file as they were before, or a record that Inspect shows and Uninstall
-// removes completely.
+// Installations that stop short (the group Stopped), on the real exe: the installer
+// killed at the completion screen (a crash, a power cut, Task Manager), and a disk that
+// fills up in the middle of an installation. Afterwards the rule is the same: the next
+// run finds either the disk and the list file as they were before, or a record that
+// Inspect shows and Uninstall removes completely.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
-// What a user's Windows does that a bare Wine does not, on the real exe: a virus scanner
+// What a user's Windows does that a bare Wine does not (the groups Scanner and
+// LongFolders), on the real exe: a virus scanner
 // that holds each file of a folder for a moment right after it is written or touched
 // (the scanner of file_hold.h, on the installation folder, the temporary folder with the
 // list file and the current folder with the diagnostic files), while the installer
