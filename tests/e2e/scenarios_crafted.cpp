@@ -294,29 +294,51 @@ std::string UnixPathOf(const std::string& path) {
   return result;
 }
 
-// Places a Unix symbolic link at linkPath (in an existing folder) to target, with the
-// system's ln, which Wine starts as a Unix process (it gives no handle to wait on):
-// waits until the link shows. Under Wine it shows as a plain file.
-bool PlaceUnixLink(Suite& suite, const std::string& target, const std::string& linkPath) {
-  const size_t cut = linkPath.rfind('\\');
-  const std::string unixTarget = UnixPathOf(target);
-  const std::string unixFolder = UnixPathOf(linkPath.substr(0, cut));
-  if (!Expect(suite, !unixTarget.empty() && !unixFolder.empty(), "Unix paths of " + target + " and " + linkPath))
-    return false;
-  const std::string unixLink = unixFolder + "/" + linkPath.substr(cut + 1);
-  std::string ln;
-  for (const char* candidate : {"Z:\\bin\\ln", "Z:\\usr\\bin\\ln"})
-    if (ln.empty() && Exists(candidate)) ln = candidate;
-  if (!Expect(suite, !ln.empty(), "the system's ln")) return false;
+// Runs a program of the system (ln, rm) on Unix paths, which Wine starts as a Unix
+// process: it gives no handle to wait on, so the caller waits for what it does to show.
+bool StartUnixTool(Suite& suite, const std::string& name, const std::string& arguments) {
+  std::string tool;
+  for (const char* folder : {"Z:\\bin\\", "Z:\\usr\\bin\\"})
+    if (tool.empty() && Exists(folder + name)) tool = folder + name;
+  if (!Expect(suite, !tool.empty(), "the system's " + name)) return false;
   ProcessStart start;
-  start.exePath = Widen(ln);
-  start.commandLine = Widen("ln -s \"" + unixTarget + "\" \"" + unixLink + "\"");
+  start.exePath = Widen(tool);
+  start.commandLine = Widen(name + " " + arguments);
   PROCESS_INFORMATION process{};
   std::string problem;
-  if (!Expect(suite, StartProcess(start, &process, &problem), "ln starts: " + problem)) return false;
+  if (!Expect(suite, StartProcess(start, &process, &problem), name + " starts: " + problem)) return false;
   if (process.hProcess) CloseHandle(process.hProcess);
   if (process.hThread) CloseHandle(process.hThread);
-  return ExpectPath(suite, linkPath, true, "the link at " + linkPath);
+  return true;
+}
+
+// The Unix path of linkPath (in an existing folder): its folder's, and its own name, so
+// that a link there is named and not followed.
+std::string UnixLinkPathOf(const std::string& linkPath) {
+  const size_t cut = linkPath.rfind('\\');
+  const std::string unixFolder = UnixPathOf(linkPath.substr(0, cut));
+  return unixFolder.empty() ? "" : unixFolder + "/" + linkPath.substr(cut + 1);
+}
+
+// Places a Unix symbolic link at linkPath (in an existing folder) to target, with the
+// system's ln, and waits until the link shows. Under Wine it shows as a plain file.
+bool PlaceUnixLink(Suite& suite, const std::string& target, const std::string& linkPath) {
+  const std::string unixTarget = UnixPathOf(target);
+  const std::string unixLink = UnixLinkPathOf(linkPath);
+  if (!Expect(suite, !unixTarget.empty() && !unixLink.empty(), "Unix paths of " + target + " and " + linkPath))
+    return false;
+  return StartUnixTool(suite, "ln", "-s \"" + unixTarget + "\" \"" + unixLink + "\"") &&
+         ExpectPath(suite, linkPath, true, "the link at " + linkPath);
+}
+
+// Removes the link at linkPath with the system's rm, and waits until it is gone. Wine's
+// own DeleteFile would delete the file the link names, and shows no link whose target is
+// gone, so the links go this way while their targets are there.
+bool RemoveUnixLink(Suite& suite, const std::string& linkPath) {
+  const std::string unixLink = UnixLinkPathOf(linkPath);
+  if (!Expect(suite, !unixLink.empty(), "the Unix path of " + linkPath)) return false;
+  return StartUnixTool(suite, "rm", "-f \"" + unixLink + "\"") &&
+         ExpectPath(suite, linkPath, false, "the link at " + linkPath + " removed");
 }
 
 // Links to files of the user's placed in TEMP at the scratch names of the list's save
@@ -345,6 +367,8 @@ TEST_F(CraftedList, LinkAtScratchName) {
   Expect(suite, CountEntries(victimFolder) == 2, "the victims' folder holds its two files");
   for (const std::string& link : links) ExpectPath(suite, link, true, "the link stays at " + link);
   ExpectInstalledFiles(suite, folder);
+  for (const std::string& link : links) RemoveUnixLink(suite, link);
+  ExpectIntact(suite, victimFolder, victims, "after the links are removed");
 }
 
 // Another program tries to swap the installation folder for a link to a folder of its
