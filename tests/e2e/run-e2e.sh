@@ -53,7 +53,8 @@ if [ "${1:-}" = --repeat ]; then
     if [ $result = passed ]; then
       grep -E '^  note:' "$out/run-$run.log"
     else
-      grep -E -A1 '^\[  FAILED  \] .* \([0-9]+ ms\)$|: Failure$|^run-e2e|^  note:' "$out/run-$run.log" | grep -v '^--$'
+      awk '/: Failure$/ { print; getline; print; next }
+           /^\[  FAILED  \] .* \([0-9]+ ms\)$|^run-e2e|^  note:/' "$out/run-$run.log"
     fi | sed 's/^/    /'
   done
   echo "e2e-repeat: $passed of $runs runs passed"
