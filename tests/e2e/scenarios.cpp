@@ -1,10 +1,9 @@
-// The roads a user takes through the installer (the group Roads), each run on the real
-// exe: a fresh
-// install, a second run that inspects it, modified and missing files with their
-// details, uninstalling (answering No, then Yes), installing over a recorded
-// installation, the folder text, the temporary folder, a non-empty folder, the help
-// pages and the Browse dialog. Each scenario makes its own installation when it needs
-// one, so that any of them can run alone.
+// The roads a user takes through the installer (the groups Roads and TempMissing), each
+// run on the real exe: a fresh install, a second run that inspects it, modified and
+// missing files with their details, uninstalling (answering No, then Yes), installing
+// over a recorded installation, the folder text, the temporary folder, a non-empty
+// folder, the help pages and the Browse dialog. Each scenario makes its own
+// installation when it needs one, so that any of them can run alone.
 #include <cstdio>
 #include <cstdlib>
 
@@ -224,28 +223,33 @@ TEST_F(Roads, FolderTextRejected) {
 
 // TEMP and TMP unset, or naming a folder that does not exist: the installation stops
 // with its message before anything is touched.
-TEST_F(Roads, TempFolderMissing) {
+struct TempCase {
+  const char* name;
+  bool set;   // TEMP and TMP name a folder that does not exist; false: both unset
+};
+
+using TempMissing = InstallerCaseTest<TempCase>;
+
+TEST_P(TempMissing, StopsBeforeAnything) {
   const std::string missingTemp = Join(place.root, "nowhere");
-  const std::vector<std::vector<EnvChange>> environments = {
-      {{"TEMP", false, ""}, {"TMP", false, ""}},
-      {{"TEMP", true, missingTemp}, {"TMP", true, missingTemp}},
-  };
-  for (const std::vector<EnvChange>& environment : environments) {
-    const std::string folder = Join(Join(place.root, "new"), "VQ3K");
-    InstallerRun run;
-    if (!Start(suite, run, place, environment)) return;
-    if (!InstallInto(suite, run, folder, false)) return Abandon(run);
-    ExpectControlText(suite, run, kLabel1, "Environment variable TEMP (TMP) is not correct set!", "message");
-    ExpectButtons(suite, run, kFailedButtons);
-    Shoot(suite, run, environment[0].set ? "temp-nowhere" : "temp-unset");
-    Expect(suite, !Exists(Join(place.root, "new")), "no folder made");
-    Expect(suite, CountEntries(place.current) == 0, "nothing written in the current folder");
-    Press(suite, run, kButton2);
-    ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true);
-    CloseWith(suite, run, kButton4);
-    Expect(suite, !Exists(missingTemp), "the missing temporary folder stays missing");
-  }
+  const std::vector<EnvChange> environment = {{"TEMP", GetParam().set, GetParam().set ? missingTemp : ""},
+                                              {"TMP", GetParam().set, GetParam().set ? missingTemp : ""}};
+  const std::string folder = Join(Join(place.root, "new"), "VQ3K");
+  if (!Start(suite, run, place, environment)) return;
+  if (!InstallInto(suite, run, folder, false)) return Abandon(run);
+  ExpectControlText(suite, run, kLabel1, "Environment variable TEMP (TMP) is not correct set!", "message");
+  ExpectButtons(suite, run, kFailedButtons);
+  Shoot(suite, run, GetParam().set ? "temp-nowhere" : "temp-unset");
+  Expect(suite, !Exists(Join(place.root, "new")), "no folder made");
+  Expect(suite, CountEntries(place.current) == 0, "nothing written in the current folder");
+  Press(suite, run, kButton2);
+  ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true);
+  CloseWith(suite, run, kButton4);
+  Expect(suite, !Exists(missingTemp), "the missing temporary folder stays missing");
 }
+
+INSTANTIATE_TEST_SUITE_P(, TempMissing, ::testing::Values(TempCase{"Unset", false}, TempCase{"Nowhere", true}),
+                         CaseName());
 
 TEST_F(Roads, FolderNotEmpty) {
   const std::string folder = Join(place.root, "busy");
