@@ -4,16 +4,10 @@
 # the project's private Wine prefix. Screenshots of the screens are converted to PNG.
 #
 #   tests/e2e/run-e2e.sh OUTPUT_FOLDER [FILTER]
-#   tests/e2e/run-e2e.sh --repeat N OUTPUT_FOLDER [FILTER]
 #
 # FILTER is a --gtest_filter (default: every test): a group (Roads.*), a test
-# (Roads.HelpPages), several separated by ':', exclusions after '-'.
-#
-# --repeat runs the suite N times, one after the other, each run in OUTPUT_FOLDER/run-K
-# with its output in OUTPUT_FOLDER/run-K.log; the folder of a run that passed is removed
-# (its log stays). It prints a line per run (outcome, seconds, load; the failures of a
-# failed run and the notes of any run under it) and then how many runs passed; the exit
-# status is 0 when every run passed.
+# (Roads.HelpPages), several separated by ':', exclusions after '-'. The whole suite N
+# times over: tests/e2e/repeat-e2e.sh.
 #
 # OUTPUT_FOLDER receives work/ (a folder per test: installations, temporary and current
 # folders; a passed test's is removed unless VQ3K_E2E_KEEP_WORK=1) and shots/ (the
@@ -30,37 +24,6 @@
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-
-if [ "${1:-}" = --repeat ]; then
-  runs="${2:?usage: $0 --repeat N OUTPUT_FOLDER [FILTER]}"
-  out="${3:?usage: $0 --repeat N OUTPUT_FOLDER [FILTER]}"
-  shift 3
-  rm -rf "$out"
-  mkdir -p "$out"
-  passed=0
-  for ((run = 1; run <= runs; run++)); do
-    start=$(date +%s)
-    if bash "$0" "$out/run-$run" "$@" >"$out/run-$run.log" 2>&1; then
-      result=passed
-      passed=$((passed + 1))
-      rm -rf "$out/run-$run"
-    else
-      result=FAILED
-    fi
-    echo "e2e-repeat: run $run of $runs $result in $(($(date +%s) - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
-    # A failed run's failed tests and the line after each failure (what was expected);
-    # any run's notes (a start that Wine's start-up failed and that was tried again).
-    if [ $result = passed ]; then
-      grep -E '^  note:' "$out/run-$run.log"
-    else
-      awk '/: Failure$/ { print; getline; print; next }
-           /^\[  FAILED  \] .* \([0-9]+ ms\)$|^run-e2e|^  note:/' "$out/run-$run.log"
-    fi | sed 's/^/    /'
-  done
-  echo "e2e-repeat: $passed of $runs runs passed"
-  [ "$passed" -eq "$runs" ]
-  exit
-fi
 
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 OUTPUT_FOLDER [FILTER]" >&2; exit 2; }
 OUT="$1"
