@@ -22,9 +22,10 @@ if wine_display_answers; then
 fi
 
 DEMO="$ROOT/build/demo"
-bash "$ROOT/tests/e2e/run-e2e.sh" "$DEMO" fresh-install second-run help
+VQ3K_E2E_KEEP_WORK=1 bash "$ROOT/tests/e2e/run-e2e.sh" "$DEMO" \
+  'Roads.FreshInstall:Roads.SecondRunInspects:Roads.HelpPages'
 status=$?
-folder="$DEMO/work/story/new1/VQ3K"
+folder="$DEMO/work/Roads.FreshInstall/new1/VQ3K"
 
 echo
 echo "== Screenshots (build/demo/shots)"

@@ -9,29 +9,6 @@
 
 #include "process_start.h"
 
-bool LoadProductListing(const std::string& path, std::vector<ProductFile>* files) {
-  std::string text;
-  if (!ReadWhole(path, &text)) return false;
-  files->clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t tab1 = line.find('\t');
-    const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos) continue;
-    ProductFile file;
-    file.name = line.substr(0, tab1);
-    file.dosDate = static_cast<uint16_t>(strtoul(line.c_str() + tab1 + 1, nullptr, 10));
-    file.source = line.substr(tab2 + 1);
-    files->push_back(file);
-  }
-  return !files->empty();
-}
-
 std::wstring Widen(const std::string& text, unsigned codePage) {
   if (text.empty()) return std::wstring();
   const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

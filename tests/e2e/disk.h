@@ -7,17 +7,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
-
-// One file of the product as the installer should install it.
-struct ProductFile {
-  std::string name;        // as installed, relative to the installation folder
-  uint16_t dosDate;        // the stored date
-  std::string source;      // the original file, to compare with
-};
-
-// Reads the product listing: one file a line, "name<TAB>dos date<TAB>source path".
-bool LoadProductListing(const std::string& path, std::vector<ProductFile>* files);
 
 // Text converted between a code page (CP_ACP: the driver's own) and Unicode.
 std::wstring Widen(const std::string& text, unsigned codePage = 0);

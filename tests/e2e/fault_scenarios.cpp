@@ -1,10 +1,11 @@
-// An installed file that cannot be removed: held open without sharing by another
-// process (as a running program or an editor holds it), or made read-only. For each, the
-// two roads that remove a recorded installation: installing over it, and uninstalling it
-// from the inspect screen. The user sees the failure the wizard defines for the road;
-// nothing is extracted into the folder, the pinned file keeps its bytes (VQ3K.EXE, the
-// installation's proof of origin, stays beside it), the list file still records the
-// installation, and once the file is free a new run finishes the removal.
+// An installed file that cannot be removed (the group PinnedFile, a table of cases):
+// held open without sharing by another process (as a running program or an editor holds
+// it), or made read-only. For each, the two roads that remove a recorded installation:
+// installing over it, and uninstalling it from the inspect screen. The user sees the
+// failure the wizard defines for the road; nothing is extracted into the folder, the
+// pinned file keeps its bytes (VQ3K.EXE, the installation's proof of origin, stays
+// beside it), the list file still records the installation, and once the file is free a
+// new run finishes the removal.
 #include "file_hold.h"
 #include "steps.h"
 
@@ -61,11 +62,21 @@ void FailWhilePinned(Suite& suite, InstallerRun& run, Road road, PinKind kind, c
     if (!Press(suite, run, kButton3)) return;   // Finish
     ExpectControlText(suite, run, kLabel1, kNotRemoved, "uninstall outcome");
   }
-  Shoot(suite, run, suite.scenario);
+  Shoot(suite, run, "failed");
 }
 
-void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
-  const Place place = MakePlace(suite, suite.scenario);
+// A case of the table: the pin and the road taken while it holds.
+struct PinnedCase {
+  const char* name;
+  PinKind kind;
+  Road road;
+};
+
+using PinnedFile = InstallerCaseTest<PinnedCase>;
+
+TEST_P(PinnedFile, FailsThenANewRunRemoves) {
+  const PinKind kind = GetParam().kind;
+  const Road road = GetParam().road;
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   const ProductFile& pinned = FirstTextFile(suite);
@@ -75,8 +86,7 @@ void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
   Pin pin;
   if (!PinFile(suite, kind, pinnedPath, &pin)) return;
 
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     FailWhilePinned(suite, run, road, kind, folder);
     CloseWith(suite, run, kButton4);
   }
@@ -92,7 +102,7 @@ void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
   Expect(suite, ReadWhole(pinnedPath, &after) && after == original, "the pinned file keeps its bytes");
 
   // A new run finds the installation still recorded and finishes its removal.
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kSameVersion, false);
   ExpectButtons(suite, run, kMainButtonsWithRecord);
   if (!Press(suite, run, kButton2)) return Abandon(run);
@@ -108,16 +118,11 @@ void RemoveWithPinnedFile(Suite& suite, PinKind kind, Road road) {
   ExpectPath(suite, Join(place.temp, kListFile), false, "no list file once nothing is recorded");
 }
 
-void HeldInstallOver(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::Held, Road::InstallOver); }
-void HeldUninstall(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::Held, Road::Uninstall); }
-void ReadOnlyInstallOver(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::ReadOnly, Road::InstallOver); }
-void ReadOnlyUninstall(Suite& suite) { RemoveWithPinnedFile(suite, PinKind::ReadOnly, Road::Uninstall); }
+INSTANTIATE_TEST_SUITE_P(, PinnedFile,
+                         ::testing::Values(PinnedCase{"HeldInstallOver", PinKind::Held, Road::InstallOver},
+                                           PinnedCase{"HeldUninstall", PinKind::Held, Road::Uninstall},
+                                           PinnedCase{"ReadOnlyInstallOver", PinKind::ReadOnly, Road::InstallOver},
+                                           PinnedCase{"ReadOnlyUninstall", PinKind::ReadOnly, Road::Uninstall}),
+                         CaseName());
 
 }  // namespace
-
-const std::vector<Scenario> kFaultScenarios = {
-    {"held-install-over", HeldInstallOver},
-    {"held-uninstall", HeldUninstall},
-    {"readonly-install-over", ReadOnlyInstallOver},
-    {"readonly-uninstall", ReadOnlyUninstall},
-};

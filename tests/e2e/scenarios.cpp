@@ -1,9 +1,9 @@
-// The roads a user takes through the installer, each run on the real exe: a fresh
-// install, a second run that inspects it, modified and missing files with their
-// details, uninstalling (answering No, then Yes), installing over a recorded
-// installation, the folder text, the temporary folder, a non-empty folder, the help
-// pages and the Browse dialog. Each scenario makes its own installation when it needs
-// one, so that any of them can run alone.
+// The roads a user takes through the installer (the groups Roads and TempMissing), each
+// run on the real exe: a fresh install, a second run that inspects it, modified and
+// missing files with their details, uninstalling (answering No, then Yes), installing
+// over a recorded installation, the folder text, the temporary folder, a non-empty
+// folder, the help pages and the Browse dialog. Each scenario makes its own
+// installation when it needs one, so that any of them can run alone.
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,20 +21,17 @@ const char kHelpPage10[] =
     "[10]  Installation may fail for several reasons. The folder name selected\nshould be inspected or "
     "another folder name could be tried.\n";
 
-// A place of the scenario's own with an installation recorded in its list file.
-bool RecordedInstallation(Suite& suite, const std::string& name, Place* place, std::string* folder) {
-  *place = MakePlace(suite, name);
-  *folder = Join(place->root, "VQ3K");
-  return InstallFresh(suite, *place, *folder);
+// An installation recorded in the place's list file.
+bool RecordedInstallation(Suite& suite, const Place& place, std::string* folder) {
+  *folder = Join(place.root, "VQ3K");
+  return InstallFresh(suite, place, *folder);
 }
 
-// ---- scenarios ----
+using Roads = InstallerTest;
 
-void FreshInstall(Suite& suite) {
-  const Place place = MakePlace(suite, "story");
+TEST_F(Roads, FreshInstall) {
   const std::string folder = Join(Join(place.root, "new1"), "VQ3K");   // two levels that do not exist
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
 
   ExpectText(suite, WindowCaption(run), "VQ3K Installation", "caption");
   ExpectWithin(suite, "outer size 741 x 434", [&](std::string* seen) {
@@ -84,12 +81,10 @@ void FreshInstall(Suite& suite) {
   ExpectCompilerRuns(suite, folder);
 }
 
-void SecondRunInspects(Suite& suite) {
-  Place place;
+TEST_F(Roads, SecondRunInspects) {
   std::string folder;
-  if (!RecordedInstallation(suite, "second-run", &place, &folder)) return;
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!RecordedInstallation(suite, place, &folder)) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kSameVersion, false);
   ExpectButtons(suite, run, kMainButtonsWithRecord);
   if (!Press(suite, run, kButton2)) return Abandon(run);
@@ -101,10 +96,9 @@ void SecondRunInspects(Suite& suite) {
   CloseWith(suite, run, kButton4);
 }
 
-void ModifiedAndMissing(Suite& suite) {
-  Place place;
+TEST_F(Roads, ModifiedAndMissing) {
   std::string folder;
-  if (!RecordedInstallation(suite, "modified-missing", &place, &folder)) return;
+  if (!RecordedInstallation(suite, place, &folder)) return;
   const ProductFile& modified = FirstTextFile(suite);
   const ProductFile& missing = LastTextFile(suite);
   std::string bytes;
@@ -112,8 +106,7 @@ void ModifiedAndMissing(Suite& suite) {
   WriteWhole(Join(folder, modified.name), bytes + "changed by the user\r\n");
   RemoveTree(Join(folder, missing.name));
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, "Installation inspected, 1 file(s) found modified and 1 missing",
                     "inspect counts");
@@ -132,15 +125,13 @@ void ModifiedAndMissing(Suite& suite) {
   CloseWith(suite, run, kButton4);
 }
 
-void UninstallKeepingModified(Suite& suite) {
-  Place place;
+TEST_F(Roads, UninstallKeepingModified) {
   std::string folder;
-  if (!RecordedInstallation(suite, "uninstall-no", &place, &folder)) return;
+  if (!RecordedInstallation(suite, place, &folder)) return;
   const ProductFile& modified = FirstTextFile(suite);
   WriteWhole(Join(folder, modified.name), "a user's own text\r\n");
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2) || !Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kModifiedQuestion, "question on modified files");
   ExpectButtons(suite, run, ".|No+|Yes+|Exit+|.|.");
@@ -159,12 +150,10 @@ void UninstallKeepingModified(Suite& suite) {
   ExpectPath(suite, Join(place.temp, kListFile), false, "the emptied list file is deleted at close");
 }
 
-void UninstallEverything(Suite& suite) {
-  Place place;
+TEST_F(Roads, UninstallEverything) {
   std::string folder;
-  if (!RecordedInstallation(suite, "uninstall-yes", &place, &folder)) return;
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!RecordedInstallation(suite, place, &folder)) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2) || !Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "no question without modified files");
   if (!Press(suite, run, kButton3)) return Abandon(run);
@@ -176,15 +165,13 @@ void UninstallEverything(Suite& suite) {
   ExpectPath(suite, Join(place.temp, kListFile), false, "list file gone after close");
 }
 
-void InstallOverRecorded(Suite& suite) {
-  Place place;
+TEST_F(Roads, InstallOverRecorded) {
   std::string folder;
-  if (!RecordedInstallation(suite, "install-over", &place, &folder)) return;
+  if (!RecordedInstallation(suite, place, &folder)) return;
   const ProductFile& modified = FirstTextFile(suite);
   WriteWhole(Join(folder, modified.name), "a user's own text\r\n");
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!InstallInto(suite, run, folder, false)) return Abandon(run);
   ExpectScreen(suite, run, kOverwrite, folder.c_str(), false);
   ExpectButtons(suite, run, kQuestionButtons);
@@ -201,10 +188,8 @@ void InstallOverRecorded(Suite& suite) {
   ExpectPath(suite, Join(place.temp, kListFile), true, "list file after the reinstallation");
 }
 
-void FolderTextRejected(Suite& suite) {
-  const Place place = MakePlace(suite, "folder-text");
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+TEST_F(Roads, FolderTextRejected) {
+  if (!Launch()) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
   const struct {
@@ -238,37 +223,39 @@ void FolderTextRejected(Suite& suite) {
 
 // TEMP and TMP unset, or naming a folder that does not exist: the installation stops
 // with its message before anything is touched.
-void TempFolderMissing(Suite& suite) {
-  const Place place = MakePlace(suite, "temp-missing");
+struct TempCase {
+  const char* name;
+  bool set;   // TEMP and TMP name a folder that does not exist; false: both unset
+};
+
+using TempMissing = InstallerCaseTest<TempCase>;
+
+TEST_P(TempMissing, StopsBeforeAnything) {
   const std::string missingTemp = Join(place.root, "nowhere");
-  const std::vector<std::vector<EnvChange>> environments = {
-      {{"TEMP", false, ""}, {"TMP", false, ""}},
-      {{"TEMP", true, missingTemp}, {"TMP", true, missingTemp}},
-  };
-  for (const std::vector<EnvChange>& environment : environments) {
-    const std::string folder = Join(Join(place.root, "new"), "VQ3K");
-    InstallerRun run;
-    if (!Start(suite, run, place, environment)) return;
-    if (!InstallInto(suite, run, folder, false)) return Abandon(run);
-    ExpectControlText(suite, run, kLabel1, "Environment variable TEMP (TMP) is not correct set!", "message");
-    ExpectButtons(suite, run, kFailedButtons);
-    Shoot(suite, run, environment[0].set ? "temp-nowhere" : "temp-unset");
-    Expect(suite, !Exists(Join(place.root, "new")), "no folder made");
-    Expect(suite, CountEntries(place.current) == 0, "nothing written in the current folder");
-    Press(suite, run, kButton2);
-    ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true);
-    CloseWith(suite, run, kButton4);
-    Expect(suite, !Exists(missingTemp), "the missing temporary folder stays missing");
-  }
+  const std::vector<EnvChange> environment = {{"TEMP", GetParam().set, GetParam().set ? missingTemp : ""},
+                                              {"TMP", GetParam().set, GetParam().set ? missingTemp : ""}};
+  const std::string folder = Join(Join(place.root, "new"), "VQ3K");
+  if (!Start(suite, run, place, environment)) return;
+  if (!InstallInto(suite, run, folder, false)) return Abandon(run);
+  ExpectControlText(suite, run, kLabel1, "Environment variable TEMP (TMP) is not correct set!", "message");
+  ExpectButtons(suite, run, kFailedButtons);
+  Shoot(suite, run, GetParam().set ? "temp-nowhere" : "temp-unset");
+  Expect(suite, !Exists(Join(place.root, "new")), "no folder made");
+  Expect(suite, CountEntries(place.current) == 0, "nothing written in the current folder");
+  Press(suite, run, kButton2);
+  ExpectScreen(suite, run, kFolderLabel, folder.c_str(), true);
+  CloseWith(suite, run, kButton4);
+  Expect(suite, !Exists(missingTemp), "the missing temporary folder stays missing");
 }
 
-void FolderNotEmpty(Suite& suite) {
-  const Place place = MakePlace(suite, "not-empty");
+INSTANTIATE_TEST_SUITE_P(, TempMissing, ::testing::Values(TempCase{"Unset", false}, TempCase{"Nowhere", true}),
+                         CaseName());
+
+TEST_F(Roads, FolderNotEmpty) {
   const std::string folder = Join(place.root, "busy");
   MakeFolders(folder);
   WriteWhole(Join(folder, "mine.txt"), "keep me\r\n");
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   // Refused at Next, naming what the folder holds; the folder stays in the field.
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
   if (!ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen")) return Abandon(run);
@@ -282,10 +269,8 @@ void FolderNotEmpty(Suite& suite) {
   CloseWith(suite, run, kButton4);
 }
 
-void HelpPages(Suite& suite) {
-  const Place place = MakePlace(suite, "help");
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+TEST_F(Roads, HelpPages) {
+  if (!Launch()) return;
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   ExpectPixel(suite, run, 10, 300, face, "the window has the button face colour");
   const SIZE oneLine = LabelSize(run);
@@ -331,12 +316,10 @@ void HelpPages(Suite& suite) {
 // Browse through the real dialog: it opens in the folder typed, offers the name
 // "VQ3K", and accepting it gives that folder with "\VQ3K" below it. The dialog leaves
 // the installer's current folder alone, as the diagnostic files then show.
-void BrowseDialog(Suite& suite) {
-  const Place place = MakePlace(suite, "browse");
+TEST_F(Roads, BrowseDialog) {
   const std::string picked = Join(place.root, "picked");
   MakeFolders(picked);
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);
   ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
   TypeText(run, kEdit1, picked);
@@ -359,17 +342,3 @@ void BrowseDialog(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kScenarios = {
-    {"fresh-install", FreshInstall},
-    {"second-run", SecondRunInspects},
-    {"modified-missing", ModifiedAndMissing},
-    {"uninstall-no", UninstallKeepingModified},
-    {"uninstall-yes", UninstallEverything},
-    {"install-over", InstallOverRecorded},
-    {"folder-text", FolderTextRejected},
-    {"temp-missing", TempFolderMissing},
-    {"not-empty", FolderNotEmpty},
-    {"help", HelpPages},
-    {"browse", BrowseDialog},
-};

@@ -1,12 +1,13 @@
-// The list file as outside input, on the real exe: the list lies in TEMP, where any
-// program of the user can write, so these scenarios write it themselves, as such a
-// program could. A record for the Windows folder and one for a folder of the user's,
-// each listing real files with their true dates and sizes; a folder disguised by spaces
-// and ".."; relative, network and drive-relative folders, typed and recorded; a Unix
-// symbolic link placed at the names of the list's scratch file; and two records with
-// entry names of about 815 KB stepped through 200 times; a folder that another program
-// tries to swap for a link during an uninstall. In each, nothing that is not the
-// installer's own is deleted or written, and what the list holds of others stays.
+// The list file as outside input (the group CraftedList), on the real exe: the list
+// lies in TEMP, where any program of the user can write, so these scenarios write it
+// themselves, as such a program could. A record for the Windows folder and one for a
+// folder of the user's, each listing real files with their true dates and sizes; a
+// folder disguised by spaces and ".."; relative, network and drive-relative folders,
+// typed and recorded; a Unix symbolic link placed at the names of the list's scratch
+// file; and two records with entry names of about 815 KB stepped through 200 times; a
+// folder that another program tries to swap for a link during an uninstall. In each,
+// nothing that is not the installer's own is deleted or written, and what the list
+// holds of others stays.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include <psapi.h>
 
 namespace {
+
+using CraftedList = InstallerTest;
 
 // A file of someone else's: its name inside its folder and its bytes.
 struct OtherFile {
@@ -109,8 +112,7 @@ bool AnswerYesUntilConfirm(Suite& suite, InstallerRun& run) {
 // their real dates and sizes: the installer never shows it (the main screen is that of
 // no installation, Inspect disabled), and at Exit the list file keeps its bytes and the
 // files theirs.
-void CraftedWindowsRecord(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, CraftedWindowsRecord) {
   char windows[MAX_PATH];
   if (!Expect(suite, GetWindowsDirectoryA(windows, sizeof windows) > 0, "the Windows folder")) return;
   const std::vector<std::string> names = {"win.ini", "system32\\notepad.exe"};
@@ -125,8 +127,7 @@ void CraftedWindowsRecord(Suite& suite) {
   if (!Expect(suite, WriteList(place.temp, RecordLine(windows, entries)), "list file written")) return;
   const std::string list = ListFileBytes(place);
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kNoInstallation, false);
   ExpectButtons(suite, run, kMainButtons);
   Shoot(suite, run, "windows-record-not-shown");
@@ -139,8 +140,7 @@ void CraftedWindowsRecord(Suite& suite) {
 // installer cannot prove the installation its own (no VQ3K.EXE stamped with the folder),
 // so Uninstall deletes nothing and reports the failure, and the record stays; an
 // overwrite of that folder fails as for a folder that is not empty, deleting nothing.
-void CraftedUserFolderRecord(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, CraftedUserFolderRecord) {
   const std::string victim = Join(place.root, "vq3k-victim");
   const std::vector<std::string> names = MakeFiles(suite, victim, kUserFiles);
   std::string entries;
@@ -148,8 +148,7 @@ void CraftedUserFolderRecord(Suite& suite) {
   if (!Expect(suite, WriteList(place.temp, RecordLine(victim, entries)), "list file written")) return;
   const std::string list = ListFileBytes(place);
 
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     ExpectScreen(suite, run, kProduct, kSameVersion, false);
     if (!InspectRecordOf(suite, run, victim)) return Abandon(run);
     // sub\inner.txt is a name the installer never writes, so never opens: missing.
@@ -191,8 +190,7 @@ void CraftedUserFolderRecord(Suite& suite) {
 // ".." to a folder of the user's: the installer takes it for no installation (no
 // same-version notice) and suggests its default folder; installing there, answering
 // as the screens ask, never touches the user's files, and the crafted line stays.
-void DisguisedFolder(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, DisguisedFolder) {
   const std::string victim = Join(place.root, "vq3k-victim2");
   const std::vector<OtherFile> files(kUserFiles.begin(), kUserFiles.begin() + 2);
   const std::vector<std::string> names = MakeFiles(suite, victim, files);
@@ -206,8 +204,7 @@ void DisguisedFolder(Suite& suite) {
   const std::string suggested = SuggestedFolder();
   RemoveTree(suggested);   // an installation left there by an earlier, failed run
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kNoInstallation, false);
   ExpectButtons(suite, run, kMainButtons);
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
@@ -232,10 +229,9 @@ const char* const kForeignFolders[] = {"VQ3K-rel", "\\\\host\\share\\VQ3K", "C:V
 
 // Typed, each is refused at Next with the folder-name message and nothing is written;
 // recorded, none is shown, and an installation's save keeps each line word for word.
-void ForeignFolders(Suite& suite) {
-  const Place typed = MakePlace(suite, suite.scenario + "-typed");
+TEST_F(CraftedList, ForeignFolders) {
+  const Place typed = OtherPlace("typed");
   RemoveTree("C:\\VQ3K");   // where "C:VQ3K" would land from C:'s current folder
-  InstallerRun run;
   if (Start(suite, run, typed, EnvironmentOf(typed))) {
     if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
     ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
@@ -259,7 +255,7 @@ void ForeignFolders(Suite& suite) {
   ExpectPath(suite, "C:\\VQ3K", false, "no folder made at C:\\VQ3K");
   ExpectPath(suite, Join(typed.temp, kListFile), false, "no list file");
 
-  const Place recorded = MakePlace(suite, suite.scenario + "-recorded");
+  const Place recorded = OtherPlace("recorded");
   // The relative folder exists from the installer's current folder: were it taken, it
   // would show as an installation.
   MakeFolders(Join(recorded.current, "VQ3K-rel"));
@@ -298,43 +294,63 @@ std::string UnixPathOf(const std::string& path) {
   return result;
 }
 
-// Places a Unix symbolic link at linkPath (in an existing folder) to target, with the
-// system's ln, which Wine starts as a Unix process (it gives no handle to wait on):
-// waits until the link shows. Under Wine it shows as a plain file.
-bool PlaceUnixLink(Suite& suite, const std::string& target, const std::string& linkPath) {
-  const size_t cut = linkPath.rfind('\\');
-  const std::string unixTarget = UnixPathOf(target);
-  const std::string unixFolder = UnixPathOf(linkPath.substr(0, cut));
-  if (!Expect(suite, !unixTarget.empty() && !unixFolder.empty(), "Unix paths of " + target + " and " + linkPath))
-    return false;
-  const std::string unixLink = unixFolder + "/" + linkPath.substr(cut + 1);
-  std::string ln;
-  for (const char* candidate : {"Z:\\bin\\ln", "Z:\\usr\\bin\\ln"})
-    if (ln.empty() && Exists(candidate)) ln = candidate;
-  if (!Expect(suite, !ln.empty(), "the system's ln")) return false;
+// Runs a program of the system (ln, rm) on Unix paths, which Wine starts as a Unix
+// process: it gives no handle to wait on, so the caller waits for what it does to show.
+bool StartUnixTool(Suite& suite, const std::string& name, const std::string& arguments) {
+  std::string tool;
+  for (const char* folder : {"Z:\\bin\\", "Z:\\usr\\bin\\"})
+    if (tool.empty() && Exists(folder + name)) tool = folder + name;
+  if (!Expect(suite, !tool.empty(), "the system's " + name)) return false;
   ProcessStart start;
-  start.exePath = Widen(ln);
-  start.commandLine = Widen("ln -s \"" + unixTarget + "\" \"" + unixLink + "\"");
+  start.exePath = Widen(tool);
+  start.commandLine = Widen(name + " " + arguments);
   PROCESS_INFORMATION process{};
   std::string problem;
-  if (!Expect(suite, StartProcess(start, &process, &problem), "ln starts: " + problem)) return false;
+  if (!Expect(suite, StartProcess(start, &process, &problem), name + " starts: " + problem)) return false;
   if (process.hProcess) CloseHandle(process.hProcess);
   if (process.hThread) CloseHandle(process.hThread);
-  return ExpectPath(suite, linkPath, true, "the link at " + linkPath);
+  return true;
+}
+
+// The Unix path of linkPath (in an existing folder): its folder's, and its own name, so
+// that a link there is named and not followed.
+std::string UnixLinkPathOf(const std::string& linkPath) {
+  const size_t cut = linkPath.rfind('\\');
+  const std::string unixFolder = UnixPathOf(linkPath.substr(0, cut));
+  return unixFolder.empty() ? "" : unixFolder + "/" + linkPath.substr(cut + 1);
+}
+
+// Places a Unix symbolic link at linkPath (in an existing folder) to target, with the
+// system's ln, and waits until the link shows. Under Wine it shows as a plain file.
+bool PlaceUnixLink(Suite& suite, const std::string& target, const std::string& linkPath) {
+  const std::string unixTarget = UnixPathOf(target);
+  const std::string unixLink = UnixLinkPathOf(linkPath);
+  if (!Expect(suite, !unixTarget.empty() && !unixLink.empty(), "Unix paths of " + target + " and " + linkPath))
+    return false;
+  return StartUnixTool(suite, "ln", "-s \"" + unixTarget + "\" \"" + unixLink + "\"") &&
+         ExpectPath(suite, linkPath, true, "the link at " + linkPath);
+}
+
+// Removes the link at linkPath with the system's rm, and waits until it is gone. Wine's
+// own DeleteFile would delete the file the link names, and shows no link whose target is
+// gone, so the links go this way while their targets are there.
+bool RemoveUnixLink(Suite& suite, const std::string& linkPath) {
+  const std::string unixLink = UnixLinkPathOf(linkPath);
+  if (!Expect(suite, !unixLink.empty(), "the Unix path of " + linkPath)) return false;
+  return StartUnixTool(suite, "rm", "-f \"" + unixLink + "\"") &&
+         ExpectPath(suite, linkPath, false, "the link at " + linkPath + " removed");
 }
 
 // Links to files of the user's placed in TEMP at the scratch names of the list's save
 // (this run's first name, and the one name that every run once used) before the
 // installer saves: the installation completes, the list holds its record, and each
 // victim keeps its bytes and its place; the links stay where they were put.
-void LinkAtScratchName(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, LinkAtScratchName) {
   const std::vector<OtherFile> victims = {{"letter.txt", "the user's letter"}, {"notes.txt", "the user's notes"}};
   const std::string victimFolder = Join(place.root, "victims");
   MakeFiles(suite, victimFolder, victims);
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   char scratch[64];
   snprintf(scratch, sizeof scratch, "_VQ3KFLI.%08lX-0.NEW", static_cast<unsigned long>(GetProcessId(run.process.hProcess)));
   const std::string links[] = {Join(place.temp, scratch), Join(place.temp, "_VQ3KFLI.NEW")};
@@ -351,6 +367,8 @@ void LinkAtScratchName(Suite& suite) {
   Expect(suite, CountEntries(victimFolder) == 2, "the victims' folder holds its two files");
   for (const std::string& link : links) ExpectPath(suite, link, true, "the link stays at " + link);
   ExpectInstalledFiles(suite, folder);
+  for (const std::string& link : links) RemoveUnixLink(suite, link);
+  ExpectIntact(suite, victimFolder, victims, "after the links are removed");
 }
 
 // Another program tries to swap the installation folder for a link to a folder of its
@@ -378,8 +396,7 @@ std::vector<std::string> RecordedNames(const Place& place) {
   return names;
 }
 
-void SwapAfterTheProof(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, SwapAfterTheProof) {
   const std::string folder = Join(place.root, "VQ3K");
   const std::string other = Join(place.root, "other");
   if (!InstallFresh(suite, place, folder)) return;
@@ -391,8 +408,7 @@ void SwapAfterTheProof(Suite& suite) {
                                          {last, "another program's last"}};
   MakeFiles(suite, other, decoys);
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   ExpectControlText(suite, run, kLabel1, "Installation inspected, status OK", "inspected");
   FileHold hold;
@@ -422,14 +438,12 @@ void SwapAfterTheProof(Suite& suite) {
 // Uninstall refuses and says what to do; the folder is not suggested any more; the user
 // types it and installs again: every file is there, and Uninstall then removes the
 // installation completely.
-void RepairALostExecutable(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(CraftedList, RepairALostExecutable) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   Expect(suite, DeleteFileA(Join(folder, "VQ3K.EXE").c_str()) != 0, "VQ3K.EXE deleted");
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
   ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
@@ -448,7 +462,7 @@ void RepairALostExecutable(Suite& suite) {
   ExpectInstalledFiles(suite, folder);
   if (!CloseWith(suite, run, kButton3)) return;
 
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   ExpectControlText(suite, run, kLabel1, "Installation inspected, status OK", "the repaired installation");
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Uninstall
@@ -474,11 +488,10 @@ bool ProcessMemory(const InstallerRun& run, SIZE_T* workingSet, SIZE_T* privateB
 // Two records whose entry names are about 815 KB each, stepped through with << and >>
 // 200 times: the installer's memory does not grow (each step would take another copy of
 // the name if names were copied afresh; 200 steps, some 160 MB).
-void HugeNamesWalk(Suite& suite) {
+TEST_F(CraftedList, HugeNamesWalk) {
   constexpr size_t kNameBytes = 815000;
   constexpr int kSteps = 200;
   constexpr SIZE_T kMostGrowth = 8u << 20;   // under ten steps' worth of names
-  const Place place = MakePlace(suite, suite.scenario);
   std::string text;
   for (const char* name : {"huge-a", "huge-b"}) {
     MakeFolders(Join(place.root, name));
@@ -486,8 +499,7 @@ void HugeNamesWalk(Suite& suite) {
   }
   if (!Expect(suite, WriteList(place.temp, text), "list file written")) return;
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   if (!ExpectControlText(suite, run, kButton2, "Back", "the inspect screen")) return Abandon(run);
   // One step: << or >>, whichever the record shown offers, and the other record shows.
@@ -518,14 +530,3 @@ void HugeNamesWalk(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kCraftedScenarios = {
-    {"crafted-windows", CraftedWindowsRecord},
-    {"crafted-user-folder", CraftedUserFolderRecord},
-    {"disguised-folder", DisguisedFolder},
-    {"foreign-folders", ForeignFolders},
-    {"scratch-link", LinkAtScratchName},
-    {"huge-names-walk", HugeNamesWalk},
-    {"swap-after-proof", SwapAfterTheProof},
-    {"repair-lost-executable", RepairALostExecutable},
-};

@@ -1,8 +1,8 @@
-// The installer driven by the keyboard alone, on the real exe: tables of key sequences
-// (Tab, Shift+Tab, Enter, Escape), each followed by the control that must have the
-// focus (read through GetGUIThreadInfo, shown and enabled) and the screen it must show.
-// Each new screen puts the focus on its main button; a button that goes away hands it
-// to its partner arrow or the main button, never to Exit.
+// The installer driven by the keyboard alone (the group Keyboard), on the real exe:
+// tables of key sequences (Tab, Shift+Tab, Enter, Escape), each followed by the control
+// that must have the focus (read through GetGUIThreadInfo, shown and enabled) and the
+// screen it must show. Each new screen puts the focus on its main button; a button that
+// goes away hands it to its partner arrow or the main button, never to Exit.
 // The walks: every help page forwards and back (Escape leaves help), two installations
 // with Enter and Tab only (Enter in the folder field presses Next; Tab into the field
 // selects its text), then Inspect with << and >> at both ends, Details forwards and
@@ -17,6 +17,8 @@
 #include "steps.h"
 
 namespace {
+
+using Keyboard = InstallerTest;
 
 // One step: keys ('T' Tab, 'S' Shift+Tab, 'E' Enter, 'X' Escape; a Shift+Tab stands
 // alone in its step), then the control with the focus, the six buttons as ExpectButtons
@@ -181,11 +183,9 @@ bool InstallByKeys(Suite& suite, const Place& place, const std::string& folder, 
   return EnterCloses(suite, run, kButton3, "Enter on OK");
 }
 
-void KeyboardOnly(Suite& suite) {
-  const Place place = MakePlace(suite, "keyboard");
+TEST_F(Keyboard, KeyboardOnly) {
   {
-    InstallerRun run;
-    if (!Start(suite, run, place, EnvironmentOf(place))) return;
+    if (!Launch()) return;
     ExpectFocus(suite, run, kButton3, "Install has the focus first");
     if (!Walk(suite, run, kHelpWalk)) return Abandon(run);
     if (!CloseWith(suite, run, kButton4)) return;
@@ -201,8 +201,7 @@ void KeyboardOnly(Suite& suite) {
     DeleteFileA(Join(folders[i], LastTextFile(suite).name).c_str());
   }
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Walk(suite, run, kInspectWalk)) return Abandon(run);
   Shoot(suite, run, "after-uninstalls");
   for (const std::string& folder : folders) ExpectPath(suite, folder, false, "the uninstalled folder is gone");
@@ -226,10 +225,8 @@ bool EnterHeld(Suite& suite, InstallerRun& run, int presses, const std::string& 
 
 // Enter held down from the first help page walks the pages forwards and back and never
 // ends the installer; Escape then leaves help.
-void EnterHeldInHelp(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+TEST_F(Keyboard, EnterHeldInHelp) {
+  if (!Launch()) return;
   if (!Walk(suite, run, {{"S", kButton1, nullptr, nullptr}, {"E", kButton3, kHelpFirst, "[1]"}})) return Abandon(run);
   for (int presses : {9, 40}) {
     if (!EnterHeld(suite, run, presses, std::to_string(presses) + " presses")) return Abandon(run);
@@ -241,14 +238,12 @@ void EnterHeldInHelp(Suite& suite) {
 // The focus where Enter is safe: after a failed installation on Back (Finish is gone),
 // and on the question whether the modified files may go on No; Enter, Enter there keeps
 // the user's edited file, and after the uninstall the focus is on Back.
-void SafeFocus(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Keyboard, SafeFocus) {
   // A file where the folder would be: Next takes it, Finish fails.
   const std::string taken = Join(place.root, "taken");
   WriteWhole(taken, "the user's");
   {
-    InstallerRun run;
-    if (!Start(suite, run, place, EnvironmentOf(place))) return;
+    if (!Launch()) return;
     if (!Walk(suite, run, kToFolderField)) return Abandon(run);
     TypeText(run, kEdit1, taken);
     if (!Walk(suite, run, {{"E", kButton3, kConfirmButtons, kConfirmLabel},
@@ -263,8 +258,7 @@ void SafeFocus(Suite& suite) {
   if (!InstallFresh(suite, place, folder)) return;
   const std::string edited = Join(folder, FirstTextFile(suite).name);
   WriteWhole(edited, "the user's own text");
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   if (!Walk(suite, run, {{"E", kButton2, ".|No+|Yes+|Exit+|.|.", kModifiedQuestion}})) return Abandon(run);
   Shoot(suite, run, "modified-question-focus-on-no");
@@ -279,13 +273,11 @@ void SafeFocus(Suite& suite) {
 // A 247-character folder (the longest the default payload fits): the completion text
 // breaks its lines at the window's margin and stays inside the window; the inspect box
 // is reached by Tab and End scrolls it to the folder's end.
-void LongFolderByKeys(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Keyboard, LongFolderByKeys) {
   const std::string parent = Join(place.root, "p");
   const std::string folder = parent + "\\" + std::string(247 - parent.size() - 1, 'v');
   {
-    InstallerRun run;
-    if (!Start(suite, run, place, EnvironmentOf(place))) return;
+    if (!Launch()) return;
     if (!InstallInto(suite, run, folder, false) || !Completed(suite, run)) return Abandon(run);
     ExpectCompletion(suite, run, folder);
     ExpectWithin(suite, "the completion text inside the window, within its margins", [&](std::string* seen) {
@@ -298,8 +290,7 @@ void LongFolderByKeys(Suite& suite) {
     Shoot(suite, run, "completed-247");
     CloseWith(suite, run, kButton3);
   }
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   if (!Walk(suite, run, {{"T", kButton4, nullptr, nullptr}, {"T", kEdit1, nullptr, nullptr}})) return Abandon(run);
   HoldKey(run, VK_END, 1);
@@ -322,10 +313,3 @@ void LongFolderByKeys(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kKeyboardScenarios = {
-    {"keyboard", KeyboardOnly},
-    {"keyboard-enter-held", EnterHeldInHelp},
-    {"keyboard-safe-focus", SafeFocus},
-    {"keyboard-long-folder", LongFolderByKeys},
-};

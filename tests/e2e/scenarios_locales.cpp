@@ -1,6 +1,7 @@
 // Windows in other code pages, on the real exe. Wine's ANSI code page follows the locale
-// of its process, and the installer inherits the driver's: each scenario names the LANG
-// that run-e2e.sh starts the driver under for it, and checks that it got the code page.
+// of its process, and the installer inherits the driver's: run-e2e.sh runs the group
+// Western in the driver under LANG=C.UTF-8 and the group Japanese in a second driver
+// under LANG=ja_JP.UTF-8; each test checks that it got its code page.
 //   - Japanese Windows (code page 932): a folder whose last character's second byte is
 //     0x5C, a backslash, put into Edit1 as an input method delivers it (a wide
 //     WM_SETTEXT): installed, inspected and uninstalled.
@@ -14,6 +15,9 @@
 #include "steps.h"
 
 namespace {
+
+using Japanese = InstallerTest;
+using Western = InstallerTest;
 
 constexpr unsigned kJapanese = 932;
 constexpr unsigned kWestern = 1252;
@@ -39,15 +43,13 @@ void ExpectListRecords(Suite& suite, const std::wstring& temp, const std::string
          what + (recorded ? ": a record of the folder" : ": no record of the folder") + "; found " + Describe(list));
 }
 
-void DoubleByteFolder(Suite& suite) {
+TEST_F(Japanese, DoubleByteFolder) {
   if (!ExpectCodePage(suite, kJapanese, kJapaneseLang)) return;
-  const Place place = MakePlace(suite, suite.scenario);
   const std::wstring wideFolder = JoinW(Widen(place.root), kJapaneseSubfolder);
   const std::string folder = Narrow(wideFolder, kJapanese);
   Expect(suite, !folder.empty() && folder.back() == '\\', "the folder's last byte in code page 932 is 0x5C");
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
   ExpectControlText(suite, run, kLabel1, kFolderLabel, "the folder screen");
   SetTextWide(run, kEdit1, wideFolder);
@@ -64,7 +66,7 @@ void DoubleByteFolder(Suite& suite) {
   ExpectListRecords(suite, Widen(place.temp), folder, true, "after the installation");
   ExpectCompilerRuns(suite, folder);
 
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   ExpectScreen(suite, run, kProduct, kSameVersion, false);
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   ExpectScreen(suite, run, kStatusOk, Description(folder).c_str(), false);
@@ -74,15 +76,13 @@ void DoubleByteFolder(Suite& suite) {
   ExpectListRecords(suite, Widen(place.temp), folder, false, "after the uninstallation");
 }
 
-void ProfileOutsideCodePage(Suite& suite) {
+TEST_F(Western, ProfileOutsideCodePage) {
   if (!ExpectCodePage(suite, kWestern, kWesternLang)) return;
-  const Place place = MakePlace(suite, suite.scenario);
   const std::wstring temp = JoinW(JoinW(Widen(place.root), kCyrillicProfile), L"Temp");
   if (!Expect(suite, MakeFoldersW(temp), "the profile's temporary folder made")) return;
   const std::vector<EnvChange> environment = {{"TEMP", true, "", temp}, {"TMP", true, "", temp}};
   const std::string folder = Join(place.root, "VQ3K");
 
-  InstallerRun run;
   if (!Start(suite, run, place, environment)) return;
   ExpectScreen(suite, run, kProduct, kNoInstallation, false);
   ExpectButtons(suite, run, kMainButtons);
@@ -105,8 +105,3 @@ void ProfileOutsideCodePage(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kLocaleScenarios = {
-    {"cp932-folder", DoubleByteFolder, kJapaneseLang},
-    {"profile-outside-codepage", ProfileOutsideCodePage, kWesternLang},
-};

@@ -1,8 +1,9 @@
-// The installation records on the real exe: an uninstall after the installation folder
-// was deleted by hand, a second overwrite attempt in the same run while a read-only file
-// of the earlier installation stays, two installers open at once with the same TEMP,
-// closed in either order, and a list stuffed with other programs' lines up to 100 bytes
-// below its limit. Each scenario makes its own folders and can run alone.
+// The installation records on the real exe (the groups Records and TwoAtOnce): an
+// uninstall after the installation folder was deleted by hand, a second overwrite
+// attempt in the same run while a read-only file of the earlier installation stays, two
+// installers open at once with the same TEMP, closed in either order, and a list
+// stuffed with other programs' lines up to 100 bytes below its limit. Each scenario
+// makes its own folders and can run alone.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "steps.h"
 
 namespace {
+
+using Records = InstallerTest;
 
 std::string ListFileBytes(const Place& place) {
   std::string bytes;
@@ -27,14 +30,12 @@ void ExpectListUnchanged(Suite& suite, const Place& place, const std::string& be
 // The installed folder deleted by hand between Inspect and Uninstall: nothing can be
 // tried, the screen reports the failure instead of the earlier inspection, Uninstall is
 // not offered again, and the record stays in the list.
-void FolderDeletedByHand(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Records, FolderDeletedByHand) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   const std::string list = ListFileBytes(place);
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!Press(suite, run, kButton2)) return Abandon(run);   // Inspect
   ExpectControlText(suite, run, kLabel1, kStatusOk, "inspection before the deletion");
   Expect(suite, RemoveTree(folder), "folder deleted by hand");
@@ -53,16 +54,14 @@ void FolderDeletedByHand(Suite& suite) {
 // run: the second attempt looks at the files again, fails the same way and still keeps
 // the record; the next run inspects what is left (that file and VQ3K.EXE, which stays
 // while a file of the installation stays; the rest missing).
-void SecondAttemptKeepsTheRecord(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Records, SecondAttemptKeepsTheRecord) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   const std::string list = ListFileBytes(place);
   const std::string kept = Join(folder, LastTextFile(suite).name);
   if (!Expect(suite, SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY) != 0, "read-only " + kept)) return;
 
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
       const std::string which = attempt == 1 ? "first attempt: " : "second attempt: ";
       if (attempt == 1) {
@@ -120,43 +119,52 @@ std::vector<std::pair<std::string, std::string>> InspectEveryRecord(Suite& suite
 }
 
 // Two installers open at once with the same TEMP: each installs into its own folder and
-// they close in one order, then (in fresh folders) in the other. The next run finds both
-// records, and each inspects as unchanged.
-void TwoInstallersAtOnce(Suite& suite) {
-  for (const bool firstClosesFirst : {true, false}) {
-    const std::string order = firstClosesFirst ? "closed 1, 2: " : "closed 2, 1: ";
-    const Place place = MakePlace(suite, suite.scenario + (firstClosesFirst ? "-12" : "-21"));
-    const std::string folders[2] = {Join(place.root, "X"), Join(place.root, "Y")};
-    InstallerRun runs[2];
-    if (!Start(suite, runs[0], place, EnvironmentOf(place))) return;
-    if (!Start(suite, runs[1], place, EnvironmentOf(place))) return Abandon(runs[0]);
-    for (int i = 0; i < 2; ++i) {
-      if (InstallInto(suite, runs[i], folders[i], false) && Completed(suite, runs[i])) continue;
-      Abandon(runs[0]);
-      Abandon(runs[1]);
-      return;
-    }
-    const int first = firstClosesFirst ? 0 : 1;
-    if (!CloseWith(suite, runs[first], kButton3)) return Abandon(runs[1 - first]);
-    if (!CloseWith(suite, runs[1 - first], kButton3)) return;
+// they close in one order or the other. The next run finds both records, and each
+// inspects as unchanged.
+struct ClosingOrder {
+  const char* name;
+  bool firstClosesFirst;
+};
 
-    InstallerRun next;
-    if (!Start(suite, next, place, EnvironmentOf(place))) return;
-    const auto seen = InspectEveryRecord(suite, next);
-    Expect(suite, seen.size() == 2, order + "two records, saw " + std::to_string(seen.size()));
-    for (const std::string& folder : folders) {
-      bool found = false;
-      for (const auto& record : seen) {
-        if (record.first != Description(folder)) continue;
-        found = true;
-        ExpectText(suite, record.second, kStatusOk, order + "inspection of " + folder);
-      }
-      Expect(suite, found, order + "a record of " + folder);
-    }
-    if (firstClosesFirst) Shoot(suite, next, "two-records");
-    CloseWith(suite, next, kButton4);
+using TwoAtOnce = InstallerCaseTest<ClosingOrder>;
+
+TEST_P(TwoAtOnce, BothRecordsKept) {
+  const bool firstClosesFirst = GetParam().firstClosesFirst;
+  const std::string order = firstClosesFirst ? "closed 1, 2: " : "closed 2, 1: ";
+  const std::string folders[2] = {Join(place.root, "X"), Join(place.root, "Y")};
+  InstallerRun runs[2];
+  if (!Start(suite, runs[0], place, EnvironmentOf(place))) return;
+  if (!Start(suite, runs[1], place, EnvironmentOf(place))) return Abandon(runs[0]);
+  for (int i = 0; i < 2; ++i) {
+    if (InstallInto(suite, runs[i], folders[i], false) && Completed(suite, runs[i])) continue;
+    Abandon(runs[0]);
+    Abandon(runs[1]);
+    return;
   }
+  const int first = firstClosesFirst ? 0 : 1;
+  if (!CloseWith(suite, runs[first], kButton3)) return Abandon(runs[1 - first]);
+  if (!CloseWith(suite, runs[1 - first], kButton3)) return;
+
+  if (!Launch()) return;
+  const auto seen = InspectEveryRecord(suite, run);
+  Expect(suite, seen.size() == 2, order + "two records, saw " + std::to_string(seen.size()));
+  for (const std::string& folder : folders) {
+    bool found = false;
+    for (const auto& record : seen) {
+      if (record.first != Description(folder)) continue;
+      found = true;
+      ExpectText(suite, record.second, kStatusOk, order + "inspection of " + folder);
+    }
+    Expect(suite, found, order + "a record of " + folder);
+  }
+  if (firstClosesFirst) Shoot(suite, run, "two-records");
+  CloseWith(suite, run, kButton4);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TwoAtOnce,
+                         ::testing::Values(ClosingOrder{"FirstClosesFirst", true},
+                                           ClosingOrder{"SecondClosesFirst", false}),
+                         CaseName());
 
 // Writes a list file holding text, as the installer stores it.
 bool WriteListText(const Place& place, const std::string& text) {
@@ -166,8 +174,7 @@ bool WriteListText(const Place& place, const std::string& text) {
 // A line the parser cannot read (another version's, without entries) between two
 // records: both records load and inspect as unchanged, and after a third installation
 // the file holds all three records and that line word for word.
-void UnreadableLineIsSkipped(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Records, UnreadableLineIsSkipped) {
   const std::string x = Join(place.root, "X"), y = Join(place.root, "Y"), z = Join(place.root, "Z");
   if (!InstallFresh(suite, place, x) || !InstallFresh(suite, place, y)) return;
   const ListView before = ReadList(Widen(place.temp));
@@ -178,8 +185,7 @@ void UnreadableLineIsSkipped(Suite& suite) {
               "the older version's line written"))
     return;
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   const auto seen = InspectEveryRecord(suite, run);
   Expect(suite, seen.size() == 2, "two records shown, saw " + std::to_string(seen.size()));
   for (const auto& record : seen) ExpectText(suite, record.second, kStatusOk, "inspection of " + record.first);
@@ -195,12 +201,10 @@ void UnreadableLineIsSkipped(Suite& suite) {
 // Installations in A and in A\B; installing over A: the folder holds B, which A's record
 // does not name, so the overwrite is refused before a single file of A is deleted, and
 // A's record stays.
-void OverwriteRefusedBeforeDeleting(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Records, OverwriteRefusedBeforeDeleting) {
   const std::string a = Join(place.root, "A"), b = Join(a, "B");
   if (!InstallFresh(suite, place, a) || !InstallFresh(suite, place, b)) return;
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (InstallInto(suite, run, a, false) && ExpectScreen(suite, run, kOverwrite, a.c_str(), false) &&
       Press(suite, run, kButton3) &&   // Yes
       ExpectControlText(suite, run, kLabel1, kConfirmLabel, "confirm screen") &&
@@ -226,8 +230,7 @@ std::vector<std::string> RecordLines(const std::string& text) {
 // A real record, then notes of another program (lines without a folder) up to 100 bytes
 // below the list's limit: the installation completes, its record is the last line and
 // the earlier record stays; the oldest notes gave way, so the list keeps to its limit.
-void StuffedList(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Records, StuffedList) {
   const std::string earlier = Join(place.root, "earlier"), added = Join(place.root, "added");
   if (!InstallFresh(suite, place, earlier)) return;
   const ListView before = ReadList(Widen(place.temp));
@@ -243,8 +246,7 @@ void StuffedList(Suite& suite) {
   if (!Expect(suite, text.size() == limit - 100, "the list text 100 bytes below its limit")) return;
   if (!Expect(suite, WriteListText(place, text), "the stuffed list written")) return;
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!InstallInto(suite, run, added, false) || !Completed(suite, run)) return Abandon(run);
   ExpectCompletion(suite, run, added);
   if (!CloseWith(suite, run, kButton3)) return;
@@ -265,12 +267,3 @@ void StuffedList(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kRecordScenarios = {
-    {"stuffed-list", StuffedList},
-    {"unreadable-line", UnreadableLineIsSkipped},
-    {"overwrite-nested", OverwriteRefusedBeforeDeleting},
-    {"folder-gone", FolderDeletedByHand},
-    {"second-attempt", SecondAttemptKeepsTheRecord},
-    {"two-at-once", TwoInstallersAtOnce},
-};

@@ -1,8 +1,8 @@
-// Installations that stop short, on the real exe: the installer killed at the completion
-// screen (a crash, a power cut, Task Manager), and a disk that fills up in the middle of
-// an installation. Afterwards the rule is the same: the next run finds either the disk
-// and the list file as they were before, or a record that Inspect shows and Uninstall
-// removes completely.
+// Installations that stop short (the group Stopped), on the real exe: the installer
+// killed at the completion screen (a crash, a power cut, Task Manager), and a disk that
+// fills up in the middle of an installation. Afterwards the rule is the same: the next
+// run finds either the disk and the list file as they were before, or a record that
+// Inspect shows and Uninstall removes completely.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "steps.h"
 
 namespace {
+
+using Stopped = InstallerTest;
 
 // No file of the product is left in the folder.
 void ExpectNoProductFiles(Suite& suite, const std::string& folder, const std::string& what) {
@@ -37,11 +39,9 @@ void RemoveInFreshRun(Suite& suite, const Place& place, const std::string& folde
   Expect(suite, !RecordsFolder(list, folder), "no record of the folder is left; found " + Describe(list));
 }
 
-void KilledAtCompletion(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Stopped, KilledAtCompletion) {
   const std::string folder = Join(place.root, "VQ3K");
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!InstallInto(suite, run, folder, false) || !Completed(suite, run)) return Abandon(run);
   // Killed as Task Manager kills it: the window never closes.
   Expect(suite, TerminateProcess(run.process.hProcess, 1) != 0, "the installer killed");
@@ -57,11 +57,10 @@ bool SystemErrorShown(const std::string& label, int* number) {
          consumed == static_cast<int>(label.size());
 }
 
-void DiskFull(Suite& suite) {
+TEST_F(Stopped, DiskFull) {
   if (!Expect(suite, !suite.smallDisk.empty(),
               "a small disk to fill: run-e2e.sh mounts a 48 KB tmpfs (as root) and names it in VQ3K_E2E_SMALL_DISK"))
     return;
-  const Place place = MakePlace(suite, suite.scenario);
   const std::string folder = Join(suite.smallDisk, "VQ3K");
   RemoveTree(folder);
   // An earlier installation is recorded, so that the list file has something to lose.
@@ -69,8 +68,7 @@ void DiskFull(Suite& suite) {
   if (!InstallFresh(suite, place, earlier)) return;
   const ListView before = ReadList(Widen(place.temp));
 
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!InstallInto(suite, run, folder, false)) return Abandon(run);
   int number = 0;
   ExpectWithin(suite, "\"Installation failed (system error 1NN)\" with NN from 00 to 99", [&](std::string* seen) {
@@ -97,8 +95,3 @@ void DiskFull(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kStoppedScenarios = {
-    {"killed-at-completion", KilledAtCompletion},
-    {"disk-full", DiskFull},
-};

@@ -1,4 +1,5 @@
-// What a user's Windows does that a bare Wine does not, on the real exe: a virus scanner
+// What a user's Windows does that a bare Wine does not (the groups Scanner and
+// LongFolders), on the real exe: a virus scanner
 // that holds each file of a folder for a moment right after it is written or touched
 // (the scanner of file_hold.h, on the installation folder, the temporary folder with the
 // list file and the current folder with the diagnostic files), while the installer
@@ -8,6 +9,9 @@
 #include "steps.h"
 
 namespace {
+
+using Scanner = InstallerTest;
+using LongFolders = InstallerTest;
 
 // Starts the scanner on the folders; reported when it does not run.
 bool StartScanning(Suite& suite, const std::vector<std::string>& folders, FileHold* scanner) {
@@ -20,14 +24,12 @@ void StopScanning(Suite& suite, FileHold* scanner) {
 }
 
 // A fresh installation into an existing empty folder that the scanner watches.
-void ScannerInstall(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Scanner, ScannerInstall) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!Expect(suite, MakeFolders(folder), "the empty folder made")) return;
   FileHold scanner;
   if (!StartScanning(suite, {folder, place.temp, place.current}, &scanner)) return;
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     if (InstallInto(suite, run, folder, false) && Completed(suite, run)) {
       ExpectCompletion(suite, run, folder);
       CloseWith(suite, run, kButton3);
@@ -43,14 +45,12 @@ void ScannerInstall(Suite& suite) {
 
 // Installing over an earlier installation: its files are deleted while the scanner
 // holds them one after another.
-void ScannerInstallOver(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Scanner, ScannerInstallOver) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   FileHold scanner;
   if (!StartScanning(suite, {folder, place.temp, place.current}, &scanner)) return;
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     bool done = InstallInto(suite, run, folder, false);
     done = done && ExpectScreen(suite, run, kOverwrite, folder.c_str(), false) && Press(suite, run, kButton3);  // Yes
     done = done && ExpectControlText(suite, run, kLabel1, kConfirmLabel, "confirm after the question") &&
@@ -59,7 +59,7 @@ void ScannerInstallOver(Suite& suite) {
       ExpectCompletion(suite, run, folder);
       CloseWith(suite, run, kButton3);
     } else {
-      Shoot(suite, run, suite.scenario);
+      Shoot(suite, run, "stopped");
       Abandon(run);
     }
   }
@@ -69,21 +69,19 @@ void ScannerInstallOver(Suite& suite) {
 
 // Uninstalling from the inspect screen while the scanner holds the files in turn: every
 // file and the folder go, and the list file with them.
-void ScannerUninstall(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(Scanner, ScannerUninstall) {
   const std::string folder = Join(place.root, "VQ3K");
   if (!InstallFresh(suite, place, folder)) return;
   FileHold scanner;
   if (!StartScanning(suite, {folder, place.temp, place.current}, &scanner)) return;
-  InstallerRun run;
-  if (Start(suite, run, place, EnvironmentOf(place))) {
+  if (Launch()) {
     bool done = Press(suite, run, kButton2);   // Inspect
     done = done && ExpectControlText(suite, run, kLabel1, kStatusOk, "inspected while scanned");
     done = done && Press(suite, run, kButton3);   // Uninstall
     done = done && ExpectControlText(suite, run, kLabel1, kConfirmUninstall, "confirm uninstall");
     done = done && Press(suite, run, kButton3);   // Finish
     done = done && ExpectControlText(suite, run, kLabel1, kRemoved, "uninstall outcome");
-    Shoot(suite, run, suite.scenario);
+    Shoot(suite, run, "uninstalled");
     if (done) CloseWith(suite, run, kButton4);
     else Abandon(run);
   }
@@ -100,11 +98,9 @@ std::string FolderOfLength(const Place& place, size_t length) {
 
 // A 240-character folder installs (the default payload's longest name, INSTALL.TXT,
 // leaves room up to 247), and the installed VQ3K.EXE knows its folder.
-void Folder240(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
+TEST_F(LongFolders, Folder240) {
   const std::string folder = FolderOfLength(place, 240);
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+  if (!Launch()) return;
   if (!InstallInto(suite, run, folder, false) || !Completed(suite, run)) return Abandon(run);
   ExpectCompletion(suite, run, folder);
   CloseWith(suite, run, kButton3);
@@ -115,10 +111,8 @@ void Folder240(Suite& suite) {
 // Folders over Windows' limit for a new folder (247) are refused at Next with the
 // folder-name message, before anything is written; 248 and 249 characters, the
 // longest a folder text may hold.
-void FolderOverWindowsLimit(Suite& suite) {
-  const Place place = MakePlace(suite, suite.scenario);
-  InstallerRun run;
-  if (!Start(suite, run, place, EnvironmentOf(place))) return;
+TEST_F(LongFolders, FolderOverWindowsLimit) {
+  if (!Launch()) return;
   if (!Press(suite, run, kButton3)) return Abandon(run);   // Install
   for (size_t length : {248u, 249u}) {
     const std::string folder = FolderOfLength(place, length);
@@ -137,11 +131,3 @@ void FolderOverWindowsLimit(Suite& suite) {
 }
 
 }  // namespace
-
-const std::vector<Scenario> kWindowsScenarios = {
-    {"scanner-install", ScannerInstall},
-    {"scanner-install-over", ScannerInstallOver},
-    {"scanner-uninstall", ScannerUninstall},
-    {"folder-240", Folder240},
-    {"folder-over-windows-limit", FolderOverWindowsLimit},
-};

@@ -4,17 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-Place MakePlace(Suite& suite, const std::string& name) {
-  Place place;
-  place.root = Join(suite.workRoot, name);
-  RemoveTree(place.root);
-  place.temp = Join(place.root, "temp");
-  place.current = Join(place.root, "cwd");
-  MakeFolders(place.temp);
-  MakeFolders(place.current);
-  return place;
-}
-
 std::vector<EnvChange> EnvironmentOf(const Place& place) {
   return {{"TEMP", true, place.temp}, {"TMP", true, place.temp}};
 }

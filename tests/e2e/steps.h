@@ -1,6 +1,6 @@
-// Steps that the scenarios of every file share: the installer's texts, a scenario's own
-// folders, starting the installer, a click that must be taken, closing, and walking an
-// installation through the window with the checks of its outcome.
+// Steps that the scenarios of every file share: the installer's texts, starting the
+// installer, a click that must be taken, closing, and walking an installation through
+// the window with the checks of its outcome.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,14 +35,6 @@ inline constexpr char kFailedButtons[] = "Help+|Back+|.|Exit+|.|.";
 
 constexpr DWORD kExitTimeoutMs = 30000;
 
-// The folders of one scenario, under the suite's work folder: its own temporary folder
-// (TEMP and TMP, where the list file lies) and current folder.
-struct Place {
-  std::string root, temp, current;
-};
-
-// Empties and makes the scenario's folders.
-Place MakePlace(Suite& suite, const std::string& name);
 // TEMP and TMP set to the place's temporary folder.
 std::vector<EnvChange> EnvironmentOf(const Place& place);
 

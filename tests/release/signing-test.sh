@@ -153,10 +153,10 @@ fi
 if [ -f "$signed" ]; then
   mkdir -p "$OUT/e2e-win"
   cp "$signed" "$WIN/vq3k-e2e.exe" "$OUT/e2e-win/"
-  if VQ3K_WIN_BUILD="$OUT/e2e-win" bash "$ROOT/tests/e2e/run-e2e.sh" "$OUT/e2e" fresh-install; then
-    pass "the signed exe installs (e2e fresh-install)"
+  if VQ3K_WIN_BUILD="$OUT/e2e-win" bash "$ROOT/tests/e2e/run-e2e.sh" "$OUT/e2e" Roads.FreshInstall; then
+    pass "the signed exe installs (e2e Roads.FreshInstall)"
   else
-    fail "e2e fresh-install with the signed exe"
+    fail "e2e Roads.FreshInstall with the signed exe"
   fi
 fi
 
