@@ -1,13 +1,17 @@
-# The installer's layers as build targets, for the host, Windows and fuzz builds.
+# The installer's and the packer's layers as build targets, for the host, Windows, fuzz
+# and coverage builds.
 #
-# Which layer may use which has one home, the table cmake/layers.txt: read here (each
-# layer's library links the libraries of the folders it may use), by tools/pack/pack.cmake
-# for the packer's libraries, and by scripts/include-graph.py (run by every build, target
-# vq3k_layer_check), which fails the build on an include against it.
+# Which layer may use which has one home, the table cmake/layers.txt: read here, where
+# one loop makes each row's library from the sources of its folder, linking the
+# libraries of the folders it may use; and by scripts/include-graph.py (run by every
+# build, target vq3k_layer_check), which fails the build on an include against it or on
+# README's copy of it differing.
 #
-# Each layer is a static library (vq3k_layer_state, vq3k_layer_codec, ...; the unit
-# tests' sanitized ones end in _san) that links only the layers beneath it, so a call
-# across the direction has no library to come from. The ui layer is module Basis: the
+# Each layer is a static library (vq3k_layer_state, vq3k_layer_codec, ...,
+# vq3kpack_container) that links only the layers beneath it, so a call across the
+# direction has no library to come from. A build makes the layers once per flavour,
+# told apart by a suffix: the products' (none), the unit tests' (_san, sanitized; _cov in
+# the coverage build) and the fuzz targets' (_fuzz). The ui layer is module Basis: the
 # exe's WinMain and start-up hooks are not part of it.
 #
 # Two things each program chooses for itself, by linking exactly one target of each
@@ -36,6 +40,7 @@ foreach(row ${VQ3K_LAYER_ROWS})
   string(STRIP "${CMAKE_MATCH_4}" uses)
   string(REGEX REPLACE "[ \t]+" ";" uses "${uses}")
   set(VQ3K_LIBRARY_OF_${folder} ${library})
+  set(VQ3K_FOLDER_OF_${library} ${folder})
   set(VQ3K_USES_OF_${library} ${uses})
   list(APPEND VQ3K_LAYER_LIBRARIES ${library})
 endforeach()
@@ -51,43 +56,44 @@ foreach(library ${VQ3K_LAYER_LIBRARIES})
   endforeach()
 endforeach()
 
-# The sources of one folder of src/: every .cpp file in it.
-function(vq3k_folder_sources out folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${VQ3K_SRC}/${folder}/*.cpp)
+# Files in a layer's folder that are not the layer's: each program chooses or owns them.
+# The allocations are a program's choice (above); the exe's WinMain, its process entry
+# and the library's error hooks are the exe's own; the packer's entry point and its pack
+# command are vq3kpack's (the unit tests run the other commands in-process).
+set(VQ3K_ALLOCATE_SOURCES ${VQ3K_SRC}/state/raw_allocate.cpp ${VQ3K_SRC}/codec/output_allocate.cpp)
+set(VQ3K_PACK_ENTRY_SOURCES ${VQ3K_SOURCE_ROOT}/tools/pack/cli/main.cpp
+    ${VQ3K_SOURCE_ROOT}/tools/pack/cli/pack_command.cpp)
+set(VQ3K_PROGRAM_SOURCES ${VQ3K_ALLOCATE_SOURCES} ${VQ3K_PACK_ENTRY_SOURCES}
+    ${VQ3K_SRC}/ui/main_win32.cpp ${VQ3K_SRC}/ui/entry_win32.cpp
+    ${VQ3K_SRC}/platform/vcl/library_errors_win32.cpp)
+
+# The sources of one layer's folder for a backend (win32 or headless): every .cpp file
+# in it but the programs' own; a file ending in _win32.cpp or _headless.cpp belongs to
+# that backend's build alone.
+function(vq3k_layer_sources out folder backend)
+  file(GLOB sources CONFIGURE_DEPENDS ${VQ3K_SOURCE_ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    if(source IN_LIST VQ3K_PROGRAM_SOURCES)
+      list(REMOVE_ITEM sources ${source})
+    elseif(source MATCHES "_(win32|headless)[.]cpp$" AND NOT CMAKE_MATCH_1 STREQUAL backend)
+      list(REMOVE_ITEM sources ${source})
+    endif()
+  endforeach()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-vq3k_folder_sources(VQ3K_FORMAT_SOURCES format)
-vq3k_folder_sources(VQ3K_STATE_SOURCES state)
-vq3k_folder_sources(VQ3K_CODEC_SOURCES codec)
-vq3k_folder_sources(VQ3K_PAYLOAD_SOURCES payload)
-vq3k_folder_sources(VQ3K_INSTALLLIST_SOURCES installlist)
-vq3k_folder_sources(VQ3K_INSTALL_SOURCES install)
-vq3k_folder_sources(VQ3K_UI_SOURCES ui)
-# The allocations are a program's choice (above); the exe's WinMain and its process
-# entry are its own.
-set(VQ3K_ALLOCATE_SOURCES ${VQ3K_SRC}/state/raw_allocate.cpp ${VQ3K_SRC}/codec/output_allocate.cpp)
-list(REMOVE_ITEM VQ3K_STATE_SOURCES ${VQ3K_SRC}/state/raw_allocate.cpp)
-list(REMOVE_ITEM VQ3K_CODEC_SOURCES ${VQ3K_SRC}/codec/output_allocate.cpp)
-list(REMOVE_ITEM VQ3K_UI_SOURCES ${VQ3K_SRC}/ui/main_win32.cpp
-     ${VQ3K_SRC}/ui/entry_win32.cpp)
-
-# The backends of the two platform layers.
+# The runtime's backends (its folder has no library: each program links one of them).
 set(VQ3K_RTL_POSIX_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_posix.cpp
     ${VQ3K_SRC}/platform/rtl/rtl_posix_held_folder.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
 set(VQ3K_RTL_HOOKED_SOURCES ${VQ3K_RTL_POSIX_SOURCES} ${VQ3K_SRC}/platform/rtl/rtl_faults_posix.cpp)
 set(VQ3K_RTL_WIN32_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_win32.cpp
     ${VQ3K_SRC}/platform/rtl/rtl_win32_held_folder.cpp ${VQ3K_SRC}/platform/rtl/rtl_exit.cpp)
-set(VQ3K_VCL_HEADLESS_SOURCES ${VQ3K_SRC}/platform/vcl/vcl.cpp
-    ${VQ3K_SRC}/platform/vcl/vcl_headless.cpp ${VQ3K_SRC}/platform/vcl/jpeg_image_headless.cpp)
-set(VQ3K_VCL_WIN32_SOURCES ${VQ3K_SRC}/platform/vcl/vcl.cpp
-    ${VQ3K_SRC}/platform/vcl/vcl_win32.cpp ${VQ3K_SRC}/platform/vcl/jpeg_image_win32.cpp
-    ${VQ3K_SRC}/platform/vcl/open_dialog_win32.cpp)
 # Compiles rtl_posix.cpp with its calls into the fault injection (rtl_faults.h).
 set(VQ3K_RTL_HOOKS_DEFINITION VQ3K_RTL_FAULT_HOOKS=1)
 
 # The include graph against the allowed edges, before any layer compiles: a wrong
-# include fails the build (scripts/include-graph.py; also the test step `layers`).
+# include, or README's copy of the table differing from it, fails the build
+# (scripts/include-graph.py; also the test step `layers`).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE VQ3K_LAYERED_FILES CONFIGURE_DEPENDS
      ${VQ3K_SOURCE_ROOT}/src/*.h ${VQ3K_SOURCE_ROOT}/src/*.cpp
@@ -97,53 +103,63 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py --quiet ${VQ3K_SOURCE_ROOT}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.checked
   DEPENDS ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py ${VQ3K_LAYER_TABLE} ${VQ3K_LAYERED_FILES}
-  COMMENT "Checking the includes between the layers"
+          ${VQ3K_SOURCE_ROOT}/README.md
+  COMMENT "Checking the includes between the layers and README's table of them"
   VERBATIM)
 add_custom_target(vq3k_layer_check DEPENDS ${CMAKE_BINARY_DIR}/layers.checked)
 
 add_library(vq3k_rtl_api INTERFACE)
 target_include_directories(vq3k_rtl_api INTERFACE ${VQ3K_SRC})
 
-# vq3k_add_layer(NAME SUFFIX SOURCES... LINKS layer... USES target... COMPILE option...):
-# one layer's library. The layers it links are named without the suffix; USES are
-# further libraries it links (publicly), COMPILE compile options of its own files.
-function(vq3k_add_layer name suffix)
-  cmake_parse_arguments(L "" "" "SOURCES;LINKS;USES;COMPILE" ${ARGN})
-  add_library(${name}${suffix} STATIC ${L_SOURCES})
-  target_include_directories(${name}${suffix} PUBLIC ${VQ3K_SRC})
-  target_link_libraries(${name}${suffix} PUBLIC vq3k_rtl_api ${L_USES})
-  foreach(layer ${L_LINKS})
-    target_link_libraries(${name}${suffix} PUBLIC ${layer}${suffix})
-  endforeach()
-  target_compile_options(${name}${suffix} PRIVATE ${L_COMPILE})
-  add_dependencies(${name}${suffix} vq3k_layer_check)
-endfunction()
-
-# vq3k_add_layers(SUFFIX VCL sources... IMAGE libraries... BANNER source
-#                 [USES target...] [COMPILE option...]): the layers from state up to ui,
-# their names ending in SUFFIX. USES (an interface target of options, such as the
-# sanitizers) goes to every layer and whatever links one; COMPILE to the layers' own
-# files only.
+# vq3k_add_layers(SUFFIX BACKEND win32|headless [PACKER] [USES target...]
+#                 [COMPILE option...] [EXCLUDE_FROM_ALL]): every layer's library of the
+# table, in one loop, their names ending in SUFFIX: the sources of its folder
+# (vq3k_layer_sources, for the toolkit's BACKEND) and links to the libraries of the
+# folders it may use. The packer's folders (tools/) only with PACKER. USES (an interface
+# target of options, such as the sanitizers) goes to every layer and whatever links
+# one; COMPILE to the layers' own files only. EXCLUDE_FROM_ALL builds only the layers
+# that a program of the build links.
+#
+# What a layer needs beyond its folder and the table is stated after the loop: the
+# toolkit decodes the banner with the system's image codec (VQ3K_IMAGE_LIBRARIES), the
+# wizard carries the banner (VQ3K_BANNER_SOURCE), the packer's parts include each
+# other's headers by their bare names and its command line keeps the progress moving
+# with a thread.
 function(vq3k_add_layers suffix)
-  cmake_parse_arguments(L "" "BANNER" "VCL;IMAGE;USES;COMPILE" ${ARGN})
-  set(common USES ${L_USES} COMPILE ${L_COMPILE})
-  vq3k_add_layer(vq3k_layer_format "${suffix}" SOURCES ${VQ3K_FORMAT_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_format} ${common})
-  vq3k_add_layer(vq3k_layer_state "${suffix}" SOURCES ${VQ3K_STATE_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_state} ${common})
-  vq3k_add_layer(vq3k_layer_codec "${suffix}" SOURCES ${VQ3K_CODEC_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_codec} ${common})
-  vq3k_add_layer(vq3k_layer_installlist "${suffix}" SOURCES ${VQ3K_INSTALLLIST_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_installlist} ${common})
-  vq3k_add_layer(vq3k_layer_payload "${suffix}" SOURCES ${VQ3K_PAYLOAD_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_payload} ${common})
-  vq3k_add_layer(vq3k_layer_install "${suffix}" SOURCES ${VQ3K_INSTALL_SOURCES}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_install} ${common})
-  vq3k_add_layer(vq3k_layer_vcl "${suffix}" SOURCES ${L_VCL} USES ${L_USES} ${L_IMAGE}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_vcl} COMPILE ${L_COMPILE})
-  vq3k_add_layer(vq3k_layer_ui "${suffix}" SOURCES ${VQ3K_UI_SOURCES} ${L_BANNER}
-                 LINKS ${VQ3K_LAYER_LINKS_vq3k_layer_ui} ${common})
+  cmake_parse_arguments(L "PACKER;EXCLUDE_FROM_ALL" "BACKEND" "USES;COMPILE" ${ARGN})
+  if(NOT L_BACKEND MATCHES "^(win32|headless)$")
+    message(FATAL_ERROR "vq3k_add_layers(${suffix}): BACKEND win32 or headless expected")
+  endif()
+  set(exclude "")
+  if(L_EXCLUDE_FROM_ALL)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  foreach(library ${VQ3K_LAYER_LIBRARIES})
+    set(folder ${VQ3K_FOLDER_OF_${library}})
+    if(library STREQUAL "-" OR (folder MATCHES "^tools/" AND NOT L_PACKER))
+      continue()
+    endif()
+    vq3k_layer_sources(sources ${folder} ${L_BACKEND})
+    set(target ${library}${suffix})
+    add_library(${target} STATIC ${exclude} ${sources})
+    target_include_directories(${target} PUBLIC ${VQ3K_SRC})
+    if(folder MATCHES "^tools/")
+      target_include_directories(${target} PUBLIC ${VQ3K_SOURCE_ROOT}/${folder})
+    endif()
+    target_link_libraries(${target} PUBLIC vq3k_rtl_api ${L_USES})
+    foreach(layer ${VQ3K_LAYER_LINKS_${library}})
+      target_link_libraries(${target} PUBLIC ${layer}${suffix})
+    endforeach()
+    target_compile_options(${target} PRIVATE ${L_COMPILE})
+    add_dependencies(${target} vq3k_layer_check)
+  endforeach()
+  target_link_libraries(vq3k_layer_vcl${suffix} PUBLIC ${VQ3K_IMAGE_LIBRARIES})
+  target_sources(vq3k_layer_ui${suffix} PRIVATE ${VQ3K_BANNER_SOURCE})
   add_dependencies(vq3k_layer_ui${suffix} vq3k_embed_kBannerJpeg)
+  if(L_PACKER)
+    find_package(Threads REQUIRED)
+    target_link_libraries(vq3kpack_commands${suffix} PUBLIC Threads::Threads)
+  endif()
 endfunction()
 
 # vq3k_add_backend(NAME SOURCES... [USES target...] [COMPILE option...]

@@ -21,8 +21,7 @@ win-configure: payload
 	if [ "$$(cat $(WIN)/.toolchain 2>/dev/null)" != "$$toolchain" ]; then \
 	  rm -rf $(WIN)/CMakeCache.txt $(WIN)/CMakeFiles; mkdir -p $(WIN); \
 	  echo "$$toolchain" >$(WIN)/.toolchain; fi
-	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel \
+	cmake --preset windows -B $(WIN) \
 	  -DVQ3K_BANNER_REFERENCE=$(BANNER_REFERENCE) \
 	  -DVQ3K_PAYLOAD_SOURCE=$(PAYLOAD_GENERATED) >/dev/null
 

@@ -1,5 +1,6 @@
 # Fuzzing (tests/fuzz): the targets are built with clang, libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer in their own tree, $(BUILD)/fuzz.
+# and UndefinedBehaviorSanitizer in their own tree, $(BUILD)/fuzz (preset fuzz: the
+# layers in their fuzz flavour).
 #   make fuzz [FUZZ_SECONDS=600]   runs every target that long, prints executions and
 #                                  findings per target (bench/fuzz/RESULTS.md keeps them)
 #   make fuzz-smoke                a few seconds per target; part of make test
@@ -15,10 +16,12 @@ FUZZ_SMOKE_SECONDS ?= 6
 FUZZ_PAYLOAD := $(abspath $(HOST))/payload/payload_data.cpp
 
 # The host build's payload comes first: the seeds are made from it (the seed maker
-# links it).
+# links it). A tree configured from another source folder (tests/fuzz, before the fuzz
+# build was a preset of the top one) is configured afresh.
 fuzz-build: payload
-	cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVQ3K_PAYLOAD_SOURCE=$(FUZZ_PAYLOAD) >/dev/null
+	@if [ -f $(FUZZ)/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)" \
+	    $(FUZZ)/CMakeCache.txt; then rm -rf $(FUZZ)/CMakeCache.txt $(FUZZ)/CMakeFiles; fi
+	cmake --preset fuzz -B $(FUZZ) -DVQ3K_PAYLOAD_SOURCE=$(FUZZ_PAYLOAD) >/dev/null
 	cmake --build $(FUZZ) -j$(JOBS)
 	$(FUZZ)/make_seeds $(FUZZ)/seeds
 

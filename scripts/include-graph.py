@@ -3,17 +3,18 @@
 allowed edges, and fails on any other (and on a circle, which the table cannot hold).
 
 A folder is a directory holding sources (src/codec, src/platform/rtl, tools/pack/cli).
-An include "a/b.h" names a header under src/; a bare "b.h" is one beside the including
-file or, in a folder of a tool (tools/NAME/PART), one in another part of that tool.
+An include is looked for as the compiler looks for it: beside the including file first
+("b.h", "sub/b.h", "../x/b.h"), then under src/ ("a/b.h"); a bare "b.h" not beside the
+file is, in a folder of a tool (tools/NAME/PART), one in another part of that tool.
 
 The direct edges are the layers' table, cmake/layers.txt (the build links its libraries
 from the same table); a folder may include any folder beneath it, directly or through
 others.
 
 Usage: include-graph.py [--quiet] [ROOT]; prints one line per folder with the folders it
-uses (unless --quiet), then each include against the table with its file, and exits 1
-when there is one. The build runs it (--quiet) before any layer compiles. Without
---quiet it also checks that README's table under Layers is the one --table writes.
+uses (unless --quiet), then each include against the table with its file and a line
+when README's table under Layers is not the one --table writes, and exits 1 when there
+is one. The build runs it (--quiet) before any layer compiles.
        include-graph.py --table [ROOT]: writes the table as README's Markdown rows.
 """
 import os
@@ -89,10 +90,11 @@ def closure(allowed):
 
 def resolve(root, folder, header):
     """The folder that holds an included header, relative to root."""
+    beside = os.path.normpath(os.path.join(folder, header))
+    if os.path.exists(os.path.join(root, beside)):
+        return os.path.dirname(beside)
     if "/" in header:
-        return os.path.dirname(os.path.join("src", header))
-    if os.path.exists(os.path.join(root, folder, header)):
-        return folder
+        return os.path.dirname(os.path.normpath(os.path.join("src", header)))
     parts = folder.split("/")
     if len(parts) == 3 and parts[0] == "tools":
         tool = os.path.join(parts[0], parts[1])
@@ -143,10 +145,9 @@ def main():
     if not quiet:
         for folder in sorted(edges):
             print(f"{folder:22} -> {' '.join(sorted(edges[folder])) or '(nothing)'}")
-    if not quiet:
-        differs = readme_table_differs(root, rows)
-        if differs:
-            wrong.append(differs)
+    differs = readme_table_differs(root, rows)
+    if differs:
+        wrong.append(differs)
     for line in wrong:
         print(line)
     if wrong:

@@ -13,6 +13,7 @@ PACKAGES=(
   dpkg-dev
   clang libclang-rt-14-dev
   gzip zopfli xz-utils zstd time googletest
+  gcovr
   osslsigncode openssl
 )
 

@@ -107,7 +107,7 @@ case "$mode" in
     resolve_manifest
     resolve_files
     files_list="$(IFS=';'; printf '%s' "${FILES_PATHS[*]}")"
-    cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    cmake --preset host -S "$ROOT" -B "$build" \
       "-DVQ3K_MANIFEST=$MANIFEST_PATH" "-DVQ3K_FILES=$files_list" >/dev/null
     ;;
   *)
