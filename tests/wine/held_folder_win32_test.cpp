@@ -21,8 +21,9 @@ using UnixName = char* (CDECL*)(const WCHAR*);
 
 // The host path of a Windows path (Wine's own export), or "" outside Wine.
 std::string HostPathOf(const std::string& path) {
-  static const UnixName unixName = reinterpret_cast<UnixName>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  // Through void*: GetProcAddress answers a pointer of another function type.
+  static const UnixName unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   wchar_t wide[MAX_PATH];
   if (!unixName || MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) <= 0) return "";
   char* host = unixName(wide);
