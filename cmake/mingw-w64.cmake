@@ -51,6 +51,10 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "-luser32 -lgdi32 -lwinspool -lshell32 -lole32 
 set(CMAKE_C_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES}" CACHE STRING "" FORCE)
 
 # Built for size (MinSizeRel, mk/cross.mk): -Oz, the smallest code this compiler makes,
-# in place of CMake's -Os (512 bytes less in vq3k-setup.exe).
-set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
+# in place of CMake's -Os (512 bytes less in vq3k-setup.exe). VQ3K_SIZE_FLAGS, each
+# measured alone on vq3k-setup.exe: -malign-data=abi aligns data as the ABI asks, not
+# to 32 bytes for vector loads (176 bytes less of read-only data); -fno-jump-tables
+# compiles a switch to compares (352 bytes less of tables for 240 more of code).
+set(VQ3K_SIZE_FLAGS "-malign-data=abi -fno-jump-tables")
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG ${VQ3K_SIZE_FLAGS}" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG ${VQ3K_SIZE_FLAGS}" CACHE STRING "" FORCE)

@@ -36,11 +36,14 @@ target_link_libraries(vq3k-setup PRIVATE vq3k_layer_ui vq3k_layer_install vq3k_l
 #   --require-defined keeps it through the link-time optimisation (the linker's default
 #   entry is no reference the optimiser sees: without it the whole program was dropped
 #   as unreached, leaving an exe whose entry point is 0) and fails the link without it.
-# -flto -Oz: the link-time optimisation of the product, for size like the compile.
+# -flto -Oz: the link-time optimisation of the product, for size like the compile, with
+#   the compile's size flags (cmake/mingw-w64.cmake).
 # -Map: the linker's map, which scripts/stub-size.sh reads for the largest parts.
+separate_arguments(VQ3K_SIZE_FLAG_LIST UNIX_COMMAND "${VQ3K_SIZE_FLAGS}")
 target_link_options(vq3k-setup PRIVATE -s -static -Wl,--no-insert-timestamp -nostartfiles
                     -Wl,--require-defined=WinMainCRTStartup -Wl,-e,WinMainCRTStartup
-                    -flto -Oz -Wl,-Map=${CMAKE_BINARY_DIR}/vq3k-setup.map)
+                    -flto -Oz ${VQ3K_SIZE_FLAG_LIST}
+                    -Wl,-Map=${CMAKE_BINARY_DIR}/vq3k-setup.map)
 # The program has no run-time relocator (src/ui/entry_win32.cpp): a link that would
 # need it fails here.
 add_custom_command(TARGET vq3k-setup POST_BUILD
