@@ -5,7 +5,7 @@
 # one loop makes each row's library from the sources of its folder, linking the
 # libraries of the folders it may use; and by scripts/include-graph.py (run by every
 # build, target vq3k_layer_check), which fails the build on an include against it or on
-# README's copy of it differing.
+# the copy of it in docs/architecture.md differing.
 #
 # Each layer is a static library (vq3k_layer_state, vq3k_layer_codec, ...,
 # vq3kpack_container) that links only the layers beneath it, so a call across the
@@ -92,7 +92,7 @@ set(VQ3K_RTL_WIN32_SOURCES ${VQ3K_SRC}/platform/rtl/rtl_win32.cpp
 set(VQ3K_RTL_HOOKS_DEFINITION VQ3K_RTL_FAULT_HOOKS=1)
 
 # The include graph against the allowed edges, before any layer compiles: a wrong
-# include, or README's copy of the table differing from it, fails the build
+# include, or docs/architecture.md's copy of the table differing from it, fails the build
 # (scripts/include-graph.py; also the test step `layers`).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE VQ3K_LAYERED_FILES CONFIGURE_DEPENDS
@@ -103,8 +103,8 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py --quiet ${VQ3K_SOURCE_ROOT}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.checked
   DEPENDS ${VQ3K_SOURCE_ROOT}/scripts/include-graph.py ${VQ3K_LAYER_TABLE} ${VQ3K_LAYERED_FILES}
-          ${VQ3K_SOURCE_ROOT}/README.md
-  COMMENT "Checking the includes between the layers and README's table of them"
+          ${VQ3K_SOURCE_ROOT}/docs/architecture.md
+  COMMENT "Checking the includes between the layers and the documents' table of them"
   VERBATIM)
 add_custom_target(vq3k_layer_check DEPENDS ${CMAKE_BINARY_DIR}/layers.checked)
 

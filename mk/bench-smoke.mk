@@ -1,6 +1,6 @@
 # The benchmarks' smoke step of `make test`: every benchmark program runs once on a small
 # input, so that none can break unseen. It checks only that each runs and prints its
-# figures; it asserts no time (the figures are in README and the bench READMEs).
+# figures; it asserts no time (the figures are in docs/architecture.md and the bench READMEs).
 .PHONY: bench-smoke
 TEST_STEPS += bench-smoke
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Shows that the include check (include-graph.py) refuses a wrong include planted into
-any layer, passes the allowed ones, and refuses a README whose table differs. The cases
-come from the layers' table itself: in a copy of the tree's sources, the table and
-README, every folder of the table gets one planted file per folder it may not reach
+any layer, passes the allowed ones, and refuses a docs/architecture.md whose table
+differs. The cases come from the layers' table itself: in a copy of the tree's sources,
+the table and docs/architecture.md, every folder of the table gets one planted file per folder it may not reach
 (each including a header of that folder, spelt as the code spells it) and one per
 folder it may use directly. The check (--quiet, as the build runs it) runs on the copy
-once with the wrong ones, once with the allowed ones and once with README's table
+once with the wrong ones, once with the allowed ones and once with the documents' table
 altered; each run is compared on its exit status and the lines it names.
 Run by `make layers`."""
 import importlib.util
@@ -30,7 +30,8 @@ def copy_tree(into):
                         ignore=shutil.ignore_patterns("*.jpg", "*.png", "*.rc", "*.ico"))
     os.makedirs(os.path.join(into, "cmake"))
     shutil.copy(os.path.join(ROOT, graph.LAYER_TABLE), os.path.join(into, "cmake"))
-    shutil.copy(os.path.join(ROOT, "README.md"), into)
+    os.makedirs(os.path.dirname(os.path.join(into, graph.TABLE_DOCUMENT)), exist_ok=True)
+    shutil.copy(os.path.join(ROOT, graph.TABLE_DOCUMENT), os.path.join(into, graph.TABLE_DOCUMENT))
 
 
 def a_header(folder):
@@ -118,24 +119,24 @@ def main():
         if status != 0:
             faults.append(f"{len(right)} allowed includes planted: exit {status}: {out.strip()!r}")
 
-        # README's table altered: the build's check refuses it.
-        readme = os.path.join(work, "README.md")
+        # The documents' table altered: the build's check refuses it.
+        readme = os.path.join(work, graph.TABLE_DOCUMENT)
         with open(readme, encoding="utf-8") as f:
             text = f.read()
         row = graph.markdown_table(rows).splitlines()[2]
         if row not in text:
-            faults.append("README.md has no row of the layers' table to alter")
+            faults.append(f"{graph.TABLE_DOCUMENT} has no row of the layers' table to alter")
         with open(readme, "w", encoding="utf-8") as f:
             f.write(text.replace(row, row.replace("|", "| altered", 1), 1))
         status, out = run(work)
-        if status != 1 or "README.md: its layers' table" not in out:
-            faults.append(f"README's table altered: expected a refusal naming it, got exit {status}: "
+        if status != 1 or f"{graph.TABLE_DOCUMENT}: its layers' table" not in out:
+            faults.append(f"the documents' table altered: expected a refusal naming it, got exit {status}: "
                           f"{out.strip()!r}")
 
     for line in faults:
         print(line)
     print(f"include check: {len(wrong)} wrong includes into {len(rows)} layers refused, "
-          f"{len(right)} allowed ones passed, README's altered table refused"
+          f"{len(right)} allowed ones passed, the documents' altered table refused"
           if not faults else f"include check: {len(faults)} fault(s)")
     return 1 if faults else 0
 

@@ -13,9 +13,9 @@ others.
 
 Usage: include-graph.py [--quiet] [ROOT]; prints one line per folder with the folders it
 uses (unless --quiet), then each include against the table with its file and a line
-when README's table under Layers is not the one --table writes, and exits 1 when there
+when the table under Layers in docs/architecture.md is not the one --table writes, and exits 1 when there
 is one. The build runs it (--quiet) before any layer compiles.
-       include-graph.py --table [ROOT]: writes the table as README's Markdown rows.
+       include-graph.py --table [ROOT]: writes the table as docs/architecture.md's Markdown rows.
 """
 import os
 import re
@@ -25,8 +25,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_ENDINGS = (".h", ".cpp", ".c")
 
 LAYER_TABLE = os.path.join("cmake", "layers.txt")
-README_TABLE_START = "<!-- the layers' table: scripts/include-graph.py --table -->"
-README_TABLE_END = "<!-- end of the layers' table -->"
+# The document that shows the table, between these two markers.
+TABLE_DOCUMENT = "docs/architecture.md"
+TABLE_START = "<!-- the layers' table: scripts/include-graph.py --table -->"
+TABLE_END = "<!-- end of the layers' table -->"
 
 
 def read_layers(root):
@@ -45,7 +47,7 @@ def read_layers(root):
 
 
 def markdown_table(rows):
-    """README's table of the layers, one row per folder."""
+    """The documents' table of the layers, one row per folder."""
     names = {folder: name for folder, name, _, _ in rows}
     lines = ["| layer | folder | library | may use |", "|---|---|---|---|"]
     for folder, name, library, uses in rows:
@@ -56,14 +58,14 @@ def markdown_table(rows):
 
 
 def readme_table_differs(root, rows):
-    """A line saying how README's copy of the table differs, or None."""
-    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+    """A line saying how the documents' copy of the table differs, or None."""
+    with open(os.path.join(root, TABLE_DOCUMENT), encoding="utf-8") as f:
         text = f.read()
-    start, end = text.find(README_TABLE_START), text.find(README_TABLE_END)
+    start, end = text.find(TABLE_START), text.find(TABLE_END)
     if start < 0 or end < start:
-        return "README.md: the markers of the layers' table are missing"
-    if text[start + len(README_TABLE_START):end].strip("\n") != markdown_table(rows).strip("\n"):
-        return f"README.md: its layers' table is not {LAYER_TABLE}'s (scripts/include-graph.py --table)"
+        return f"{TABLE_DOCUMENT}: the markers of the layers' table are missing"
+    if text[start + len(TABLE_START):end].strip("\n") != markdown_table(rows).strip("\n"):
+        return f"{TABLE_DOCUMENT}: its layers' table is not {LAYER_TABLE}'s (scripts/include-graph.py --table)"
     return None
 
 

@@ -1,24 +1,26 @@
 #!/usr/bin/env python3
-"""README's figures that the tests themselves give, checked against them so that they
-cannot drift: the order of the steps of `make test` (the step table under "The two
-commands"), and the stop points of the stop-anywhere tests (the table under "When
-something goes wrong").
+"""The documents' figures that the tests themselves give, checked against them so that
+they cannot drift: the order of the steps of `make test` (the step table under "Tests" in
+docs/architecture.md), and the stop points of the stop-anywhere tests (the table under
+"When something goes wrong" in docs/using.md).
 
   scripts/readme-figures.py STEPS UNIT_TESTS   STEPS: the steps in the order make test
                                                runs them (`make -s test-steps`);
                                                UNIT_TESTS: the host build's unit_tests
 
-Prints each figure beside README's and exits with status 1 when any differs, naming
-README's line and what to write there.
+Prints each figure beside the document's and exits with status 1 when any differs,
+naming the document's line and what to write there.
 """
 import re
 import subprocess
 import sys
 from pathlib import Path
 
-README = Path(__file__).resolve().parent.parent / "README.md"
+DOCS = Path(__file__).resolve().parent.parent / "docs"
+STEPS_DOCUMENT = DOCS / "architecture.md"
+STOPS_DOCUMENT = DOCS / "using.md"
 
-# The stop-anywhere tests print "stop points of an installation: 43"; README says
+# The stop-anywhere tests print "stop points of an installation: 43"; docs/using.md says
 # "an installation (43 calls), an overwrite (66), ...".
 STOP_TESTS = "StopAnywhereTest.*"
 STOP_KINDS = [
@@ -50,14 +52,13 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     run_order = sys.argv[1].split()
-    lines = README.read_text().splitlines()
     failures = 0
 
-    steps, table_end = readme_steps(lines)
+    steps, table_end = readme_steps(STEPS_DOCUMENT.read_text().splitlines())
     print(f"make test's steps:  {' '.join(run_order)}")
-    print(f"README's step table: {' '.join(steps)}")
+    print(f"the step table:     {' '.join(steps)}")
     if steps != run_order:
-        print(f"readme-figures: README.md's step table (ending at line {table_end}) lists the steps "
+        print(f"readme-figures: docs/architecture.md's step table (ending at line {table_end}) lists the steps "
               f"in another order than make test runs them: give its rows in the order "
               f"{' '.join(run_order)}", file=sys.stderr)
         failures += 1
@@ -68,20 +69,20 @@ def main():
         print(f"readme-figures: the stop-anywhere tests failed:\n{output.stdout}{output.stderr}", file=sys.stderr)
         return 1
     counts = dict(re.findall(r"^stop points of (.+): (\d+)$", output.stdout, re.M))
-    text = "\n".join(lines)
+    text = STOPS_DOCUMENT.read_text()
     for kind, shown in STOP_KINDS:
         if kind not in counts:
             print(f"readme-figures: the stop-anywhere tests printed no count for {kind}", file=sys.stderr)
             failures += 1
             continue
         wanted = shown.format(counts[kind])
-        print(f"stop points of {kind}: {counts[kind]} (README: {'the same' if wanted in text else 'differs'})")
+        print(f"stop points of {kind}: {counts[kind]} (docs/using.md: {'the same' if wanted in text else 'differs'})")
         if wanted not in text:
             pattern = re.escape(shown).replace(r"\{\}", r"\d+")
             found = re.search(pattern, text)
             where = (f"line {text.count(chr(10), 0, found.start()) + 1} says \"{found.group(0)}\""
                      if found else "has no such figure")
-            print(f"readme-figures: README.md {where}; the test counts \"{wanted}\"", file=sys.stderr)
+            print(f"readme-figures: docs/using.md {where}; the test counts \"{wanted}\"", file=sys.stderr)
             failures += 1
     return 1 if failures else 0
 
