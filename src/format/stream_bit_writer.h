@@ -18,13 +18,19 @@ struct StreamBitWriter {
   std::vector<uint8_t> bytes;   // every bit written so far, the last byte padded with 0
   uint32_t bitCount = 0;        // bits written so far
 
-  // The low n bits of value, highest first (n 0..32).
+  // The low n bits of value, highest first (n 0..32): as many at a time as the last
+  // byte has room for.
   void Bits(uint32_t value, uint32_t n) {
     assert(n <= 32);
-    for (uint32_t i = n; i-- > 0;) {
-      if (bitCount % 8 == 0) bytes.push_back(0);
-      if ((value >> i) & 1) bytes.back() |= static_cast<uint8_t>(0x80 >> (bitCount % 8));
-      ++bitCount;
+    while (n > 0) {
+      const uint32_t used = bitCount % 8;
+      if (used == 0) bytes.push_back(0);
+      const uint32_t room = 8 - used;
+      const uint32_t take = n < room ? n : room;
+      const uint32_t chunk = (value >> (n - take)) & ((1u << take) - 1);
+      bytes.back() |= static_cast<uint8_t>(chunk << (room - take));
+      bitCount += take;
+      n -= take;
     }
   }
 
