@@ -30,7 +30,7 @@ constexpr int8_t kHighestManagedLetter = kRecordLetter;
 // The line's fixed pieces, in the order written: the letter and its space; the space and
 // quote before the folder; the quote and space after it; the entries' end and line end.
 constexpr char kRecordLineOpening[] = {kRecordLetter, ' ', '\0'};
-constexpr uint32_t kRecordLineOpeningBytes = 2;   // where the product text starts
+constexpr uint32_t kRecordLineOpeningBytes = sizeof kRecordLineOpening - 1;   // where the product starts
 constexpr char kRecordFolderOpening[] = " \"";
 constexpr char kRecordFolderClosing[] = "\" ";
 constexpr char kRecordEntriesEnd = '*';

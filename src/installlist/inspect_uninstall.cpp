@@ -16,9 +16,9 @@
 //     this installer's own: the folder's compiler executable (an entry of the record,
 //     VQ3K.EXE) carries the MarkerArea that the installer stamped with the folder
 //     (format/folder_marker.h). A record written by hand for a folder of someone else's
-//     has no such file there, and nothing of it is deleted. The installer writes the compiler
-//     executable first, so an installation cut short after its first file still proves
-//     itself; one cut short before has no file to delete.
+//     has no such file there, and nothing of it is deleted. The installer writes the
+//     compiler executable first, so an installation cut short after its first file
+//     still proves itself; one cut short before has no file to delete.
 //   - Between the proof and the last delete another program could swap the folder for a
 //     link to another one. So the folder is held (held_folder.h) from before the proof
 //     until after the last delete: no level of it may be a link, no program can rename
