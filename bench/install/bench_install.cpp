@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "format/list_container.h"
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
@@ -185,7 +186,7 @@ double Median(std::vector<double> values) {
 // that every install starts as the first of a fresh machine.
 void ResetBetweenRuns(const fs::path& work) {
   for (const char* name : {"dekom.tmp", "kodetre.tmp", "kodetx.tmp"}) fs::remove(work / name);
-  fs::remove(fs::path(tempFolder) / "_VQ3KFLI.TMP");
+  fs::remove(fs::path(tempFolder) / kListFileName);
 }
 
 struct Series {

@@ -18,7 +18,9 @@
 
 #include "installlist/list_file.h"
 #include "installlist/records.h"
+#include "format/block_archive.h"
 #include "format/list_container.h"
+#include "format/record_line.h"
 #include "state/installer_state.h"
 #include "support/reset_state.h"
 
@@ -68,10 +70,11 @@ int main(int argc, char** argv) {
 
   // Lines of 32 characters, the shortest that end a record line.
   std::string text;
-  char line[64];
+  const std::string entry = EntryTextOf("x", 1, 1);
+  char folder[16];
   for (int i = 0; i < lines; ++i) {
-    std::snprintf(line, sizeof line, "A VQ3K \"C:\\L\\%08d\" x 1 1 *\r\n", i);
-    text += line;
+    std::snprintf(folder, sizeof folder, "C:\\L\\%08d", i);
+    text += RecordLineOf("VQ3K", folder, entry);
   }
   const std::string other = text.substr(text.find('\n') + 1);
   if (text.size() + 4 > kListTextBytes) {
@@ -81,9 +84,9 @@ int main(int argc, char** argv) {
 
   std::vector<double> times;
   for (int run = 0; run <= runs; ++run) {   // run 0 warms the caches and is not counted
-    Write(root / "_VQ3KFLI.TMP", Stored(text));
+    Write(root / kListFileName, Stored(text));
     StartRun(temp);
-    Write(root / "_VQ3KFLI.TMP", Stored(other));   // the other run's save
+    Write(root / kListFileName, Stored(other));   // the other run's save
     installerState.listChanged = 1;
     const Clock::time_point start = Clock::now();
     const int32_t result = SaveInstallationList();

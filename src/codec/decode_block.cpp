@@ -95,7 +95,7 @@
 #include "codec/decode_tree.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 #include "platform/rtl/rtl.h"
 
 MatchHistory matchHistory;

@@ -1,7 +1,14 @@
 // The installation list file's container: the list text scrambled, followed by the
-// little-endian BlockChecksum of the plain text. The installer loads and saves it
-// (installlist/list_file.cpp); the tests, the end-to-end driver, the fuzz target and the
-// benchmark write and read lists through the same two calls.
+// little-endian BlockChecksum of the plain text, and the names of the list's files in
+// TEMP. The installer loads and saves it (installlist/list_file.cpp); the tests, the
+// end-to-end driver, the fuzz target and the benchmark write and read lists through the
+// same two calls and find the files by the same names. The text is record lines
+// (record_line.h).
+//
+//   _VQ3KFLI.TMP                    the list file
+//   _VQ3KFLI.LCK                    the lock file beside it (kept, empty)
+//   _VQ3KFLI.<process>-<try>.NEW    a save's scratch file: the process id in eight
+//                                   upper-case hex digits, the try from 0
 //
 //   offset 0   N bytes   the list text, scrambled with ListScrambler
 //   offset N   4 bytes   BlockChecksum of the N plain text bytes, little-endian, plain
@@ -13,6 +20,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+
+constexpr char kListFileName[] = "_VQ3KFLI.TMP";
+constexpr char kListLockFileName[] = "_VQ3KFLI.LCK";
+// The scratch file's name as a format of the runtime's and printf's: process id, try.
+constexpr char kListScratchFormat[] = "_VQ3KFLI.%08X-%u.NEW";
 
 extern const uint32_t kListScramblerSeed;
 extern const uint16_t kListScramblerMask;

@@ -14,11 +14,11 @@
 //   - A record's entries match files by date and size, which anybody can read. So an
 //     uninstall or an overwrite deletes a file only when the installation proves to be
 //     this installer's own: the folder's compiler executable (an entry of the record,
-//     VQ3K.EXE) carries the folder text that the installer stamped into it, followed
-//     by its zero. A record written by hand for a folder of someone else's has no such
-//     file there, and nothing of it is deleted. The installer writes the compiler
-//     executable first, so an installation cut short after its first file still proves
-//     itself; one cut short before has no file to delete.
+//     VQ3K.EXE) carries the MarkerArea that the installer stamped with the folder
+//     (format/folder_marker.h). A record written by hand for a folder of someone else's
+//     has no such file there, and nothing of it is deleted. The installer writes the
+//     compiler executable first, so an installation cut short after its first file
+//     still proves itself; one cut short before has no file to delete.
 //   - Between the proof and the last delete another program could swap the folder for a
 //     link to another one. So the folder is held (held_folder.h) from before the proof
 //     until after the last delete: no level of it may be a link, no program can rename
@@ -40,6 +40,7 @@
 #include <string>
 
 #include "format/block_archive.h"
+#include "format/folder_marker.h"
 #include "installlist/list_file.h"
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
@@ -53,7 +54,6 @@
 
 namespace {
 
-constexpr char kEntriesEnd = '*';
 // The compiler executable is read in pieces of this size when its stamp is looked for.
 constexpr uint32_t kStampReadBytes = 16384;
 
@@ -134,21 +134,21 @@ char* EntryNameSlot(uint32_t n) {
   return s.entryNames ? s.entryNames + n * kEntryNameBytes : nullptr;
 }
 
-// Whether the file name of the held folder holds text followed by its zero: the stamp.
-bool FileHoldsStamp(const RtlHeldFolder& held, const char* name, const char* text) {
-  const uint32_t n = static_cast<uint32_t>(std::strlen(text)) + 1;   // with the zero
+// Whether the file name of the held folder holds the MarkerArea stamped for folder
+// (format/folder_marker.h).
+bool FileHoldsStamp(const RtlHeldFolder& held, const char* name, const char* folder) {
+  constexpr uint32_t kCarried = VQ3K_MARKER_AREA_BYTES - 1;
   FILE* file = RtlOpenInFolder(held, name, "rb");
   if (!file) return false;
-  // A piece and, before it, the last n - 1 bytes of the piece before, so that a stamp
-  // across two pieces is found.
-  uint8_t window[kFolderBytes + kStampReadBytes];
+  // A piece and, before it, the last bytes of the piece before, so that an area across
+  // two pieces is found.
+  uint8_t window[kCarried + kStampReadBytes];
   uint32_t kept = 0;
   bool found = false;
   for (size_t got; !found && (got = std::fread(window + kept, 1, kStampReadBytes, file)) > 0;) {
     const uint32_t filled = kept + static_cast<uint32_t>(got);
-    for (uint32_t i = 0; !found && i + n <= filled; ++i)
-      found = window[i] == static_cast<uint8_t>(text[0]) && std::memcmp(window + i, text, n) == 0;
-    kept = filled < n - 1 ? filled : n - 1;
+    found = FindFolderStamp(window, filled, folder) != filled;
+    kept = filled < kCarried ? filled : kCarried;
     std::memmove(window, window + filled - kept, kept);
   }
   std::fclose(file);
@@ -187,7 +187,7 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
   const uint8_t* text = s.listText;
   uint32_t n = 0;
   do {
-    if (text[p] == kEntriesEnd) break;
+    if (text[p] == kRecordEntriesEnd) break;
     ArchiveEntryText read{};
     if (!ReadArchiveEntry(text, r.lineEnd, &p, &read)) return;
     const uint32_t length = read.nameEnd - read.nameStart;
@@ -252,7 +252,7 @@ void ForEachRecordedName(const InstallationRecord& r, Visit visit) {
   uint32_t p = RecordEntriesOffset(r);
   if (p <= r.lineStart || r.lineEnd == 0) return;
   ArchiveEntryText read{};
-  for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kEntriesEnd &&
+  for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kRecordEntriesEnd &&
                        ReadArchiveEntry(text, r.lineEnd, &p, &read);
        ++n) {
     if (!visit(reinterpret_cast<const char*>(text + read.nameStart), read.nameEnd - read.nameStart))

@@ -1,7 +1,7 @@
 // The installation list file and the list text in memory: loading it once at start-up,
 // appending record text during the run, writing it back whenever the run changed it.
 //
-// File "_VQ3KFLI.TMP" in tempFolder (the current directory when tempFolder is empty),
+// File kListFileName in tempFolder (the current directory when tempFolder is empty),
 // the list text of 1 to 1638396 bytes in the container of format/list_container.h. An
 // empty list is never stored: the file is deleted.
 //
@@ -33,9 +33,8 @@
 
 namespace {
 
-constexpr char kListFileName[] = "_VQ3KFLI.TMP";
-// The lock file beside the list (kept, empty); a save waits kListLockWaitMs for it.
-constexpr char kListLockFileName[] = "_VQ3KFLI.LCK";
+// The lock file beside the list (kListLockFileName) is kept, empty; a save waits
+// kListLockWaitMs for it.
 // The most text the file holds: text and checksum fill the list buffer. The load reads
 // up to the whole buffer, so that every file the save writes loads again; a longer file
 // is not one of ours.
@@ -68,12 +67,11 @@ bool ReadListNow(const std::string& path, uint8_t* buffer, ListBytes* disk) {
   return true;
 }
 
-// The scratch file of this run's saves: "_VQ3KFLI.<process>-<try>.NEW" beside the list.
+// The scratch file of this run's saves (kListScratchFormat) beside the list.
 // It is always a new file ("wbx"): an entry that stands at the name (a link that another
 // program placed there, a file of a killed run) is never opened, and the next name is
 // tried instead.
 constexpr uint32_t kScratchNameTries = 8;
-constexpr char kScratchFormat[] = "_VQ3KFLI.%08X-%u.NEW";
 constexpr uint32_t kScratchNameBytes = 32;
 
 // Null when no name gave a new file; *taken then says whether something stood at every
@@ -82,7 +80,7 @@ FILE* CreateScratchFile(std::string* scratchPath, bool* taken) {
   *taken = true;
   for (uint32_t attempt = 0; attempt < kScratchNameTries; ++attempt) {
     char name[kScratchNameBytes];
-    RtlFormat(name, sizeof name, kScratchFormat, RtlProcessId(), attempt);
+    RtlFormat(name, sizeof name, kListScratchFormat, RtlProcessId(), attempt);
     *scratchPath = ListPath(name);
     if (FILE* file = RtlOpenFile(scratchPath->c_str(), "wbx")) return file;
     if (!RtlPathExists(scratchPath->c_str())) *taken = false;

@@ -1,4 +1,4 @@
-// The rules of a record line in the list text (see record_line.h).
+// The installer's reading of a record line (see record_line.h).
 #include "installlist/record_line.h"
 
 #include <cstring>
@@ -6,37 +6,20 @@
 #include "state/folder_rule.h"
 #include "state/installer_state.h"
 
-namespace {
-constexpr uint32_t kMinLineLength = 30;   // a line feed ends a line only beyond this
-constexpr uint32_t kQuoteToLineFeed = 3;  // fewer characters than this: a broken line
-}  // namespace
-
-uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start) {
-  for (uint32_t i = start + kMinLineLength + 1; i < length; ++i)
-    if (text[i] == '\n') return i + 1;
-  return 0;
-}
-
-uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end) {
-  while (from < end && text[from] != '"') ++from;
-  return from;
-}
-
 uint32_t RecordEntriesOffset(const InstallationRecord& r) {
   if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
   if (r.lineEnd == 0) return 0;
   const uint8_t* text = installerState.listText;
   const uint32_t q1 = FindRecordQuote(text, r.lineStart, r.lineEnd);
   const uint32_t q2 = q1 < r.lineEnd ? FindRecordQuote(text, q1 + 1, r.lineEnd) : r.lineEnd;
-  return q2 + 2 < r.lineEnd ? q2 + 2 : 0;
+  return RecordEntriesStart(q2) < r.lineEnd ? RecordEntriesStart(q2) : 0;
 }
 
 bool FindRecordFolder(const uint8_t* text, uint32_t start, uint32_t end,
                       const SystemFolders& system, RecordFolder* folder) {
-  const uint32_t lineFeed = end - 1;
-  const uint32_t q1 = FindRecordQuote(text, start, lineFeed);
-  const uint32_t q2 = q1 < lineFeed ? FindRecordQuote(text, q1 + 1, lineFeed) : lineFeed;
-  if (q2 + kQuoteToLineFeed >= lineFeed) return false;
+  uint32_t q1 = 0;
+  uint32_t q2 = 0;
+  if (!FindRecordQuotes(text, start, end, &q1, &q2)) return false;
   const uint32_t length = q2 - q1 - 1;
   if (length > kMaxFolderLength) return false;
   char copy[kFolderBytes];

@@ -2,12 +2,8 @@
 // suggested folder, matching the chosen folder against the live records, and the
 // record line of a new installation.
 //
-// Record line, as this installer writes it:
-//   "A"  " "  productText  " "  '"' folder '"'  " "  entries  "*"  "\r\n"
-// where entries are the installed blocks' header texts one after the other (handed in by
-// the install procedure), each entry "name date size " (format/block_archive.h; date: a
-// DOS date; size: bytes). A line ends only at a line feed more than 30 characters after
-// its start; a shorter piece of text is joined to the line that follows it.
+// The record line is format/record_line.h's: its entries are the installed blocks'
+// header texts one after the other, handed in by the install procedure.
 #include "installlist/records.h"
 
 #include <cassert>
@@ -86,12 +82,12 @@ void ParseInstallationList() {
 
     InstallationRecord& r = s.records[k];
     r.folder = CutText(q1 + 1, q2);
-    r.description = CutText(start + 2, q2 + 1);
+    r.description = CutText(start + kRecordLineOpeningBytes, q2 + 1);
     if (!r.folder || !r.description) break;   // out of memory: the window is closing
     const bool live = RtlPathExists(r.folder);
     r.lineStart = start;
     r.lineEnd = end;
-    r.entriesStart = q2 + 2;
+    r.entriesStart = RecordEntriesStart(q2);
     if (!live) {
       DropRecordLine(&r);   // its folder is gone: the next save leaves it out
     } else {
@@ -150,8 +146,9 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
     return kRecordNotAppended;
   }
   // The line's length when every piece fits; the list text makes room for it first.
-  const char* const pieces[] = {"A ", productText, " \"", s.chosenFolder, "\" "};
-  uint64_t expected = std::strlen("*\r\n");
+  const char* const pieces[] = {kRecordLineOpening, productText, kRecordFolderOpening,
+                                s.chosenFolder, kRecordFolderClosing};
+  uint64_t expected = std::strlen(kRecordLineClosing);
   for (const char* piece : pieces) expected += std::strlen(piece);
   for (const HeaderText& header : headers) expected += header.length;
   if (expected >= kListTextBytes || !MakeRoomInListText(expected)) {
@@ -170,7 +167,7 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
     if (header.length != 0 && !std::memchr(text, 0, header.length))
       AppendListBytes(text, header.length);
   }
-  AppendListText("*\r\n");
+  AppendListText(kRecordLineClosing);
   r.lineEnd = s.listLength;
   s.recordCount += 1;
   s.listChanged = 1;
@@ -186,8 +183,8 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   const uint32_t q2 = FindQuote(q1 + 1, r.lineEnd);
   assert(q1 < q2 && q2 < r.lineEnd);   // the whole line was written: both quotes are in it
   r.folder = CutText(q1 + 1, q2);
-  r.description = CutText(r.lineStart + 2, q2 + 1);
-  r.entriesStart = q2 + 2;
+  r.description = CutText(r.lineStart + kRecordLineOpeningBytes, q2 + 1);
+  r.entriesStart = RecordEntriesStart(q2);
   return 0;
 }
 

@@ -22,6 +22,7 @@
 
 #include "codec/codec.h"
 #include "format/block_archive.h"
+#include "format/folder_marker.h"
 #include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
@@ -39,6 +40,7 @@ constexpr int32_t kBytesLeftOver = 105;
 constexpr int32_t kCannotCreate = 106;
 constexpr int32_t kHeaderNotUsedUp = 107;
 constexpr int32_t kMarkerStatusBase = 210;
+static_assert(kMaxStampedFolder == kMaxFolderLength, "the MarkerArea holds every folder the installer takes");
 
 // Writes one body as the file name of the held folder and dates it; false when the file
 // cannot be created or its bytes cannot all be written, flushed and closed (a partial

@@ -35,6 +35,3 @@ void WriteInstallationFiles(const RtlHeldFolder& folder);
 // counters were reset (filesWritten of them, in its order), and the one being written
 // when it stopped. 0 when none of them is left, -1 when a deletion failed.
 int32_t RemoveWrittenFiles(const RtlHeldFolder& folder);
-
-// 0 no marker in the body, 1 marker overwritten, 2 folder length refused.
-int32_t StampFolderMarker(uint8_t* body, uint32_t size, const char* folder);

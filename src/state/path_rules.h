@@ -1,6 +1,7 @@
-// The path rules that the installer and the packer share: what separates the levels of
-// a path, how a path text is scanned for its separators, which names stay below the
-// folder they are joined to, and which names Windows creates as the very file they name.
+// The path rules that the installer and the packer share: how a path text is scanned for
+// its separators, which names stay below the folder they are joined to, and which names
+// a record of the list may name (the payload's own file-name rule and what separates the
+// levels of a path are format/file_name.h's).
 //
 // Path texts are 8-bit text in the ANSI code page. In a double-byte code page (932, 936,
 // 949, 950) the second byte of a character can be 0x5C, the backslash: a scan for '\',
@@ -11,8 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Windows takes either slash between the levels of a path.
-inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+#include "format/file_name.h"
 
 // Bytes taken by the character at text[i] of a text of length bytes: 2 for a lead
 // byte with a second byte behind it, else 1.
@@ -35,39 +35,9 @@ bool SameFolderText(const char* a, const char* b, size_t atMost);
 // other characters ("A..B", "..C") are ordinary names.
 bool NameStaysInFolder(const char* name);
 
-// Whether Windows opens a device for name[0, length): CON, PRN, AUX, NUL, COM1-COM9,
-// LPT1-LPT9, alone or before any extension ("NUL.TXT", "con.tar.gz"), in any case.
-bool IsDeviceName(const char* name, size_t length);
-
 // ---- Names of installed files ---------------------------------------------------------
-// Windows' longest path: MAX_PATH (260) without its terminating zero.
-constexpr uint32_t kWindowsPathLimit = 259;
-// The folder the installer suggests on a standard Windows, "C:\Program Files\qolm\VQ3K".
-constexpr uint32_t kSuggestedFolderLength = 26;
-// The longest name of an installed file: with the suggested folder and a backslash it
-// stays within Windows' path limit. (In a folder of F characters, names of up to
-// kWindowsPathLimit - 1 - F fit: the installer accepts folders of up to 249.)
-constexpr uint32_t kMaxFileNameLength = kWindowsPathLimit - 1 - kSuggestedFolderLength;   // 232
-
-// Why Windows would not install a payload file under its name, or FileNameFits. The
-// packer refuses every name with a fault before it packs; its messages say each in words.
-enum FileNameFault : int {
-  FileNameFits = 0,
-  FileNameEmpty,
-  FileNameNotPrintable,         // a byte outside printable ASCII (written byte for byte)
-  FileNameSeparator,            // \ or /
-  FileNameColon,                // a drive or a stream
-  FileNameDotDot,               // ".." anywhere in it
-  FileNameTrailingDotOrSpace,   // Windows drops it: the file gets another name
-  FileNameSpace,                // the archive separates its fields with spaces
-  FileNameEndMark,              // '<' ends the archive's header
-  FileNameWindowsCharacter,     // > " | ? *
-  FileNameDevice,               // CON PRN AUX NUL COM1-COM9 LPT1-LPT9, any case, any extension
-  FileNameTooLong,              // longer than kMaxFileNameLength
-};
-
-// The first fault of a file name of length bytes (it may hold any byte).
-FileNameFault FileNameFaultOf(const char* name, size_t length);
+// Windows' path limit, the longest file name and the payload's file-name rule
+// (FileNameFaultOf) are format/file_name.h's.
 
 // Whether a record of the list may name name[0, length) as a file of its folder: one
 // level that Windows opens as the very file it names there. Wider than the payload's

@@ -1,18 +1,18 @@
-// ReadList and its questions (list_view.h). The file is the scrambled text followed by
-// the little-endian checksum of the plain text; each record line starts with "A ", names
-// its folder in double quotes and ends with "*\r\n".
+// ReadList and its questions (list_view.h). The file and its record lines are
+// format/list_container.h's and format/record_line.h's.
 #include "list_view.h"
 
 #include <cstdint>
 
 #include "disk.h"
 #include "format/list_container.h"
+#include "format/record_line.h"
 
 namespace {
 
 size_t CountRecords(const std::string& text) {
   size_t count = 0;
-  for (size_t at = 0; (at = text.find("*\r\n", at)) != std::string::npos; at += 3) ++count;
+  for (size_t at = 0; (at = text.find(kRecordLineClosing, at)) != std::string::npos; at += 3) ++count;
   return count;
 }
 
@@ -20,14 +20,14 @@ size_t CountRecords(const std::string& text) {
 
 ListView ReadList(const std::wstring& tempFolder) {
   ListView list;
-  list.present = ReadWholeW(JoinW(tempFolder, L"_VQ3KFLI.TMP"), &list.bytes);
+  list.present = ReadWholeW(JoinW(tempFolder, Widen(kListFileName)), &list.bytes);
   if (!list.present) return list;
   list.intact = ListTextOf(list.bytes, &list.text);
   return list;
 }
 
 bool WriteList(const std::string& tempFolder, const std::string& text) {
-  return WriteWhole(Join(tempFolder, "_VQ3KFLI.TMP"), ListFileOf(text));
+  return WriteWhole(Join(tempFolder, kListFileName), ListFileOf(text));
 }
 
 bool RecordsFolder(const ListView& list, const std::string& folder) {

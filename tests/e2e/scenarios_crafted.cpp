@@ -14,6 +14,7 @@
 
 #include "file_hold.h"
 #include "format/block_archive.h"
+#include "format/record_line.h"
 #include "list_view.h"
 #include "process_start.h"
 #include "steps.h"
@@ -44,7 +45,7 @@ std::string ListFileBytes(const Place& place) {
 
 // A record line as the installer writes one, for folder with the given entries.
 std::string RecordLine(const std::string& folder, const std::string& entries) {
-  return std::string("A ") + kProduct + " \"" + folder + "\" " + entries + "*\r\n";
+  return RecordLineOf(kProduct, folder, entries);
 }
 
 // The entries "name date size " of files in folder, with the date and size that anybody
@@ -352,7 +353,7 @@ TEST_F(CraftedList, LinkAtScratchName) {
 
   if (!Launch()) return;
   char scratch[64];
-  snprintf(scratch, sizeof scratch, "_VQ3KFLI.%08lX-0.NEW", static_cast<unsigned long>(GetProcessId(run.process.hProcess)));
+  snprintf(scratch, sizeof scratch, kListScratchFormat, static_cast<unsigned>(GetProcessId(run.process.hProcess)), 0u);
   const std::string links[] = {Join(place.temp, scratch), Join(place.temp, "_VQ3KFLI.NEW")};
   for (size_t i = 0; i < 2; ++i)
     if (!PlaceUnixLink(suite, Join(victimFolder, victims[i].name), links[i])) return Abandon(run);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "format/list_container.h"
 #include "suite.h"
 
 inline constexpr char kProduct[] = "VQ3K LITE 1.6B";
@@ -24,7 +25,7 @@ inline constexpr char kStatusOk[] = "Installation inspected, status OK";
 inline constexpr char kRemoved[] = "Installation has been removed";
 inline constexpr char kNotRemoved[] = "Error, some file(s)/folder was not removed";
 inline constexpr char kFolderNotEmpty[] = "Installation failed (folder is not empty)";
-inline constexpr char kListFile[] = "_VQ3KFLI.TMP";
+inline constexpr const char* kListFile = kListFileName;
 
 inline constexpr char kMainButtons[] = "Help+|Inspect-|Install+|Exit+|.|.";
 inline constexpr char kMainButtonsWithRecord[] = "Help+|Inspect+|Install+|Exit+|.|.";

@@ -20,7 +20,7 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 #include "format/stream_format.h"
 #include "fuzz_fatal_stop.h"
 #include "fuzz_support.h"
@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fatalStopArmed = false;
     if (block) {
       if (size < 4) fuzz::Fail("a block from a stream without a header", std::to_string(size));
-      const uint32_t stored = uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 |
-                              uint32_t(data[2]) << 8 | data[3];
+      const uint32_t stored = StoredOutputChecksum(data);
       if (length > kMaxOutputLength) fuzz::Fail("output too long", std::to_string(length));
       if (OutputChecksumOf(block, length) != stored)
         fuzz::Fail("a block that does not match its checksum", std::to_string(length));

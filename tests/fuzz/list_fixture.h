@@ -5,16 +5,19 @@
 #pragma once
 #include <cstdint>
 
+#include "format/dos_date.h"
+
 struct ListFixtureFile {
   const char* name;
   uint32_t date;
   const char* body;
 };
 
+constexpr uint32_t kListFixtureDate = MakeDosDate(2001, 1, 1);
 constexpr ListFixtureFile kListFixtureFiles[] = {
-    {"A.TXT", 10785, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
-    {"README.TXT", 10785, "The product.\r\n"},
-    {"EMPTY.TXT", 10785, ""},
+    {"A.TXT", kListFixtureDate, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+    {"README.TXT", kListFixtureDate, "The product.\r\n"},
+    {"EMPTY.TXT", kListFixtureDate, ""},
 };
 // A drive folder, as the installer acts on no other: on the host "C:/inst" is the folder
 // inst inside a folder named "C:" of the current folder (the scratch tree's work folder).

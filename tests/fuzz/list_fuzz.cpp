@@ -38,7 +38,7 @@
 namespace {
 
 constexpr char kTempFolder[] = "temp";
-constexpr char kListPath[] = "temp/_VQ3KFLI.TMP";
+const std::string kListPath = std::string("temp/") + kListFileName;
 constexpr size_t kMaxInput = 1u << 16;
 
 uint8_t* listText;
@@ -57,7 +57,7 @@ void WriteList(const uint8_t* text, size_t size) {
 }
 
 // The stored list file's plain text, or "" when there is no valid file.
-std::string StoredText() { return StoredListText(ReadFile(kListPath)); }
+std::string StoredText() { return StoredListText(ReadFile(kListPath.c_str())); }
 
 void FreshState() {
   ResetInstallerState();
@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   if (foreign(savedLines) != foreign(loadedLines)) fuzz::Fail("a line that is no record was lost", loaded);
 
-  std::remove(kListPath);
+  std::remove(kListPath.c_str());
   fuzz::ReleaseArenasWhenGrown();
   fuzz::CheckNothingOutside();
   return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "format/payload_block.h"
 #include "install/install_procedure.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
@@ -36,8 +37,7 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
   Write(path, bytes.data(), bytes.size());
 }
 
-constexpr uint32_t kDate = 10785;   // 1 January 2001
-constexpr uint32_t kPayloadHeadBytes = 5;   // guard byte and stored checksum
+constexpr uint32_t kDate = kListFixtureDate;   // 1 January 2001
 
 std::vector<uint8_t> FixtureStream() {
   std::vector<ArchiveEntry> entries;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       fs::remove_all(out / "work");
       return 0;
     }
-    const uint8_t* stream = ref.start + kPayloadHeadBytes;
+    const uint8_t* stream = ref.start + kPayloadHeaderBytes;
     payloadStreams.emplace_back(stream, stream + ref.streamLength);
     Write(out / "decode_block" / ("payload" + std::to_string(b)), payloadStreams.back());
     SetDecoderStream(stream, ref.streamLength);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "file_text.h"
+#include "format/dos_date.h"
 #include "platform/rtl/rtl.h"
 
 namespace {
@@ -146,23 +147,20 @@ struct DosStamp {
   uint16_t time;
 };
 
-constexpr uint16_t DosDate(int year, int month, int day) {
-  return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
-constexpr uint16_t DosTime(int hour, int minute, int second) {
-  return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+constexpr uint16_t DosTime(uint32_t hour, uint32_t minute, uint32_t second) {
+  return MakeDosTime(hour, minute, second / 2);
 }
 
 // Data still buffered when the file is stamped must not move the time at fclose: the
 // stamp is read back after the file was closed and opened again.
 TEST_F(RtlWin32, DosTimeSetOnTheOpenFileSurvivesClose) {
-  static_assert(DosDate(2001, 1, 1) == 10785, "1 January 2001");
+  static_assert(MakeDosDate(2001, 1, 1) == 10785, "1 January 2001");
   const DosStamp stamps[] = {
       {"1 January 2001, 03:21", 10785, DosTime(3, 21, 0)},
-      {"first DOS day", DosDate(1980, 1, 1), DosTime(0, 0, 0)},
-      {"leap day, odd minute, last even second", DosDate(2024, 2, 29), DosTime(23, 59, 58)},
-      {"summer (daylight saving where the zone has it)", DosDate(1999, 7, 15), DosTime(12, 30, 10)},
-      {"last DOS year", DosDate(2107, 12, 31), DosTime(22, 0, 2)},
+      {"first DOS day", MakeDosDate(1980, 1, 1), DosTime(0, 0, 0)},
+      {"leap day, odd minute, last even second", MakeDosDate(2024, 2, 29), DosTime(23, 59, 58)},
+      {"summer (daylight saving where the zone has it)", MakeDosDate(1999, 7, 15), DosTime(12, 30, 10)},
+      {"last DOS year", MakeDosDate(2107, 12, 31), DosTime(22, 0, 2)},
   };
   for (const DosStamp& stamp : stamps) {
     SCOPED_TRACE(stamp.what);
@@ -206,7 +204,7 @@ TEST_F(RtlWin32, DosTimeOfAFreshFileIsToday) {
   std::fclose(file);
   SYSTEMTIME now;
   GetLocalTime(&now);
-  EXPECT_EQ(date, DosDate(now.wYear, now.wMonth, now.wDay));
+  EXPECT_EQ(date, MakeDosDate(now.wYear, now.wMonth, now.wDay));
 }
 
 TEST(RtlWin32Clock, SecondsAndHundredthsStayInRange) {

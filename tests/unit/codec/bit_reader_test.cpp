@@ -49,7 +49,7 @@ TEST_F(BitReaderTest, HeldBitsAreTheHighPartOfAReadThatRefills) {
 
 TEST_F(BitReaderTest, ReadsAcrossByteBoundariesGiveTheBitsInOrder) {
   // Every width from 1 to 32, written back to back and read back.
-  TestBitWriter w;
+  StreamBitWriter w;
   for (uint32_t n = 1; n <= 32; ++n) w.Bits(0x9E3779B9u * n, n);
   Start(w.bytes);
   for (uint32_t n = 1; n <= 32; ++n) {
@@ -99,7 +99,7 @@ TEST_F(BitReaderTest, NumberCodeRowsAndEdges) {
       {6, 0, 17043732},   {6, 0xFFFFFFFF, 17043731},   // wraps modulo 2^32
       {6, 0xFEFFFFFF, 0xFEFFFFFF + 17043732u},
   };
-  TestBitWriter w;
+  StreamBitWriter w;
   for (const NumberCase& c : cases) {
     w.NumberInRow(c.row, c.valueBits);
     w.Bits(0xA, 4);   // a marker: each number takes exactly its own bits
@@ -113,7 +113,7 @@ TEST_F(BitReaderTest, NumberCodeRowsAndEdges) {
 
 TEST_F(BitReaderTest, NumberCodeSelectorBitsAsTheStreamSpellsThem) {
   // 3 = 00 11; 4 = 01 0000; 20 = 10 0 00000000; 266516 = 11 1 0 + 24 zero bits.
-  TestBitWriter w;
+  StreamBitWriter w;
   w.BitString("0011 010000 10000000000 1110");
   w.Bits(0, 24);
   Start(w.bytes);

@@ -36,7 +36,7 @@ class CodeTableTest : public CodecTest {
 };
 
 TEST_F(CodeTableTest, ColumnCountsGiveTheRowsOfEachColumn) {
-  TestBitWriter w;
+  StreamBitWriter w;
   // go 0: count 15 = all 16 rows, lengths 1..15 and a 16th row of 7.
   w.Bits(15, 4);
   for (uint32_t ga = 0; ga < 15; ++ga) w.Bits(ga + 1, 4);
@@ -83,7 +83,7 @@ TEST_F(CodeTableTest, CanonicalCodesGoRowByRowAndFillTheCodeSpace) {
   EXPECT_NE(dump.find("\n1,0 : 3 #2\n"), std::string::npos);
 
   // The tree: 0, 10, 11.
-  TestBitWriter w;
+  StreamBitWriter w;
   w.BitString("0 10 11 0");
   Start(w.bytes);
   EXPECT_EQ(DecodeSymbol(), 0x2800u);
@@ -152,7 +152,7 @@ TEST_F(CodeTableTest, SingleCodeOfLengthThree) {
   // A 1 bit at the root, or one further down, leads to no node.
   for (const char* bits : {"1", "01", "001"}) {
     SCOPED_TRACE(bits);
-    TestBitWriter w;
+    StreamBitWriter w;
     w.BitString(bits);
     EXPECT_FATAL_STOP({
       Start(w.bytes);

@@ -18,10 +18,10 @@
 #include "codec/codec.h"
 #include "codec/decode_block.h"
 #include "codec/decoder_trace.h"
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 #include "format/stream_format.h"
 #include "support/allocation_seams.h"
-#include "support/bit_writer.h"
+#include "format/stream_bit_writer.h"
 #include "support/scratch_folder.h"
 
 // A FatalStop: exit status 1 with nothing shown. A sanitizer report also ends the
@@ -41,7 +41,7 @@ inline uint32_t TestSymbolIndex(uint32_t value) {
 // A stream written field by field. Set the lengths with Length(), then Header() and
 // Table(), then the symbols and their extra bits through Symbol() and w.
 struct TestStream {
-  TestBitWriter w;
+  StreamBitWriter w;
   uint32_t lengths[260];
   uint32_t codes[260] = {};
 

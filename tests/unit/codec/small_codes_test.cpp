@@ -29,7 +29,7 @@ TEST_F(SmallCodesTest, NumberIsWrittenInItsShortestRowAndReadsBack) {
       {266516, 5, 28},     {17043731, 5, 28},
       {17043732, 6, 36},   {0xFFFFFFFF, 6, 36},
   };
-  TestBitWriter w;
+  StreamBitWriter w;
   for (const WrittenNumber& c : cases) {
     EXPECT_EQ(NumberCodeRowOf(c.number), c.row) << c.number;
     EXPECT_EQ(NumberCodeBits(c.number), c.bits) << c.number;
@@ -52,7 +52,7 @@ TEST_F(SmallCodesTest, LengthNibbleOfAbsentSymbolsIsZero) {
   };
   // The packer counts an absent symbol as length 0, the decoder as 16.
   const Case cases[] = {{1, 1}, {15, 15}, {kAbsentCodeLength, 0}, {0, 0}};
-  TestBitWriter w;
+  StreamBitWriter w;
   for (const Case& c : cases) {
     EXPECT_EQ(LengthNibbleOf(c.length), c.nibble) << c.length;
     w.LengthNibble(c.length);

@@ -129,14 +129,14 @@ RichStream MakeRichStream(uint32_t seed, uint32_t size) {
   r.seed = seed;
   for (uint32_t i = 0; i < 16; ++i) r.body.Length(kRichSymbols[i], i < 15 ? i + 1 : 15);
   r.body.Table();
-  r.body.w = TestBitWriter{};
+  r.body.w = StreamBitWriter{};
   r.body.Symbol(0x2007);
   r.body.w.Number(292);
   r.Literals(300);
   while (r.out.size() < size) r.Symbol(kRichSymbols[r.Random(16)]);
 
   TestStream s = r.body;
-  s.w = TestBitWriter{};
+  s.w = StreamBitWriter{};
   s.HeaderFor(r.out);
   s.Table();
   for (uint32_t i = 0; i < r.body.w.bitCount; ++i)
@@ -257,7 +257,7 @@ RunsAndCopies MakeRunsAndCopies() {
   TestStream body;
   body.Length(run, 1).Length(copy, 1);
   body.Table();
-  body.w = TestBitWriter{};
+  body.w = StreamBitWriter{};
   std::string out;
   for (const uint32_t offset : {7u, 16u}) {
     body.Symbol(run);
@@ -273,7 +273,7 @@ RunsAndCopies MakeRunsAndCopies() {
     for (uint32_t k = 0; k < kCopyCount; ++k) out += out[out.size() - offset];
   }
   TestStream s = body;
-  s.w = TestBitWriter{};
+  s.w = StreamBitWriter{};
   s.HeaderFor(out);
   s.Table();
   for (uint32_t i = 0; i < body.w.bitCount; ++i) s.w.Bits((body.w.bytes[i / 8] >> (7 - i % 8)) & 1, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "format/record_line.h"
 #include "format/block_archive.h"
 #include "format/folder_marker.h"
 #include "hardening/hardening_fixture.h"
@@ -201,16 +202,15 @@ TEST_F(BadInputTest, RecordsOfAThousandAndOneEntries) {
     fs::create_directories(Host(folder));
     // The first entry is VQ3K.EXE carrying the stamped folder, as an installation
     // leaves it: the proof that lets the uninstall delete anything.
-    const std::string exe = "MZ" + folder + std::string(1, '\0');
+    const std::string exe = StampedCompilerExecutable(folder);
     WriteFile(Host(folder) + "/VQ3K.EXE", exe);
-    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" " +
-                       EntryTextOf("VQ3K.EXE", kPayloadDate, static_cast<uint32_t>(exe.size()));
+    std::string entries = EntryTextOf("VQ3K.EXE", kPayloadDate, static_cast<uint32_t>(exe.size()));
     for (int i = 0; i + 1 < count; ++i) {
       const std::string name = "F" + std::to_string(i);
       WriteFile(Host(folder) + "/" + name, "x");
-      line += EntryTextOf(name, kPayloadDate, 1);   // dated today: modified
+      entries += EntryTextOf(name, kPayloadDate, 1);   // dated today: modified
     }
-    WriteList(line + "*\r\n");
+    WriteList(RecordLineOf("VQ3K LITE 1.6B", folder, entries));
     StartWindow();
     InspectRecordOf(folder);
     EXPECT_EQ(LabelText(), "Installation inspected, 1000 file(s) found modified and 0 missing");
@@ -237,9 +237,9 @@ TEST_F(BadInputTest, EntryNamesReachingOutsideTheFolder) {
   WriteFile(std::string("C:") + "/victim.txt", "precious");
   const std::string names[] = {"..\\victim.txt", "../victim.txt", "sub\\..\\..\\victim.txt",
                                std::string("C:") + "\\victim.txt", "C:\\victim.txt", "C:victim.txt"};
-  std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
-  for (const std::string& name : names) line += EntryTextOf(name, kPayloadDate, 8);
-  WriteList(line + "*\r\n");
+  std::string entries;
+  for (const std::string& name : names) entries += EntryTextOf(name, kPayloadDate, 8);
+  WriteList(RecordLineOf("VQ3K LITE 1.6B", folder, entries));
   StartWindow();
   InspectRecordOf(folder);
   EXPECT_EQ(LabelText(), "Installation inspected, 0 file(s) found modified and 6 missing");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/block_archive.h"
+#include "format/record_line.h"
 #include "hardening/hardening_fixture.h"
 #include "platform/rtl/rtl.h"
 #include "support/allocation_seams.h"
@@ -24,15 +25,15 @@ class CraftedListTest : public HardeningTest {
   // record that lists each of them with its true date and size.
   std::string VictimRecord(const std::string& folder) {
     fs::create_directories(folder + "/sub");
-    std::string line = "A VQ3K LITE 1.6B \"" + folder + "\" ";
+    std::string entries;
     for (const auto& [name, body] : kVictimFiles) {
       WriteDated(folder + "/" + name, body);
       std::string listed = name;
       for (char& c : listed)
         if (c == '/') c = '\\';
-      line += EntryTextOf(listed, kPayloadDate, static_cast<uint32_t>(body.size()));
+      entries += EntryTextOf(listed, kPayloadDate, static_cast<uint32_t>(body.size()));
     }
-    return line + "*\r\n";
+    return RecordLineOf("VQ3K LITE 1.6B", folder, entries);
   }
   void ExpectVictimIntact(const std::string& folder) {
     for (const auto& [name, body] : kVictimFiles) EXPECT_EQ(ReadFile(folder + "/" + name), body) << name;
@@ -81,13 +82,15 @@ TEST_F(CraftedListTest, AFolderWhoseFilesMatchByDateAndSizeIsNeverDeleted) {
 // looked up on disk, and kept in the file word for word when the run saves.
 TEST_F(CraftedListTest, RecordsOfForeignFoldersAreNeverShownAndKept) {
   const std::string spaces(150, ' ');
+  const std::string appDll = EntryTextOf("app.dll", 23759, 21);
   const std::string foreign[] = {
-      "A VQ3K LITE 1.6B \"C:\\Windows\" win.ini 23759 92 system32\\notepad.exe 23759 100 *\r\n",
-      "A VQ3K LITE 1.6B \"" + Folder("pf") + "\\qolm\\VQ3K" + spaces +
-          "\\..\\..\\..\\vq3k-victim2\" app.dll 23759 21 *\r\n",
-      "A VQ3K LITE 1.6B \"VQ3K-rel\" app.dll 23759 21 *\r\n",
-      "A VQ3K LITE 1.6B \"\\\\host\\share\\VQ3K\" app.dll 23759 21 *\r\n",
-      "A VQ3K LITE 1.6B \"C:VQ3K\" app.dll 23759 21 *\r\n",
+      RecordLineOf("VQ3K LITE 1.6B", "C:\\Windows",
+                   EntryTextOf("win.ini", 23759, 92) + EntryTextOf("system32\\notepad.exe", 23759, 100)),
+      RecordLineOf("VQ3K LITE 1.6B", Folder("pf") + "\\qolm\\VQ3K" + spaces + "\\..\\..\\..\\vq3k-victim2",
+                   appDll),
+      RecordLineOf("VQ3K LITE 1.6B", "VQ3K-rel", appDll),
+      RecordLineOf("VQ3K LITE 1.6B", "\\\\host\\share\\VQ3K", appDll),
+      RecordLineOf("VQ3K LITE 1.6B", "C:VQ3K", appDll),
   };
   std::string text;
   for (const std::string& line : foreign) text += line;
@@ -114,7 +117,7 @@ TEST_F(CraftedListTest, SteppingThroughRecordsWithHugeNamesTakesNoMoreMemory) {
   std::string text;
   for (const char* name : {"huge-a", "huge-b"}) {
     fs::create_directories(Folder(name));
-    text += "A VQ3K LITE 1.6B \"" + Folder(name) + "\" " + std::string(815000, 'N') + " 23759 1 *\r\n";
+    text += RecordLineOf("VQ3K LITE 1.6B", Folder(name), EntryTextOf(std::string(815000, 'N'), 23759, 1));
   }
   WriteList(text);
   StartWindow();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "format/list_container.h"
 #include "hardening/hardening_fixture.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +267,7 @@ TEST_F(FaultScenarioTest, TheListCannotBeWritten) {
     EXPECT_EQ(Install(NewFolder()), "Installation failed (system error 8)");
     EXPECT_FALSE(fs::exists(HostPath(NewFolder())));
     EXPECT_EQ(ReadFile(ListPath()), oldList_);
-    EXPECT_EQ(Names(tempFolder_), (NameList{"_VQ3KFLI.LCK", "_VQ3KFLI.TMP"}));
+    EXPECT_EQ(Names(tempFolder_), (NameList{kListLockFileName, kListFileName}));
     Click(Form1->Button4);   // Exit
     EXPECT_EQ(ReadFile(ListPath()), oldList_);
     RtlClearFaults();
@@ -281,7 +282,7 @@ TEST_F(FaultScenarioTest, TheListCannotBeWritten) {
     Click(Form1->Button3);   // OK: the window closes and saves
     EXPECT_TRUE(Form1->Closed());
     EXPECT_EQ(ReadFile(ListPath()), saved);
-    EXPECT_EQ(Names(tempFolder_), (NameList{"_VQ3KFLI.LCK", "_VQ3KFLI.TMP"}));
+    EXPECT_EQ(Names(tempFolder_), (NameList{kListLockFileName, kListFileName}));
     EXPECT_EQ(Names(HostPath(NewFolder())).size(), PayloadFileCount());
   }
 }

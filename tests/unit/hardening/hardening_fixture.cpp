@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "format/list_container.h"
+#include "format/record_line.h"
 #include "installlist/list_file.h"
 #include "format/folder_marker.h"
 #include "state/arena.h"
@@ -58,11 +59,11 @@ std::vector<std::string> HardeningTest::PayloadNames() {
 }
 
 std::string HardeningTest::RecordLine(const std::string& folder, const std::string& letter) {
-  std::string line = letter + " VQ3K LITE 1.6B \"" + folder + "\" ";
+  std::string entries;
   for (int b = 0; b < kPayloadBlockCount; ++b)
     for (const ArchiveEntry& e : BlockFiles(b))
-      line += EntryTextOf(e.name, e.date, static_cast<uint32_t>(e.body.size()));
-  return line + "*\r\n";
+      entries += EntryTextOf(e.name, e.date, static_cast<uint32_t>(e.body.size()));
+  return RecordLineOf("VQ3K LITE 1.6B", folder, entries, letter.at(0));
 }
 
 void HardeningTest::EnterFolder(const std::string& folder) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "format/dos_date.h"
+#include "format/list_container.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl_faults.h"
 #include "support/scratch_folder.h"
@@ -17,7 +19,7 @@
 #include "ui/wizard_fixture.h"
 
 // 15 June 2026 as a DOS date.
-constexpr uint32_t kPayloadDate = (46u << 9) | (6u << 5) | 15u;
+constexpr uint32_t kPayloadDate = MakeDosDate(2026, 6, 15);
 
 class HardeningTest : public WizardTest {
  protected:
@@ -50,7 +52,7 @@ class HardeningTest : public WizardTest {
 
   // The list file: path, its plain text ("" when there is none or it does not
   // verify), and writing one.
-  std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
+  std::string ListPath() const { return tempFolder_ + "/" + kListFileName; }
   std::string ListFileText() const;
   void WriteList(const std::string& text) const;
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "format/dos_date.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "support/scratch_folder.h"
@@ -163,8 +164,8 @@ TEST_F(RtlFaultsTest, AFailingStreamWithinItsBudgetKeepsLengthAndDate) {
   FILE* f = RtlOpenFile(P("out").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   fwrite("hello", 1, 5, f);
-  const uint16_t date = (21u << 9) | (1u << 5) | 1u;   // 1 January 2001
-  EXPECT_EQ(RtlSetFileDosTime(f, date, 3u << 11), 0);
+  const uint16_t date = MakeDosDate(2001, 1, 1);
+  EXPECT_EQ(RtlSetFileDosTime(f, date, MakeDosTime(3, 0, 0)), 0);
   EXPECT_EQ(RtlFileLength(f), 5);
   uint16_t readDate = 0, readTime = 0;
   EXPECT_EQ(RtlGetFileDosTime(f, &readDate, &readTime), 0);

@@ -53,7 +53,7 @@ TEST_F(InspectTest, StatusByDateWordAndLength) {
   fs::create_directory(inst_ + "/FOLDER.TXT");
   WriteDated(inst_ + "/SAME.TXT", "12345", kDate);
   WriteDated(inst_ + "/CONTENT.TXT", "abcde", kDate);           // other bytes, same length
-  WriteDated(inst_ + "/LATER.TXT", "12345", kDate, (22 << 11));  // same day, 22:00
+  WriteDated(inst_ + "/LATER.TXT", "12345", kDate, MakeDosTime(22, 0, 0));  // same day, 22:00
   WriteDated(inst_ + "/DATE.TXT", "12345", kOtherDate);
   WriteDated(inst_ + "/SIZE.TXT", "123456", kDate);
   WriteDated(inst_ + "/HIGH.TXT", "12345", kDate);

@@ -152,7 +152,7 @@ TEST_F(ListFileTest, AppendKeepsRoomForTheTerminatingZero) {
 TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
   const std::string stored = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), stored);
-  SetListText("A VQ3K LITE 1.6B \"C:\\B\" Y 1 1 *\r\n");
+  SetListText(Line("C:\\B", Entry("Y", 1, 1)));
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
   installerState.recordCount = 1;
 
@@ -165,12 +165,12 @@ TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
   installerState.tempFolder = "";
   SaveInstallationList();
   EXPECT_EQ(ReadFile(ListPath()), stored);
-  EXPECT_FALSE(fs::exists("_VQ3KFLI.TMP"));
+  EXPECT_FALSE(fs::exists(kListFileName));
 }
 
 TEST_F(ListFileTest, EmptyTemporaryFolderReadsTheListInTheCurrentFolder) {
   const std::string text = Line("C:\\A", Entry("X", kDate, 1));
-  WriteFile("_VQ3KFLI.TMP", ListFileOf(text));
+  WriteFile(kListFileName, ListFileOf(text));
   installerState.tempFolder = "";
   LoadInstallationList();
   EXPECT_EQ(ListText(), text);
@@ -206,7 +206,7 @@ TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
 // The scratch file of this process's saves: try k of its name.
 std::string ScratchName(uint32_t k) {
   char name[40];
-  std::snprintf(name, sizeof name, "_VQ3KFLI.%08X-%u.NEW", static_cast<unsigned>(getpid()), k);
+  std::snprintf(name, sizeof name, kListScratchFormat, static_cast<unsigned>(getpid()), k);
   return name;
 }
 constexpr uint32_t kScratchTries = 8;
@@ -250,8 +250,8 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
 TEST_F(ListFileTest, AFolderAtTheLockNameIsNoHeldLock) {
   const std::string old = ListFileOf(Line("C:\\A", Entry("X", kDate, 1)));
   WriteFile(ListPath(), old);
-  fs::create_directory(temp_ + "/_VQ3KFLI.LCK");
-  fs::create_directory(temp_ + "/_VQ3KFLI.LCK/inside");
+  fs::create_directory(temp_ + "/" + kListLockFileName);
+  fs::create_directory(temp_ + "/" + kListLockFileName + "/inside");
   SetListText(Line("C:\\B", Entry("Y", kDate, 1)));
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
   installerState.recordCount = 1;

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "format/block_archive.h"
+#include "format/dos_date.h"
 #include "format/list_container.h"
+#include "format/record_line.h"
 #include "installlist/list_file.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
@@ -25,11 +28,12 @@
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
 #include "support/stored_list.h"
+#include "support/test_payload.h"
 
 namespace fs = std::filesystem;
 
 // 15 June 2026 and 16 June 2026 as DOS dates.
-constexpr uint32_t kDate = (46u << 9) | (6u << 5) | 15u;
+constexpr uint32_t kDate = MakeDosDate(2026, 6, 15);
 constexpr uint32_t kOtherDate = kDate + 1;
 
 class ListFixture : public ::testing::Test {
@@ -76,7 +80,7 @@ class ListFixture : public ::testing::Test {
 
   // An installation folder of the test's tree, in the drive form the installer takes.
   std::string Dir(const std::string& name) const { return kTestDrive + name; }
-  std::string ListPath() const { return temp_ + "/_VQ3KFLI.TMP"; }
+  std::string ListPath() const { return temp_ + "/" + kListFileName; }
 
   void SetChosenFolder(const std::string& folder) {
     ASSERT_LT(folder.size(), sizeof folder_);
@@ -103,18 +107,18 @@ class ListFixture : public ::testing::Test {
   static std::string Line(const std::string& folder, const std::string& entries,
                           const std::string& letter = "A",
                           const std::string& product = "VQ3K LITE 1.6B") {
-    return letter + " " + product + " \"" + folder + "\" " + entries + "*\r\n";
+    return RecordLineOf(product, folder, entries, letter.at(0));
   }
 
   // One file entry of a record line.
   static std::string Entry(const std::string& name, uint32_t date, size_t size) {
-    return name + " " + std::to_string(date) + " " + std::to_string(size) + " ";
+    return EntryTextOf(name, date, static_cast<uint32_t>(size));
   }
 
   // VQ3K.EXE in folder, carrying the folder stamped as an installation leaves it: the
   // proof that lets an uninstall delete the files of folder's record. Its entry.
   static std::string ProofEntry(const std::string& folder) {
-    const std::string body = "MZ" + folder + std::string(1, '\0') + "rest";
+    const std::string body = StampedCompilerExecutable(folder);
     WriteDated(folder + "/VQ3K.EXE", body, kDate);
     return Entry("VQ3K.EXE", kDate, body.size());
   }
@@ -128,7 +132,7 @@ class ListFixture : public ::testing::Test {
   }
   // Writes a file and gives it a DOS date, at the given time of day.
   static void WriteDated(const std::string& path, const std::string& bytes, uint32_t date,
-                         uint16_t dosTime = (3 << 11) | (21 << 5)) {
+                         uint16_t dosTime = StampDosTime(0)) {
     WriteFile(path, bytes);
     FILE* f = RtlOpenFile(path.c_str(), "rb+");
     ASSERT_NE(f, nullptr) << path;

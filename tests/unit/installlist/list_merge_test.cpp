@@ -25,7 +25,7 @@ class ListMergeTest : public ListFixture {
   // The line AppendInstallationRecord writes for folder name (no blocks decoded).
   std::string Appended(const std::string& name) {
     fs::create_directories(Dir(name));
-    return "A VQ3K LITE 1.6B \"" + Dir(name) + "\" *\r\n";
+    return Line(Dir(name), "");
   }
   // The plain text of the list file, or "(none)".
   std::string SavedText() {
@@ -92,7 +92,7 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
       }
       case Other::Unreadable:
         WriteFile(ListPath(), ListFileOf(k.onDisk));
-        ASSERT_TRUE(RtlArmFault({RtlOperation::OpenFile, 0, "_VQ3KFLI.TMP", "r",
+        ASSERT_TRUE(RtlArmFault({RtlOperation::OpenFile, 0, kListFileName, "r",
                                  RtlFaultEffect::Fail, 0, false}));
         break;
     }
@@ -282,7 +282,7 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   std::fflush(nullptr);
   const pid_t holder = fork();
   if (holder == 0) {
-    RtlFileLock* lock = RtlLockFile((temp_ + "/_VQ3KFLI.LCK").c_str(), 0);
+    RtlFileLock* lock = RtlLockFile((temp_ + "/" + kListLockFileName).c_str(), 0);
     char c = lock ? 'L' : '-';
     (void)!write(fromChild[1], &c, 1);
     (void)!read(toChild[0], &c, 1);   // until the test lets go

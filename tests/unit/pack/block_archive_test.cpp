@@ -4,6 +4,7 @@
 #include <string>
 
 #include "block_archive.h"
+#include "format/dos_date.h"
 #include "format/stream_format.h"
 #include "format/folder_marker.h"
 
@@ -40,7 +41,7 @@ TEST(BlockArchive, RefusesNamesTheInstallerCannotWrite) {
 }
 
 TEST(BlockArchive, RefusesDatesThatAreNoDayOfTheCalendar) {
-  for (uint32_t date : {0u, 1u, 32u, 65535u, 65536u, 33u + 65536u, (16u << 9) | (2u << 5) | 30u}) {
+  for (uint32_t date : {0u, 1u, 32u, 65535u, 65536u, 33u + 65536u, uint32_t{MakeDosDate(1996, 2, 30)}}) {
     std::string error;
     EXPECT_TRUE(BuildArchive({{"A", date, {}}}, &error).empty()) << date;
     EXPECT_NE(error.find("is no day of the calendar"), std::string::npos) << error;

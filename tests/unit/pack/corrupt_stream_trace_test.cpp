@@ -7,7 +7,7 @@
 #include "codec/codec.h"
 #include "codec/decoder_trace.h"
 #include "codec/match_history.h"
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 #include "format/stream_format.h"
 #include "codec/codec_test_support.h"
 #include "pack/pack_tool.h"

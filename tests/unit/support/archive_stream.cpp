@@ -2,10 +2,10 @@
 #include "format/block_archive.h"
 #include "support/archive_stream.h"
 
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 #include "format/stream_format.h"
 #include "format/payload_block.h"
-#include "support/bit_writer.h"
+#include "format/stream_bit_writer.h"
 
 std::vector<uint8_t> BuildBlockArchive(const std::vector<ArchiveEntry>& entries) {
   std::string text;
@@ -21,7 +21,7 @@ std::vector<uint8_t> LiteralStream(const std::vector<uint8_t>& output) {
   const uint32_t runIndex =
       length == 0 || length > kLongLiteralRunIndex ? kLongLiteralRunIndex : length - 1;
 
-  TestBitWriter w;
+  StreamBitWriter w;
   w.Bits(OutputChecksumOf(output.data(), length), kStoredChecksumBits);
   w.Number(length);
   // Code lengths: no copy-class column gives a row, then one literal run of length 1,

@@ -18,3 +18,9 @@ std::string CompilerExecutableBody(bool withMarker) {
   body += std::string(VQ3K_MARKER_AREA_BYTES - VQ3K_FOLDER_MARKER_BYTES, '\0');
   return body + "tail";
 }
+
+std::string StampedCompilerExecutable(const std::string& folder) {
+  std::string body = CompilerExecutableBody();
+  StampFolderMarker(reinterpret_cast<uint8_t*>(body.data()), static_cast<uint32_t>(body.size()), folder.c_str());
+  return body;
+}

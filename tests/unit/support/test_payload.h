@@ -23,3 +23,6 @@ struct TestPayload {
 // The body of a compiler executable: "MZ", the folder marker (or, for a body that lacks
 // it, nothing), the zeros that fill the rest of the marker area, then a short tail.
 std::string CompilerExecutableBody(bool withMarker = true);
+
+// That body as an installation into folder leaves it: its marker stamped with folder.
+std::string StampedCompilerExecutable(const std::string& folder);

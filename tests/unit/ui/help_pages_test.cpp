@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "installlist/list_file.h"
+#include "format/block_archive.h"
+#include "format/record_line.h"
 #include "format/list_container.h"
 
 #include "support/reset_state.h"
@@ -42,9 +44,9 @@ struct HelpTest : WizardTest {
   void WriteListWithOneRecord() {
     const std::string folder = Folder("old");
     std::filesystem::create_directories(folder);
-    const std::string text = "A VQ3K LITE 1.6B \"" + folder + "\" README.TXT 13007 10 *\r\n";
+    const std::string text = RecordLineOf("VQ3K LITE 1.6B", folder, EntryTextOf("README.TXT", 13007, 10));
     const std::string bytes = ListFileOf(text);
-    std::ofstream(tempFolder_ + "/_VQ3KFLI.TMP", std::ios::binary)
+    std::ofstream(tempFolder_ + "/" + kListFileName, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "format/list_container.h"
 #include "platform/rtl/rtl.h"
 #include "platform/rtl/rtl_faults.h"
 #include "ui/wizard_fixture.h"
@@ -34,7 +35,7 @@ struct ListFaultTest : WizardTest {
     std::fflush(nullptr);
     const pid_t holder = fork();
     if (holder == 0) {
-      RtlFileLock* lock = RtlLockFile((tempFolder_ + "/_VQ3KFLI.LCK").c_str(), 0);
+      RtlFileLock* lock = RtlLockFile((tempFolder_ + "/" + kListLockFileName).c_str(), 0);
       const char c = lock ? 'L' : '-';
       (void)!write(ready[1], &c, 1);
       pause();
@@ -68,8 +69,8 @@ TEST_F(ListFaultTest, ARefusalByTheListSaysWhyAndWhatToDo) {
   Click(Form1->Button2);   // Back
   char name[64];
   for (unsigned k = 0; k < 8; ++k) {
-    std::snprintf(name, sizeof name, "/_VQ3KFLI.%08X-%u.NEW", static_cast<unsigned>(getpid()), k);
-    fs::create_directory(tempFolder_ + name);
+    std::snprintf(name, sizeof name, kListScratchFormat, static_cast<unsigned>(getpid()), k);
+    fs::create_directory(tempFolder_ + "/" + name);
   }
   Click(Form1->Button3);   // Next
   Click(Form1->Button3);   // Finish
@@ -79,8 +80,8 @@ TEST_F(ListFaultTest, ARefusalByTheListSaysWhyAndWhatToDo) {
 
   // The disk refuses the new file: the system's text alone.
   for (unsigned k = 0; k < 8; ++k) {
-    std::snprintf(name, sizeof name, "/_VQ3KFLI.%08X-%u.NEW", static_cast<unsigned>(getpid()), k);
-    fs::remove(tempFolder_ + name);
+    std::snprintf(name, sizeof name, kListScratchFormat, static_cast<unsigned>(getpid()), k);
+    fs::remove(tempFolder_ + "/" + name);
   }
   ASSERT_TRUE(RtlArmFault({RtlOperation::OpenFile, 0, ".NEW", "w", RtlFaultEffect::Fail, 0, false}));
   Click(Form1->Button2);   // Back

@@ -19,6 +19,7 @@
 #include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "install/install_procedure.h"
+#include "format/dos_date.h"
 #include "format/folder_marker.h"
 #include "format/list_container.h"
 #include "payload/payload_blocks.h"
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kDate = (46u << 9) | (6u << 5) | 15u;   // 15 June 2026
+constexpr uint32_t kDate = MakeDosDate(2026, 6, 15);
 
 // The files of the test payload, block by block.
 std::vector<ArchiveEntry> BlockFiles(int block, bool compilerMarker = true) {
@@ -79,7 +80,7 @@ class WalkTest : public WizardTest {
     std::replace(text.begin() + 2, text.end(), '/', '\\');
     return text;
   }
-  std::string ListPath() const { return tempFolder_ + "/_VQ3KFLI.TMP"; }
+  std::string ListPath() const { return tempFolder_ + "/" + kListFileName; }
 
   // Writes a list file as the installer stores it: scrambled text, then the
   // little-endian checksum of the plain text.

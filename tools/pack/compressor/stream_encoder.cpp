@@ -8,8 +8,8 @@
 #include <cassert>
 
 #include "code_lengths.h"
-#include "codec/output_checksum.h"
-#include "stream_bit_writer.h"
+#include "format/output_checksum.h"
+#include "format/stream_bit_writer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "format/stream_format.h"
 #include "format/ascii_text.h"
 #include "format/folder_marker.h"
-#include "payload/dos_date.h"
+#include "format/dos_date.h"
 #include "state/compiler_executable.h"
-#include "state/path_rules.h"
+#include "format/file_name.h"
 
 std::string PrintableName(const std::string& name) {
   std::string shown;

@@ -16,7 +16,7 @@ struct PackFile {
 
 
 // Empty when the name can be installed as it stands, else why not, in words: the rule
-// is FileNameFaultOf's (state/path_rules.h), which the packer and the installer share.
+// is FileNameFaultOf's (format/file_name.h), which the packer and the installer share.
 std::string FileNameProblem(const std::string& name);
 
 // name with every byte outside printable ASCII written as \xHH, for messages.

@@ -1,26 +1,14 @@
 // Where a built installer keeps its payload, so that vq3kpack can read it back out of
-// the exe: the generated payload source puts the three PayloadBlocks into a section of
-// their own, kPayloadSectionName, which opens with a small directory:
-//
-//   offset 0    8 bytes   kPayloadImageMagic "VQ3KPAY1"
-//   offset 8    4 bytes   number of blocks (3), little-endian
-//   offset 12   4 bytes   each block's streamLength, little-endian, block 0 first
-//   then the PayloadBlocks one after another (guard, BlockChecksum, stream)
-//
-// The installer itself reads its blocks through payloadBlocks as before; the directory
-// is only for tools that look at a built exe. In a PE image the section is found by its
-// name in the section table (a name of at most 8 bytes is stored in the table itself).
+// the exe: the section kPayloadSectionName, which holds the payload directory and the
+// PayloadBlocks (format/payload_directory.h states the section, and its reader is the
+// one used here). The section is found by its name in the PE section table
+// (pe_sections.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr char kPayloadSectionName[] = ".vq3kpay";
-constexpr char kPayloadImageMagic[] = "VQ3KPAY1";
-constexpr uint32_t kPayloadImageMagicBytes = 8;
-// The most blocks a directory may count; an installer's counts kPayloadBlockCount.
-constexpr uint32_t kMaxImageBlocks = 16;
-constexpr uint32_t PayloadDirectoryBytes(uint32_t blocks) { return kPayloadImageMagicBytes + 4 + 4 * blocks; }
+#include "format/payload_directory.h"
 
 // The PayloadBlocks (guard, BlockChecksum, stream) of the built installer image, in the
 // order of its directory. False with *error saying what is wrong (the caller names the

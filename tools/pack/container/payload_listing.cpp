@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "payload/dos_date.h"
+#include "format/dos_date.h"
 
 bool ReadPayloadListing(const std::vector<std::string>& paths, PayloadListing* listing, std::string* error) {
   std::vector<InputBlock> blocks;

@@ -11,13 +11,15 @@
 
 std::vector<uint8_t> PayloadBlockBytes(const std::vector<uint8_t>& stream);
 
-// The directory that opens the payload section (payload_image.h) for these streams.
+// The directory that opens the payload section (format/payload_directory.h) for these
+// streams.
 std::vector<uint8_t> PayloadDirectory(const std::vector<std::vector<uint8_t>>& streams);
 
 // The source defining payloadBlocks and PayloadTotalKB (payload/payload_blocks.h) for
 // these streams: the directory and the blocks lie one after another in one array, in
-// the payload section; PayloadTotalKB is the summed stream lengths divided by 1024,
-// rounded down. origin names the input in the opening comment.
+// the payload section, and payloadBlocks is read out of its directory by
+// ReadPayloadDirectory when the source is compiled; PayloadTotalKB is the summed stream
+// lengths divided by 1024, rounded down. origin names the input in the opening comment.
 std::string PayloadSource(const std::vector<std::vector<uint8_t>>& streams, const std::string& origin);
 
 // The source line defining PayloadLongestName (payload/payload_blocks.h): the length of

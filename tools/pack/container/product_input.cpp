@@ -12,7 +12,7 @@
 #include <fstream>
 #include <set>
 
-#include "payload/dos_date.h"
+#include "format/dos_date.h"
 #include "state/path_rules.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The calendar rule of DOS dates (see dos_date.h).
-#include "payload/dos_date.h"
+#include "format/dos_date.h"
 
 uint32_t DaysInMonth(uint32_t year, uint32_t month) {
   static const uint8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

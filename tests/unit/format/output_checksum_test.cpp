@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 
 namespace {
 

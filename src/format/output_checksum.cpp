@@ -1,6 +1,6 @@
 // OutputChecksum of one whole output: its whole words, a last partial word padded, the
 // output length.
-#include "codec/output_checksum.h"
+#include "format/output_checksum.h"
 
 #include <bit>
 
@@ -16,9 +16,7 @@ uint32_t OutputChecksumOf(const uint8_t* bytes, uint32_t length) {
   uint32_t checksum = 0;
   uint32_t i = 0;
   for (; length - i >= 4; i += 4) {
-    const uint32_t word = (uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
-                          (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3];
-    checksum = Mix(checksum, word);
+    checksum = Mix(checksum, LoadBig32(bytes + i));
   }
   if (i < length) {
     // The last partial word, its missing low bytes 0.
