@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "disk.h"
-#include "payload/dos_date.h"
+#include "format/dos_date.h"
 
 namespace {
 
