@@ -28,6 +28,10 @@ TEST(JoinPath, JoinsWithOneBackslash) {
   for (const JoinCase& c : cases) {
     EXPECT_EQ(JoinPath(c.folder, c.name), c.joined)
         << "folder " << (c.folder ? c.folder : "(absent)") << ", name " << c.name;
+    JoinedPath path;
+    EXPECT_TRUE(JoinPathInto(c.folder, c.name, &path));
+    EXPECT_STREQ(path.text, c.joined)
+        << "into the buffer: folder " << (c.folder ? c.folder : "(absent)") << ", name " << c.name;
   }
 }
 
@@ -37,6 +41,19 @@ TEST(JoinPath, BuildsLongPathsInFull) {
   const std::string joined = JoinPath(folder.c_str(), name.c_str());
   EXPECT_EQ(joined.size(), 249u + 1 + 300);
   EXPECT_EQ(joined, folder + "\\" + name);
+}
+
+// The installer's buffer takes a path up to its room, its zero included, and refuses a
+// longer one whole rather than cutting it.
+TEST(JoinPath, IntoTheBufferFitsOrRefuses) {
+  const std::string folder = "C:\\" + std::string(500, 'f');
+  JoinedPath path;
+  const std::string fits(kJoinedPathBytes - 1 - folder.size() - 1, 'n');
+  ASSERT_TRUE(JoinPathInto(folder.c_str(), fits.c_str(), &path));
+  EXPECT_EQ(std::string(path.text), folder + "\\" + fits);
+  const std::string over = fits + "n";
+  EXPECT_FALSE(JoinPathInto(folder.c_str(), over.c_str(), &path));
+  EXPECT_STREQ(path.text, "");
 }
 
 }  // namespace
