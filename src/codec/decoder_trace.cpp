@@ -1,23 +1,36 @@
-// DecoderTrace: the counter and the sink, the text buffer and its flush (the number
-// formats of the texts are inline, in decoder_trace.h).
+// DecoderTrace: setting the sink, the text buffer's flush, and the one trace that a
+// fatal end flushes (the number formats of the texts are inline, in decoder_trace.h).
 #include "codec/decoder_trace.h"
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "platform/rtl/rtl.h"
 
-DecoderTrace decoderTrace{0, nullptr};
-TraceBuffer traceBuffer;
+namespace {
+// The trace whose sink was set last, while one is set: a fatal end passes no decoder, so
+// this is how FatalStop and the runtime's fatal exits find the texts they must write.
+DecoderTrace* openTrace = nullptr;
+}  // namespace
 
 // Whoever opens a trace also has its texts written on a fatal end that skips the exit
 // handlers (FatalStop flushes them itself).
-void SetDecoderTraceSink(FILE* sink) {
-  DiscardDecoderTrace();
-  decoderTrace.sink = sink;
-  RtlSetFlushBeforeExit(FlushDecoderTrace);
+void SetDecoderTraceSink(Decoder& decoder, FILE* sink) {
+  DecoderTrace& trace = decoder.trace;
+  DiscardDecoderTrace(trace);
+  trace.sink = sink;
+  if (sink) {
+    openTrace = &trace;
+  } else if (openTrace == &trace) {
+    openTrace = nullptr;
+  }
+  RtlSetFlushBeforeExit(FlushOpenDecoderTrace);
 }
 
-void FlushDecoderTrace() {
-  if (traceBuffer.used != 0 && decoderTrace.sink)
-    std::fwrite(traceBuffer.bytes, 1, traceBuffer.used, decoderTrace.sink);
-  traceBuffer.used = 0;
+void FlushDecoderTrace(DecoderTrace& trace) {
+  if (trace.used != 0 && trace.sink) std::fwrite(trace.bytes, 1, trace.used, trace.sink);
+  trace.used = 0;
+}
+
+void FlushOpenDecoderTrace() {
+  if (openTrace) FlushDecoderTrace(*openTrace);
 }

@@ -28,7 +28,7 @@ const char* StopCauseText(StopCause cause) {
 void SetFatalStopHandler(FatalStopHandler handler) { fatalStopHandler = handler; }
 
 void FatalStop(StopCause cause, uint64_t bit) {
-  FlushDecoderTrace();
+  FlushOpenDecoderTrace();
   if (fatalStopHandler) fatalStopHandler(cause, bit);
   std::exit(kFatalStopStatus);
 }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "format/block_archive.h"
 #include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
@@ -31,6 +32,10 @@
 #include "state/path_rules.h"
 
 namespace {
+
+// The installer's one decoder, for the whole process: its MatchHistory and its trace
+// counter go on from block to block, and from one installation attempt to the next.
+Decoder runDecoder;
 
 constexpr int32_t kNotDecoded = 101;
 constexpr int32_t kNoEndMark = 103;
@@ -61,23 +66,23 @@ struct ArchiveEntry {
   uint32_t size;
 };
 
-// A walk over the entries of decoded block k. NextEntry gives the entries in header
-// order (ReadArchiveEntry) until the header ends or an entry cannot be read; the caller
-// checks each size against what is left (blockRemaining) and takes the body at
-// blockCursor (Take). WalkEnd tells how the walk ended.
+// A walk over the entries of decoded block k, a value of its caller's. NextEntry gives
+// the entries in header order (ReadArchiveEntry) until the header ends or an entry
+// cannot be read; the caller checks each size against what is left (remaining) and
+// takes the body at the cursor (Take). WalkEnd tells how the walk ended.
 struct ArchiveWalk {
   const uint8_t* header;
   uint32_t headerLength;
-  uint32_t pos;
+  uint32_t pos;         // the next entry's first byte in the header text
+  uint8_t* cursor;      // start of the next file body, after the header and its end mark
+  uint32_t remaining;   // bytes of the block from the cursor on
 };
 
 ArchiveWalk StartWalk(int k) {
-  InstallerState& s = installerState;
+  const InstallerState& s = installerState;
   uint8_t* block = s.decodedBlocks[k];
   const uint32_t h = s.headerLengths[k];
-  s.blockCursor = block + h + 1;
-  s.blockRemaining = s.decodedLengths[k] - h - 1;
-  return ArchiveWalk{block, h, 0};
+  return ArchiveWalk{block, h, 0, block + h + 1, s.decodedLengths[k] - h - 1};
 }
 
 bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
@@ -90,12 +95,11 @@ bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
   return true;
 }
 
-uint8_t* Take(uint32_t size) {
-  InstallerState& s = installerState;
-  assert(size <= s.blockRemaining);   // the caller checked the size against what is left
-  uint8_t* body = s.blockCursor;
-  s.blockCursor += size;
-  s.blockRemaining -= size;
+uint8_t* Take(ArchiveWalk& w, uint32_t size) {
+  assert(size <= w.remaining);   // the caller checked the size against what is left
+  uint8_t* body = w.cursor;
+  w.cursor += size;
+  w.remaining -= size;
   return body;
 }
 
@@ -127,7 +131,7 @@ bool WriteInstalledFile(const RtlHeldFolder& folder, const ArchiveEntry& entry,
 
 // 0, or how the header walk ended wrongly: bytes left over, or header text not used up.
 int32_t WalkEnd(const ArchiveWalk& w) {
-  if (installerState.blockRemaining != 0) return kBytesLeftOver;
+  if (w.remaining != 0) return kBytesLeftOver;
   if (w.pos != w.headerLength) return kHeaderNotUsedUp;
   return 0;
 }
@@ -139,7 +143,7 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
   if (s.extractStatus >= kExtractFailed) return;
 
   uint32_t decodedLength = 0;
-  uint8_t* block = DecodeWithTrace(stream, streamLength, &decodedLength);
+  uint8_t* block = DecodeWithTrace(runDecoder, stream, streamLength, &decodedLength);
   s.decodedBlocks[blockNumber] = block;
   if (!block) {
     s.extractStatus += kNotDecoded;
@@ -161,11 +165,11 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
   ArchiveEntry entry;
   uint32_t entryStart = 0;
   while (NextEntry(w, &entry)) {
-    if (entry.size > s.blockRemaining) {
+    if (entry.size > w.remaining) {
       s.extractStatus += kSizeTooLarge;
       return;
     }
-    uint8_t* body = Take(entry.size);
+    uint8_t* body = Take(w, entry.size);
     if (IsCompilerExecutable(JoinPath(s.chosenFolder, entry.name.c_str()).c_str())) {
       int32_t r = StampFolderMarker(body, entry.size, s.chosenFolder);
       if (r != 1) {
@@ -197,7 +201,8 @@ void WriteBlockArchive(int blockNumber) {
   ArchiveWalk w = StartWalk(blockNumber);
   ArchiveEntry entry;
   bool written = true;
-  while (written && NextEntry(w, &entry)) written = WriteInstalledFile(folder, entry, Take(entry.size));
+  while (written && NextEntry(w, &entry))
+    written = WriteInstalledFile(folder, entry, Take(w, entry.size));
   RtlReleaseFolder(&folder);
   s.extractStatus += written ? kBlockDone : kCannotCreate;
 }
@@ -226,9 +231,9 @@ EntryPlace FindCompilerExecutable() {
 bool EntryAt(EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
   ArchiveWalk w = StartWalk(place.block);
   for (uint32_t i = 0; NextEntry(w, entry); ++i) {
-    *body = installerState.blockCursor;
+    *body = w.cursor;
     if (i == place.index) return true;
-    Take(entry->size);
+    Take(w, entry->size);
   }
   return false;
 }
@@ -247,7 +252,7 @@ void ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
     ArchiveWalk w = StartWalk(k);
     for (uint32_t i = 0; NextEntry(w, &entry); ++i) {
-      body = Take(entry.size);
+      body = Take(w, entry.size);
       if (k == exe.block && i == exe.index) continue;
       if (!visit(entry, body, false)) return;
     }

@@ -121,12 +121,11 @@ struct InstallerState {
                                    //   (RemovalRefusal of inspect_uninstall.h)
 
   // Extraction (payload): the decoded blocks and the running outcome. The install
-  // procedure zeroes extractStatus, filesWritten and bytesWritten at each attempt.
+  // procedure zeroes extractStatus, filesWritten and bytesWritten at each attempt. The
+  // walk through a block's files is the extraction's local value (extract_block.cpp).
   uint8_t* decodedBlocks[3];       // each begins with its header text
   uint32_t decodedLengths[3];      // bytes of each decoded block
   uint32_t headerLengths[3];       // bytes of its header text, before the end mark
-  uint32_t blockRemaining;
-  uint8_t* blockCursor;
   int32_t extractStatus;
   uint32_t filesWritten;
   uint32_t bytesWritten;

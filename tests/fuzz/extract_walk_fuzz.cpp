@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!KnownStatus(s.extractStatus))
     fuzz::Fail("unexpected extractStatus", std::to_string(s.extractStatus));
   if (s.bytesWritten > size) fuzz::Fail("more bytes written than decoded", std::to_string(s.bytesWritten));
-  if (s.extractStatus == 10 && s.blockRemaining != 0)
-    fuzz::Fail("block done with bytes left", std::to_string(s.blockRemaining));
+  // A block done is its header, the end mark and the bodies written, to the last byte.
+  if (s.extractStatus == 10 && s.bytesWritten != s.decodedLengths[0] - s.headerLengths[0] - 1)
+    fuzz::Fail("block done with bytes left", std::to_string(s.bytesWritten));
   if (std::strcmp(folder, instPath.c_str()) != 0)
     fuzz::Fail("installation folder changed", folder);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "install/install_procedure.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
@@ -37,6 +38,9 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 constexpr uint32_t kDate = 10785;   // 1 January 2001
+
+// The payload's blocks decode one after another through this one, as the installer's.
+Decoder decoder;
 constexpr uint32_t kPayloadHeadBytes = 5;   // guard byte and stored checksum
 
 std::vector<uint8_t> FixtureStream() {
@@ -111,9 +115,9 @@ int main(int argc, char** argv) {
     const uint8_t* stream = ref.start + kPayloadHeadBytes;
     payloadStreams.emplace_back(stream, stream + ref.streamLength);
     Write(out / "decode_block" / ("payload" + std::to_string(b)), payloadStreams.back());
-    SetDecoderStream(stream, ref.streamLength);
+    SetDecoderStream(decoder, stream, ref.streamLength);
     uint32_t length = 0;
-    uint8_t* decoded = DecodeBlock(&length);
+    uint8_t* decoded = DecodeBlock(decoder, &length);
     if (!decoded) {
       std::fprintf(stderr, "make_seeds: payload block %d does not decode\n", b);
       return 1;
