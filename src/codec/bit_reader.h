@@ -114,7 +114,7 @@ inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
 
 // ---- The read's trace texts -------------------------------------------------------
 template <typename Tracer>
-constexpr uint32_t TracedRead(Tracer& tracer, const BitReader& reader, uint32_t n) {
+[[gnu::always_inline]] constexpr uint32_t TracedRead(Tracer& tracer, const BitReader& reader, uint32_t n) {
   tracer.Text([n, &reader](char* t) {
     // "          ..(%8X,  #%u: %u) leser #%u bit: "
     const BitReader& r = reader;

@@ -16,13 +16,15 @@
 #include "codec/match_history.h"
 
 struct Decoder {
+  // First: at the record's own address, so that code holding the decoder holds its trace
+  // without another register (the bit-by-bit reads pass both on every bit).
+  DecoderTrace trace;            // the trace counter, its sink and its text buffer
   BitReader bitReader;           // the stream and the prefetch word (bit_reader.h)
   CodeLengthTable codeLengths;   // the block's code lengths (code_tables.h)
   CodeTable codeTable;           // canonical codes; an absent symbol keeps its last code
   DecodeNode decodeRoot;         // root of the block's decoding tree (decode_tree.h)
   SymbolTable symbolTable;       // the tree's first kSymbolTableBits bits at once
   MatchHistory matchHistory;     // the six most recent copies, kept across blocks
-  DecoderTrace trace;            // the trace counter, its sink and its text buffer
 };
 
 // Puts a decoder back as a new process finds it: no stream, no code assigned, no copy in
