@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
+#include "installlist/list_state.h"
 
 namespace {
 constexpr uint32_t kMinLineLength = 30;   // a line feed ends a line only beyond this
@@ -22,10 +22,9 @@ uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end) {
   return from;
 }
 
-uint32_t RecordEntriesOffset(const InstallationRecord& r) {
+uint32_t RecordEntriesOffset(const uint8_t* text, const InstallationRecord& r) {
   if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
   if (r.lineEnd == 0) return 0;
-  const uint8_t* text = installerState.listText;
   const uint32_t q1 = FindRecordQuote(text, r.lineStart, r.lineEnd);
   const uint32_t q2 = q1 < r.lineEnd ? FindRecordQuote(text, q1 + 1, r.lineEnd) : r.lineEnd;
   return q2 + 2 < r.lineEnd ? q2 + 2 : 0;

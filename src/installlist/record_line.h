@@ -22,10 +22,11 @@ uint32_t RecordLineEnd(const uint8_t* text, uint32_t length, uint32_t start);
 // The first '"' in text[from, end), or end when there is none.
 uint32_t FindRecordQuote(const uint8_t* text, uint32_t from, uint32_t end);
 
-// Offset of a parsed record's first file entry in listText, also after the failed-removal
-// mark has taken the place of entriesStart: the offset is then found again in its line
-// (two characters past the folder's closing quote). 0 when the line has no entries.
-uint32_t RecordEntriesOffset(const InstallationRecord& record);
+// Offset of a parsed record's first file entry in listText (the list text it was parsed
+// from), also after the failed-removal mark has taken the place of entriesStart: the
+// offset is then found again in its line (two characters past the folder's closing
+// quote). 0 when the line has no entries.
+uint32_t RecordEntriesOffset(const uint8_t* listText, const InstallationRecord& record);
 
 // Where the quoted folder of the record line text[start, end) lies, when the line is a
 // record this installer may act on: both quotes there, at least three characters

@@ -5,7 +5,7 @@
 
 #include "format/folder_marker.h"
 #include "payload/extract_block.h"
-#include "state/installer_state.h"
+#include "state/folder_rule.h"
 
 int32_t StampFolderMarker(uint8_t* body, uint32_t size, const char* folder) {
   const uint32_t p = FindFolderMarker(body, size, 0);

@@ -9,7 +9,7 @@
 #include "installlist/records.h"
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "state/path_rules.h"
 #include "ui/basis.h"
 #include "ui/folder_entry.h"
@@ -48,7 +48,7 @@ void FolderScreenNext() {
     Form1->Label1->SetCaption(std::string(kFolderNotAcceptable) + "\n" + reason);
     return;
   }
-  if (MatchChosenFolder()) {
+  if (MatchChosenFolder(s)) {
     ShowOverwriteQuestion();
     return;
   }
@@ -82,9 +82,9 @@ void PerformInstallation() {
   f.Button4->SetVisible(false);
   f.Repaint();
 
-  const bool underProgramFiles = IsUnderProgramFiles(s.chosenFolder);
-  int32_t result = PrepareInstallation();
-  if (result == InstallReady) result = RunInstallation();
+  const bool underProgramFiles = IsUnderProgramFiles(s, s.chosenFolder);
+  int32_t result = PrepareInstallation(s);
+  if (result == InstallReady) result = RunInstallation(s);
 
   if (result == InstallReady) {
     f.Label1->SetCaption(CompletionText(s.filesWritten, s.bytesWritten, PayloadTotalKB,
@@ -155,6 +155,6 @@ void KeepModifiedFiles() {
 }
 
 void FinishUninstall() {
-  RemoveInstallation(installerState.uninstallModified);
+  RemoveInstallation(installerState, installerState.uninstallModified);
   ShowInspectScreen();
 }

@@ -212,7 +212,7 @@ TEST_F(ExtractTest, FileThatCannotBeWrittenInFullIsNotCounted) {
     std::vector<uint8_t> stream = LiteralStream(archive);
     {
       FileSizeLimit limit(50);
-      ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 0);
+      ExtractBlock(installerState, installerState.chosenFolder, stream.data(), static_cast<uint32_t>(stream.size()), 0);
     }
     EXPECT_EQ(installerState.extractStatus, 106);
     EXPECT_EQ(installerState.filesWritten, 1u);
@@ -231,7 +231,7 @@ TEST_F(ExtractTest, TraceFileThatCannotBeOpenedDoesNotStopTheBlock) {
 TEST_F(ExtractTest, StreamThatFailsVerificationAdds101) {
   std::vector<uint8_t> stream = ArchiveStream({{"A.TXT", 10785, "hello"}});
   stream[0] ^= 1;   // the stored checksum no longer matches
-  ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 1);
+  ExtractBlock(installerState, installerState.chosenFolder, stream.data(), static_cast<uint32_t>(stream.size()), 1);
   EXPECT_EQ(installerState.extractStatus, 101);
   EXPECT_EQ(installerState.decodedBlocks[1], nullptr);
   EXPECT_EQ(InstalledCount(), 0u);
