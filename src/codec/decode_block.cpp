@@ -49,7 +49,7 @@
 //
 // MatchHistory (match_history.h): the six most recent copies, with the class value (never
 // a history symbol), offset and count each was made with. The entries persist from block
-// to block (zero before the first copy of the process); each block starts at slot 0, so
+// to block (zero before the decoder's first copy); each block starts at slot 0, so
 // its first copy lands in slot 1. Literal runs leave it alone.
 //
 // Format notes

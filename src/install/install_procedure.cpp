@@ -16,7 +16,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <iterator>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/installer_state.h"
+#include "installlist/list_state.h"
 
 extern const char* const kRemarkNoInstallation;
 extern const char* const kRemarkAnotherVersion;
