@@ -18,11 +18,7 @@ void SetDecoderTraceSink(Decoder& decoder, FILE* sink) {
   DecoderTrace& trace = decoder.trace;
   DiscardDecoderTrace(trace);
   trace.sink = sink;
-  if (sink) {
-    openTrace = &trace;
-  } else if (openTrace == &trace) {
-    openTrace = nullptr;
-  }
+  openTrace = sink ? &trace : nullptr;
   RtlSetFlushBeforeExit(FlushOpenDecoderTrace);
 }
 

@@ -42,12 +42,6 @@ struct DecoderTrace {
   char bytes[kTraceBufferBytes];
 };
 
-// Counts one trace write; true when its text is to be written.
-inline bool CountTraceWrite(DecoderTrace& trace) {
-  ++trace.writes;
-  return trace.writes <= kTraceWriteCap && trace.sink != nullptr;
-}
-
 // How many trace writes from now on would all go unwritten: none below the cap with a
 // sink open, otherwise those left before the counter wraps back to 0 (all of them
 // without a sink). The decoder's CountedTrace counts its writes in bulk within this budget.
@@ -68,8 +62,11 @@ void FlushOpenDecoderTrace();
 // Drops texts not yet written (their decode was left without returning).
 inline void DiscardDecoderTrace(DecoderTrace& trace) { trace.used = 0; }
 
-// Where the next text goes; room for kLongestTraceText bytes.
-inline char* BeginTraceText(DecoderTrace& trace) {
+// Counts one trace write. Where its text is to be written: where it goes, with room
+// for kLongestTraceText bytes; else nullptr.
+inline char* StartTraceText(DecoderTrace& trace) {
+  ++trace.writes;
+  if (trace.writes > kTraceWriteCap || trace.sink == nullptr) return nullptr;
   if (kTraceBufferBytes - trace.used < kLongestTraceText) FlushDecoderTrace(trace);
   return trace.bytes + trace.used;
 }
@@ -85,7 +82,7 @@ inline void EndTraceText(DecoderTrace& trace, char* end) {
 // and returns its end.
 template <typename Format>
 inline void TraceText(DecoderTrace& trace, Format format) {
-  if (CountTraceWrite(trace)) EndTraceText(trace, format(BeginTraceText(trace)));
+  if (char* at = StartTraceText(trace)) EndTraceText(trace, format(at));
 }
 
 // A fixed text (a string literal, without its zero).
