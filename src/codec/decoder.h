@@ -8,6 +8,7 @@
 // The record is large (the trace's text buffer alone is kTraceBufferBytes): keep it in
 // static storage or on the heap, never on the stack.
 #pragma once
+#include <cstddef>
 
 #include "codec/bit_reader.h"
 #include "codec/code_tables.h"
@@ -16,16 +17,19 @@
 #include "codec/match_history.h"
 
 struct Decoder {
-  // First: at the record's own address, so that code holding the decoder holds its trace
-  // without another register (the bit-by-bit reads pass both on every bit).
-  DecoderTrace trace;            // the trace counter, its sink and its text buffer
+  // The fields every bit and every symbol touch first, within a short offset of the
+  // record's address (the trace's counter, sink and fill included, before its text
+  // buffer): code that holds the decoder in a register reaches them in the fewest bytes.
   BitReader bitReader;           // the stream and the prefetch word (bit_reader.h)
+  MatchHistory matchHistory;     // the six most recent copies, kept across blocks
+  DecoderTrace trace;            // the trace counter, its sink and its text buffer
+  DecodeNode decodeRoot;         // root of the block's decoding tree (decode_tree.h)
   CodeLengthTable codeLengths;   // the block's code lengths (code_tables.h)
   CodeTable codeTable;           // canonical codes; an absent symbol keeps its last code
-  DecodeNode decodeRoot;         // root of the block's decoding tree (decode_tree.h)
   SymbolTable symbolTable;       // the tree's first kSymbolTableBits bits at once
-  MatchHistory matchHistory;     // the six most recent copies, kept across blocks
 };
+static_assert(offsetof(Decoder, trace) + offsetof(DecoderTrace, bytes) <= 128,
+              "the trace's counter, sink and fill within a short offset");
 
 // Puts a decoder back as a new process finds it: no stream, no code assigned, no copy in
 // the MatchHistory, no trace write counted. The trace's sink stays as it is set.

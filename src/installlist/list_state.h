@@ -53,12 +53,6 @@ struct ListState {
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
   uint32_t listLength;
   int32_t listChanged;
-  const uint8_t* loadedList;       // the list text as this run last loaded or saved it,
-  uint32_t loadedListLength;       //   for the save's merge with what other runs wrote since
-  uint8_t* listSaveBuffers;        // the save's kListSaveBuffers buffers of kListTextBytes,
-                                   //   from AllocateZeroed at the first save
-  LineKeySet* listKeySets;         // the lines dropped since the last save, and the
-                                   //   save's scratch (list_merge.h), at the first use
   int32_t listFault;               // why the last save or record failed (list_file.h), or 0
   InstallationRecord* records;     // kMaxRecords from the TextArena
   uint32_t recordCount;
@@ -77,8 +71,17 @@ struct ListState {
   uint32_t missingCount;
   int32_t removalRefusal;          // why the last removal deleted nothing or not all
                                    //   (RemovalRefusal of inspect_uninstall.h)
+  // The save's own (list_file.cpp), last: the fields above are the ones most code
+  // reads, and they stay within the short offsets of the record.
+  const uint8_t* loadedList;       // the list text as this run last loaded or saved it,
+  uint32_t loadedListLength;       //   for the save's merge with what other runs wrote since
+  uint8_t* listSaveBuffers;        // the save's kListSaveBuffers buffers of kListTextBytes,
+                                   //   from AllocateZeroed at the first save
+  LineKeySet* listKeySets;         // the lines dropped since the last save, and the
+                                   //   save's scratch (list_merge.h), at the first use
 };
 
 // The installation list's functions take this: their own part, and the folders they
 // read (the list's folder tempFolder, the suggested chosenFolder, the system's folders).
-struct ListRun : RunFolders, ListState {};
+// The list's own part first: the fields its functions read most at the shortest offsets.
+struct ListRun : ListState, RunFolders {};
