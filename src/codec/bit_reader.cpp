@@ -61,7 +61,7 @@ struct BitReaderTrace {
   Decoder& decoder;
 
   template <typename Format>
-  void Text(Format format) { TraceText(decoder.trace, format); }
+  void Text(Format format) { TraceText(decoder, format); }
 
   uint32_t Take(uint32_t n) {
     BitReader& r = decoder.bitReader;
@@ -129,7 +129,7 @@ bool ReadBlockHeader(Decoder& decoder, BlockHeader* header) {
   header->outputLength = ReadNumber(decoder);
   if (header->outputLength > kMaxOutputLength) return false;
   // "på" with the single byte 0xE5: the trace files are 8-bit text.
-  TraceText(decoder.trace, [header](char* t) {
+  TraceText(decoder, [header](char* t) {
     t = PutText(t, "INFLATE: Lengde p\xE5" " fil: ");
     t = PutText(PutDecimal(t, header->outputLength), " byte, CRC=");
     return PutText(PutHex(t, header->storedChecksum), "\n");

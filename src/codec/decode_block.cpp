@@ -131,7 +131,7 @@ struct WrittenTrace {
   Decoder& decoder;
 
   template <typename Format>
-  void Text(Format format) { TraceText(decoder.trace, format); }
+  void Text(Format format) { TraceText(decoder, format); }
   uint32_t Read(uint32_t n) { return ReadBits(decoder, n); }
   uint32_t Symbol() { return DecodeSymbol(decoder); }
   void Literals(BlockOutput& out, uint32_t n) {
@@ -359,7 +359,7 @@ uint8_t* DecodeStream(Decoder& decoder, uint32_t* outputLength) {
   ReadCodeLengths(decoder);
   AssignCodes(decoder.codeLengths, decoder.codeTable);
   BuildDecodeTree(decoder);
-  TraceText(decoder.trace, [](char* t) { return PutText(t, " * START DEKODING\n"); });
+  TraceText(decoder, [](char* t) { return PutText(t, " * START DEKODING\n"); });
 
   StartBlockHistory(decoder.matchHistory);
   DecodeSymbols(decoder, out);
@@ -381,8 +381,8 @@ uint8_t* DecodeStream(Decoder& decoder, uint32_t* outputLength) {
 
 uint8_t* DecodeBlock(Decoder& decoder, uint32_t* outputLength) {
   *outputLength = 0;
-  DiscardDecoderTrace(decoder.trace);
+  DiscardDecoderTrace(decoder);
   uint8_t* output = DecodeStream(decoder, outputLength);
-  FlushDecoderTrace(decoder.trace);
+  FlushDecoderTrace(decoder);
   return output;
 }

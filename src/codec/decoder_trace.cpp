@@ -7,26 +7,26 @@
 #include "platform/rtl/rtl.h"
 
 namespace {
-// The trace whose sink was set last, while one is set: a fatal end passes no decoder, so
-// this is how FatalStop and the runtime's fatal exits find the texts they must write.
-DecoderTrace* openTrace = nullptr;
+// The decoder whose sink was set last, while one is set: a fatal end passes no decoder,
+// so this is how FatalStop and the runtime's fatal exits find the texts they must write.
+Decoder* openDecoder = nullptr;
 }  // namespace
 
 // Whoever opens a trace also has its texts written on a fatal end that skips the exit
 // handlers (FatalStop flushes them itself).
 void SetDecoderTraceSink(Decoder& decoder, FILE* sink) {
-  DecoderTrace& trace = decoder.trace;
-  DiscardDecoderTrace(trace);
-  trace.sink = sink;
-  openTrace = sink ? &trace : nullptr;
+  DiscardDecoderTrace(decoder);
+  decoder.trace.sink = sink;
+  openDecoder = sink ? &decoder : nullptr;
   RtlSetFlushBeforeExit(FlushOpenDecoderTrace);
 }
 
-void FlushDecoderTrace(DecoderTrace& trace) {
-  if (trace.used != 0 && trace.sink) std::fwrite(trace.bytes, 1, trace.used, trace.sink);
+void FlushDecoderTrace(Decoder& decoder) {
+  DecoderTrace& trace = decoder.trace;
+  if (trace.used != 0 && trace.sink) std::fwrite(decoder.traceText, 1, trace.used, trace.sink);
   trace.used = 0;
 }
 
 void FlushOpenDecoderTrace() {
-  if (openTrace) FlushDecoderTrace(*openTrace);
+  if (openDecoder) FlushDecoderTrace(*openDecoder);
 }

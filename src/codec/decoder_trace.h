@@ -11,7 +11,7 @@
 // registers the flush with the runtime layer (RtlSetFlushBeforeExit).
 // A text is put together at its call site, formatted only when it goes out:
 //
-//   TraceText(trace, [result](char* t) {
+//   TraceText(decoder, [result](char* t) {
 //     t = PutText(t, "kode ");
 //     t = PutHex(t, result);
 //     return PutText(t, "\n");
@@ -35,11 +35,13 @@ constexpr uint32_t kLongestTraceText = 128;        // room reserved for one text
 // next text overwrites them). No text is longer than kLongestTraceText minus these.
 constexpr uint32_t kTraceTextSlack = 8;
 
+// The trace's counter, its sink and the fill of its text buffer; the buffer itself,
+// kTraceBufferBytes, is the Decoder's last field (traceText, decoder.h), so that these
+// stay close to the fields the decoder reads at every bit.
 struct DecoderTrace {
   uint32_t writes;   // trace writes so far, counted whether or not their text went out
   FILE* sink;        // open trace file, or nullptr
   uint32_t used;     // bytes of gathered texts not yet written
-  char bytes[kTraceBufferBytes];
 };
 
 // How many trace writes from now on would all go unwritten: none below the cap with a
@@ -51,39 +53,17 @@ inline uint32_t SilentTraceWrites(const DecoderTrace& trace) {
 }
 
 // ---- Trace texts --------------------------------------------------------------------
-// Writes the gathered texts to the sink and empties the buffer.
-void FlushDecoderTrace(DecoderTrace& trace);
+// TraceText, StartTraceText, EndTraceText and DiscardDecoderTrace work on the whole
+// Decoder (its trace and its text buffer): decoder.h.
+struct Decoder;
 
-// FlushDecoderTrace of the trace whose sink SetDecoderTraceSink set last, if it is still
-// open: for the ways out of the process that know no decoder (FatalStop, the runtime's
-// fatal exits).
+// Writes the decoder's gathered texts to its sink and empties the buffer.
+void FlushDecoderTrace(Decoder& decoder);
+
+// FlushDecoderTrace of the decoder whose sink SetDecoderTraceSink set last, if it is
+// still open: for the ways out of the process that know no decoder (FatalStop, the
+// runtime's fatal exits).
 void FlushOpenDecoderTrace();
-
-// Drops texts not yet written (their decode was left without returning).
-inline void DiscardDecoderTrace(DecoderTrace& trace) { trace.used = 0; }
-
-// Counts one trace write. Where its text is to be written: where it goes, with room
-// for kLongestTraceText bytes; else nullptr.
-inline char* StartTraceText(DecoderTrace& trace) {
-  ++trace.writes;
-  if (trace.writes > kTraceWriteCap || trace.sink == nullptr) return nullptr;
-  if (kTraceBufferBytes - trace.used < kLongestTraceText) FlushDecoderTrace(trace);
-  return trace.bytes + trace.used;
-}
-
-// The text ends at end.
-inline void EndTraceText(DecoderTrace& trace, char* end) {
-  assert(end >= trace.bytes + trace.used &&
-         end + kTraceTextSlack <= trace.bytes + trace.used + kLongestTraceText);
-  trace.used = uint32_t(end - trace.bytes);
-}
-
-// One trace write: counted, and while texts go out, format(at) puts the text at `at`
-// and returns its end.
-template <typename Format>
-inline void TraceText(DecoderTrace& trace, Format format) {
-  if (char* at = StartTraceText(trace)) EndTraceText(trace, format(at));
-}
 
 // A fixed text (a string literal, without its zero).
 template <size_t N>

@@ -174,7 +174,7 @@ TEST_F(ToolkitTest, FatalErrorDuringADecodeWritesTheTraceGatheredSoFar) {
         if (!trace) std::abort();
         static Decoder decoder;
         SetDecoderTraceSink(decoder, trace);
-        TraceText(decoder.trace, [](char* t) { return PutText(t, " * START DEKODING\n"); });
+        TraceText(decoder, [](char* t) { return PutText(t, " * START DEKODING\n"); });
         VclFatalError("Out of memory");
       },
       ::testing::ExitedWithCode(0), "Out of memory");
