@@ -34,6 +34,14 @@ static_assert(offsetof(Decoder, matchHistory) + sizeof(MatchHistory) <= 128,
               "the trace, the reader and the history within a short offset");
 
 // ---- Trace texts (decoder_trace.h) --------------------------------------------------
+// Writes the decoder's gathered texts to its sink and empties the buffer.
+void FlushDecoderTrace(Decoder& decoder);
+
+// FlushDecoderTrace of the decoder whose sink SetDecoderTraceSink set last, if it is
+// still open: for the ways out of the process that know no decoder (FatalStop, the
+// runtime's fatal exits).
+void FlushOpenDecoderTrace();
+
 // Drops texts not yet written (their decode was left without returning).
 inline void DiscardDecoderTrace(Decoder& decoder) { decoder.trace.used = 0; }
 

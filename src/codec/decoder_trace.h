@@ -53,17 +53,8 @@ inline uint32_t SilentTraceWrites(const DecoderTrace& trace) {
 }
 
 // ---- Trace texts --------------------------------------------------------------------
-// TraceText, StartTraceText, EndTraceText and DiscardDecoderTrace work on the whole
-// Decoder (its trace and its text buffer): decoder.h.
-struct Decoder;
-
-// Writes the decoder's gathered texts to its sink and empties the buffer.
-void FlushDecoderTrace(Decoder& decoder);
-
-// FlushDecoderTrace of the decoder whose sink SetDecoderTraceSink set last, if it is
-// still open: for the ways out of the process that know no decoder (FatalStop, the
-// runtime's fatal exits).
-void FlushOpenDecoderTrace();
+// TraceText, StartTraceText, EndTraceText, DiscardDecoderTrace and the flushes work on
+// the whole Decoder (its trace and its text buffer): decoder.h.
 
 // A fixed text (a string literal, without its zero).
 template <size_t N>

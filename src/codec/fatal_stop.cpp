@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 
 namespace {
 constexpr int kFatalStopStatus = 1;

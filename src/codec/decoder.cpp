@@ -1,9 +1,9 @@
-// DecoderTrace: setting the sink, the text buffer's flush, and the one trace that a
-// fatal end flushes (the number formats of the texts are inline, in decoder_trace.h).
-#include "codec/decoder_trace.h"
+// The Decoder's trace: setting the sink, the text buffer's flush, and the one trace
+// that a fatal end flushes (the number formats of the texts are inline, in
+// decoder_trace.h).
+#include "codec/decoder.h"
 
 #include "codec/codec.h"
-#include "codec/decoder.h"
 #include "platform/rtl/rtl.h"
 
 namespace {
