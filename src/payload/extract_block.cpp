@@ -212,25 +212,17 @@ struct EntryPlace {
   uint32_t index;
 };
 
-EntryPlace FindCompilerExecutable(const ExtractState& s) {
+// Its entry and body go to *entry and *body. The blocks were read whole
+// (ReadBlockArchive): every size fits what is left.
+EntryPlace FindCompilerExecutable(const ExtractState& s, ArchiveEntry* entry, uint8_t** body) {
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
     ArchiveWalk w = StartWalk(s, k);
-    ArchiveEntry entry;
-    for (uint32_t i = 0; NextEntry(w, &entry); ++i)
-      if (IsCompilerExecutable(entry.name.c_str())) return EntryPlace{k, i};
+    for (uint32_t i = 0; NextEntry(w, entry); ++i) {
+      *body = Take(w, entry->size);
+      if (IsCompilerExecutable(entry->name.c_str())) return EntryPlace{k, i};
+    }
   }
   return EntryPlace{-1, 0};
-}
-
-// The entry at place, with its body; false when the walk does not reach it.
-bool EntryAt(const ExtractState& s, EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
-  ArchiveWalk w = StartWalk(s, place.block);
-  for (uint32_t i = 0; NextEntry(w, entry); ++i) {
-    *body = w.cursor;
-    if (i == place.index) return true;
-    Take(w, entry->size);
-  }
-  return false;
 }
 
 // Calls visit(entry, body, executable) for the files of the decoded blocks in the order
@@ -239,10 +231,10 @@ bool EntryAt(const ExtractState& s, EntryPlace place, ArchiveEntry* entry, uint8
 // Stops when visit answers false.
 template <typename Visit, typename BlockDone>
 void ForEachInWriteOrder(const ExtractState& s, Visit visit, BlockDone blockDone) {
-  const EntryPlace exe = FindCompilerExecutable(s);
   ArchiveEntry entry;
   uint8_t* body = nullptr;
-  if (exe.block >= 0 && EntryAt(s, exe, &entry, &body) && !visit(entry, body, true)) return;
+  const EntryPlace exe = FindCompilerExecutable(s, &entry, &body);
+  if (exe.block >= 0 && !visit(entry, body, true)) return;
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
     ArchiveWalk w = StartWalk(s, k);
     for (uint32_t i = 0; NextEntry(w, &entry); ++i) {
