@@ -39,8 +39,7 @@
 #include <vector>
 
 #include "codec/codec.h"
-#include "codec/decode_block.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "format/payload_block.h"
 #include "payload/payload_blocks.h"
 #include "support/allocation_seams.h"
@@ -92,17 +91,20 @@ void* KeptBuffer(size_t bytes) {
   return buffer;
 }
 
+// The benchmark's decoder, for the whole process as the installer's is.
+Decoder decoder;
+
 // Decodes every stream once, with the trace file open or not; adds up the output bytes.
 void DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* outputBytes) {
-  matchHistory = MatchHistory{};
+  decoder.matchHistory = MatchHistory{};
   *outputBytes = 0;
   for (const Stream& s : streams) {
     FILE* trace = withTrace ? std::fopen("dekom.tmp", "a") : nullptr;
-    SetDecoderTraceSink(trace);
-    SetDecoderStream(s.bytes.data(), static_cast<uint32_t>(s.bytes.size()));
+    SetDecoderTraceSink(decoder, trace);
+    SetDecoderStream(decoder, s.bytes.data(), static_cast<uint32_t>(s.bytes.size()));
     uint32_t length = 0;
-    uint8_t* decoded = DecodeBlock(&length);
-    SetDecoderTraceSink(nullptr);
+    uint8_t* decoded = DecodeBlock(decoder, &length);
+    SetDecoderTraceSink(decoder, nullptr);
     if (trace) std::fclose(trace);
     if (!decoded) {
       std::fprintf(stderr, "bench_decode: a block yields no output\n");
@@ -115,13 +117,13 @@ void DecodePass(const std::vector<Stream>& streams, bool withTrace, uint64_t* ou
 
 // A pass as an installation makes it (into a fresh trace file): the counter at 0.
 void TracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
-  decoderTrace.writes = 0;
+  decoder.trace.writes = 0;
   DecodePass(streams, true, outputBytes);
 }
 
 // The same pass with the counter past the cap: no trace text is written.
 void UntracedPass(const std::vector<Stream>& streams, uint64_t* outputBytes) {
-  decoderTrace.writes = kTraceWriteCap;
+  decoder.trace.writes = kTraceWriteCap;
   DecodePass(streams, true, outputBytes);
 }
 

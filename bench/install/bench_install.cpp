@@ -14,7 +14,7 @@
 //
 // Each install runs in a child forked from a parent that never decodes, so that every run
 // starts with the decoder's trace counter at zero and writes the same trace as a real
-// installer run. The parent leaves installerState as the installer's start-up does
+// installer run. The parent leaves its run record as the installer's start-up does
 // before the child is forked (the 1.6 MB list buffer cleared, the folder chosen): that
 // is start-up's work, not the install's, and clearing the buffer in the child would
 // copy every page of it. Prints the medians over the runs and the ratios of the medians.
@@ -41,7 +41,6 @@
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
 #include "support/reset_state.h"
 
 namespace fs = std::filesystem;
@@ -61,26 +60,19 @@ struct ChildReport {
   double inspectSeconds;
 };
 
-std::vector<uint8_t> listBuffer(kListTextBytes);
-std::vector<InstallationRecord> recordTable(kMaxRecords);
-std::vector<FileEntry> entryTable(kMaxEntries);
-char folderBuffer[kFolderBytes];
+RunStorage storage;   // the run's buffers
+InstallRun run;       // the benchmark's own run record, as the installer's start-up sets it
 std::string tempFolder;
 
 double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// installerState as start-up leaves it before the list is loaded.
+// The run record as start-up leaves it before the list is loaded.
 void StartRun() {
-  ResetInstallerState();
-  InstallerState& s = installerState;
-  std::fill(listBuffer.begin(), listBuffer.end(), 0);
-  s.listText = listBuffer.data();
-  s.records = recordTable.data();
-  s.entries = entryTable.data();
-  std::memset(folderBuffer, 0, sizeof folderBuffer);
-  s.chosenFolder = folderBuffer;
+  run = InstallRun{};
+  InstallRun& s = run;
+  storage.AttachTo(s);
   s.payload = payloadBlocks;
   s.tempFolder = tempFolder.c_str();
   s.tmpFolder = tempFolder.c_str();
@@ -94,18 +86,18 @@ void StartRun() {
 ChildReport InstallChild(const std::string&) {
   ChildReport report{};
   const Clock::time_point start = Clock::now();
-  report.result = PrepareInstallation();
-  if (report.result == InstallReady) report.result = RunInstallation();
+  report.result = PrepareInstallation(run);
+  if (report.result == InstallReady) report.result = RunInstallation(run);
   report.ownSeconds = Seconds(start);
-  report.files = installerState.filesWritten;
-  report.bytes = installerState.bytesWritten;
+  report.files = run.filesWritten;
+  report.bytes = run.bytesWritten;
   return report;
 }
 
 // In the parent, before an install child is forked: start-up's state, folder chosen.
 void PrepareInstall(const std::string& folder) {
   StartRun();
-  std::snprintf(folderBuffer, sizeof folderBuffer, "%s", folder.c_str());
+  std::snprintf(run.chosenFolder, kFolderBytes, "%s", folder.c_str());
 }
 
 // The uninstall child: the next run's start (list loaded and parsed), then the
@@ -113,14 +105,14 @@ void PrepareInstall(const std::string& folder) {
 ChildReport UninstallChild(const std::string& folder) {
   ChildReport report{};
   StartRun();
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(run);
+  ParseInstallationList(run);
   Clock::time_point start = Clock::now();
-  LoadRecordEntries(static_cast<int32_t>(installerState.currentRecord));
+  LoadRecordEntries(run, static_cast<int32_t>(run.currentRecord));
   report.inspectSeconds = Seconds(start);
-  report.inspectedEntries = installerState.entryCount;
+  report.inspectedEntries = run.entryCount;
   start = Clock::now();
-  RemoveInstallation(1);
+  RemoveInstallation(run, 1);
   report.ownSeconds = Seconds(start);
   std::error_code error;
   if (fs::exists(folder, error) || error) report.result = -1;   // something was left

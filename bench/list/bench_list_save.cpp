@@ -21,7 +21,6 @@
 #include "format/block_archive.h"
 #include "format/list_container.h"
 #include "format/record_line.h"
-#include "state/installer_state.h"
 #include "support/reset_state.h"
 
 namespace fs = std::filesystem;
@@ -29,10 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::vector<uint8_t> listBuffer(kListTextBytes);
-std::vector<InstallationRecord> recordTable(kMaxRecords);
-std::vector<FileEntry> entryTable(kMaxEntries);
-char folderBuffer[kFolderBytes];
+RunStorage storage;   // the run's buffers
+ListRun listRun;      // the benchmark's own run record, as the installer's start-up sets it
 
 // The bytes of a list file holding text: scrambled, then the checksum (little-endian).
 std::string Stored(const std::string& text) { return ListFileOf(text); }
@@ -43,19 +40,15 @@ void Write(const fs::path& path, const std::string& bytes) {
 
 // A run's start-up on the list in folder temp.
 void StartRun(const std::string& temp) {
-  ResetInstallerState();
+  listRun = ListRun{};
   ResetArenas();
-  InstallerState& s = installerState;
-  std::fill(listBuffer.begin(), listBuffer.end(), 0);
-  s.listText = listBuffer.data();
-  s.records = recordTable.data();
-  s.entries = entryTable.data();
-  s.chosenFolder = folderBuffer;
+  ListRun& s = listRun;
+  storage.AttachTo(s);
   s.tempFolder = temp.c_str();
   s.tmpFolder = temp.c_str();
   s.programFilesFolder = "C:\\Program Files";
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(s);
+  ParseInstallationList(s);
 }
 
 }  // namespace
@@ -87,9 +80,9 @@ int main(int argc, char** argv) {
     Write(root / kListFileName, Stored(text));
     StartRun(temp);
     Write(root / kListFileName, Stored(other));   // the other run's save
-    installerState.listChanged = 1;
+    listRun.listChanged = 1;
     const Clock::time_point start = Clock::now();
-    const int32_t result = SaveInstallationList();
+    const int32_t result = SaveInstallationList(listRun);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (result != 0) {
       std::fprintf(stderr, "bench_list_save: the save failed\n");

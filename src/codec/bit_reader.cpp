@@ -11,11 +11,10 @@
 #include <cassert>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "format/stream_format.h"
-
-BitReader bitReader{nullptr, 0, 0, 0, 0};
 
 namespace {
 
@@ -43,15 +42,15 @@ inline uint32_t ShiftLeft(uint32_t word, uint32_t n) {
 
 }  // namespace
 
-void SetDecoderStream(const uint8_t* stream, uint32_t length) {
-  bitReader.stream = stream;
-  bitReader.lenKompr = length;
+void SetDecoderStream(Decoder& decoder, const uint8_t* stream, uint32_t length) {
+  decoder.bitReader.stream = stream;
+  decoder.bitReader.lenKompr = length;
 }
 
-void StartBitReader() {
-  bitReader.indKompr = 0;
-  bitReader.antBitIPre = 0;
-  bitReader.prefetch = 0;
+void StartBitReader(BitReader& reader) {
+  reader.indKompr = 0;
+  reader.antBitIPre = 0;
+  reader.prefetch = 0;
 }
 
 namespace {
@@ -59,11 +58,13 @@ namespace {
 // The BitReader as a tracer of its own reads: texts counted and written as the trace
 // allows, bits taken from the prefetch word.
 struct BitReaderTrace {
+  Decoder& decoder;
+
   template <typename Format>
-  void Text(Format format) { TraceText(format); }
+  void Text(Format format) { TraceText(decoder, format); }
 
   uint32_t Take(uint32_t n) {
-    BitReader& r = bitReader;
+    BitReader& r = decoder.bitReader;
     assert(n >= 1 && n <= kWordBits && BitReaderIsWellFormed(r));
     uint32_t result;
     if (r.antBitIPre >= n) {
@@ -92,13 +93,12 @@ struct BitReaderTrace {
 
 }  // namespace
 
-uint32_t ReadBits(uint32_t n) {
-  BitReaderTrace trace;
-  return TracedRead(trace, n);
+uint32_t ReadBits(Decoder& decoder, uint32_t n) {
+  BitReaderTrace trace{decoder};
+  return TracedRead(trace, decoder.bitReader, n);
 }
 
-BitCursor CursorOfBitReader() {
-  const BitReader& r = bitReader;
+BitCursor CursorOfBitReader(const BitReader& r) {
   // The bits held came from the bytes loaded.
   assert(BitReaderIsWellFormed(r) && uint64_t{r.indKompr} * kByteBits >= r.antBitIPre);
   return BitCursor{r.stream, r.lenKompr, uint64_t{r.indKompr} * kByteBits - r.antBitIPre};
@@ -107,28 +107,29 @@ BitCursor CursorOfBitReader() {
 // Bytes are loaded four at a time, each load when the bits held run short: after b bits
 // the first 4 * ceil(b / 32) bytes are loaded (all of a shorter stream), and the bits
 // not yet consumed are held.
-void SetBitReaderAt(const BitCursor& cursor) {
-  BitReader& r = bitReader;
+void SetBitReaderAt(BitReader& r, const BitCursor& cursor) {
   const uint64_t words = (cursor.bit + kWordBits - 1) / kWordBits;
   const uint64_t loaded = words * (kWordBits / kByteBits);
   r.indKompr = loaded < r.lenKompr ? uint32_t(loaded) : r.lenKompr;
   r.antBitIPre = uint32_t(uint64_t{r.indKompr} * kByteBits - cursor.bit);
   r.prefetch = r.antBitIPre == 0 ? 0 : PeekBits(cursor, r.antBitIPre) << (kWordBits - r.antBitIPre);
-  assert(BitReaderIsWellFormed(r) && CursorOfBitReader().bit == cursor.bit);
+  assert(BitReaderIsWellFormed(r) && CursorOfBitReader(r).bit == cursor.bit);
 }
 
-uint32_t ReadLengthNibble() {
-  return CodeLengthOfNibble(ReadBits(kLengthNibbleBits));
+uint32_t ReadLengthNibble(Decoder& decoder) {
+  return CodeLengthOfNibble(ReadBits(decoder, kLengthNibbleBits));
 }
 
-uint32_t ReadNumber() { return ReadNumberWith(ReadBits); }
+uint32_t ReadNumber(Decoder& decoder) {
+  return ReadNumberWith([&decoder](uint32_t n) { return ReadBits(decoder, n); });
+}
 
-bool ReadBlockHeader(BlockHeader* header) {
-  header->storedChecksum = ReadBits(kStoredChecksumBits);
-  header->outputLength = ReadNumber();
+bool ReadBlockHeader(Decoder& decoder, BlockHeader* header) {
+  header->storedChecksum = ReadBits(decoder, kStoredChecksumBits);
+  header->outputLength = ReadNumber(decoder);
   if (header->outputLength > kMaxOutputLength) return false;
   // "på" with the single byte 0xE5: the trace files are 8-bit text.
-  TraceText([header](char* t) {
+  TraceText(decoder, [header](char* t) {
     t = PutText(t, "INFLATE: Lengde p\xE5" " fil: ");
     t = PutText(PutDecimal(t, header->outputLength), " byte, CRC=");
     return PutText(PutHex(t, header->storedChecksum), "\n");

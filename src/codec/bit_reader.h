@@ -12,6 +12,8 @@
 #include "format/small_codes.h"
 #include "format/stream_format.h"
 
+struct Decoder;
+
 struct BitReader {
   const uint8_t* stream;   // the block's compressed stream, or nullptr
   uint32_t lenKompr;       // bytes in the stream
@@ -20,27 +22,25 @@ struct BitReader {
   uint32_t antBitIPre;     // valid bits in the prefetch word, 0..32
 };
 
-extern BitReader bitReader;
-
 // Empties the reader for a new block (stream and lenKompr stay as set).
-void StartBitReader();
+void StartBitReader(BitReader& reader);
 
 // One read of n bits with its trace texts, for any tracer: tracer.Take(n) delivers the
 // bits, tracer.Text(format) counts a text and, where the tracer writes texts, has
-// format(at) put it at `at` and return its end. The texts show the BitReader as it is
+// format(at) put it at `at` and return its end. The texts show the reader as it is
 // before the read, then the bits read.
 template <typename Tracer>
-constexpr uint32_t TracedRead(Tracer& tracer, uint32_t n);
+constexpr uint32_t TracedRead(Tracer& tracer, const BitReader& reader, uint32_t n);
 
-// The next n bits (1..32), first bit most significant, with their trace texts. FatalStop
-// when the stream ends before they are all there.
-uint32_t ReadBits(uint32_t n);
+// The decoder's next n bits (1..32), first bit most significant, with their trace
+// texts. FatalStop when the stream ends before they are all there.
+uint32_t ReadBits(Decoder& decoder, uint32_t n);
 
 // A 4-bit code length; 0 stands for 16 (absent).
-uint32_t ReadLengthNibble();
+uint32_t ReadLengthNibble(Decoder& decoder);
 
 // One NumberCode (ReadNumberWith in small_codes.h).
-uint32_t ReadNumber();
+uint32_t ReadNumber(Decoder& decoder);
 
 struct BlockHeader {
   uint32_t storedChecksum;
@@ -49,7 +49,7 @@ struct BlockHeader {
 
 // Reads the stored checksum and the output length. False when the output length is
 // above kMaxOutputLength: the stream is refused and nothing more is traced.
-bool ReadBlockHeader(BlockHeader* header);
+bool ReadBlockHeader(Decoder& decoder, BlockHeader* header);
 
 // ---- Reading without trace texts --------------------------------------------------
 // When no trace text can be written, the decoder reads through a BitCursor: the number
@@ -63,8 +63,8 @@ struct BitCursor {
   uint64_t bit;      // stream bits consumed
 };
 
-BitCursor CursorOfBitReader();
-void SetBitReaderAt(const BitCursor& cursor);
+BitCursor CursorOfBitReader(const BitReader& reader);
+void SetBitReaderAt(BitReader& reader, const BitCursor& cursor);
 
 // The stream bits from the cursor on at the top of a word, 0 bits past the stream's end;
 // at least 57 of them are the stream's.
@@ -114,10 +114,10 @@ inline void TakeBytes(BitCursor& c, uint8_t* target, uint32_t n) {
 
 // ---- The read's trace texts -------------------------------------------------------
 template <typename Tracer>
-constexpr uint32_t TracedRead(Tracer& tracer, uint32_t n) {
-  tracer.Text([n](char* t) {
+[[gnu::always_inline]] constexpr uint32_t TracedRead(Tracer& tracer, const BitReader& reader, uint32_t n) {
+  tracer.Text([n, &reader](char* t) {
     // "          ..(%8X,  #%u: %u) leser #%u bit: "
-    const BitReader& r = bitReader;
+    const BitReader& r = reader;
     t = PutText(t, "          ..(");
     t = PutText(PutHexRight8(t, r.prefetch), ",  #");
     t = PutText(PutDecimal(t, r.antBitIPre), ": ");
@@ -142,6 +142,7 @@ struct TextCounter {
 
 constexpr uint32_t kTraceWritesOfARead = [] {
   bit_reader_detail::TextCounter counter;
-  TracedRead(counter, 1);
+  const BitReader reader{};
+  TracedRead(counter, reader, 1);
   return counter.texts;
 }();

@@ -10,21 +10,20 @@
 #include <cstdio>
 
 #include "codec/bit_reader.h"
+#include "codec/decoder.h"
 #include "platform/rtl/rtl.h"
 
-CodeLengthTable codeLengths;
-CodeTable codeTable;
-
-void ReadCodeLengths() {
+void ReadCodeLengths(Decoder& decoder) {
+  CodeLengthTable& codeLengths = decoder.codeLengths;
   for (uint32_t go = 0; go < kOffsetClassCount; ++go) {
-    uint32_t rows = ReadBits(kColumnCountBits);
+    uint32_t rows = ReadBits(decoder, kColumnCountBits);
     if (rows == kColumnCountAllRows) rows = kCountClassCount;
     for (uint32_t ga = 0; ga < kCountClassCount; ++ga)
       codeLengths.length[CopyClassIndex(ga, go)] =
-          ga < rows ? ReadLengthNibble() : kAbsentCodeLength;
+          ga < rows ? ReadLengthNibble(decoder) : kAbsentCodeLength;
   }
   for (uint32_t i = kLiteralRunFirst; i < kAlphabetSize; ++i)
-    codeLengths.length[i] = ReadLengthNibble();
+    codeLengths.length[i] = ReadLengthNibble(decoder);
 }
 
 // fill / kCodeSpace is exact in binary (kCodeSpace is a power of two), so printf's
@@ -44,7 +43,8 @@ namespace {
 // The dump: the fill with its share of the code space, the copy classes column by
 // column, then the other three groups. A dump that cannot be written is skipped; the
 // decoding does not depend on it.
-void WriteCodeBook(uint32_t fill) {
+void WriteCodeBook(const CodeLengthTable& codeLengths, const CodeTable& codeTable,
+                   uint32_t fill) {
   FILE* file = RtlOpenFile(kCodeBookFileName, "wt");
   if (!file) return;
   const uint32_t tenths = ShareOfCodeSpaceInTenths(fill);
@@ -67,8 +67,8 @@ void WriteCodeBook(uint32_t fill) {
 
 }  // namespace
 
-uint32_t AssignCodes() {
+uint32_t AssignCodes(const CodeLengthTable& codeLengths, CodeTable& codeTable) {
   const uint32_t code = AssignCanonicalCodes(codeLengths.length, codeTable.code);
-  WriteCodeBook(code);
+  WriteCodeBook(codeLengths, codeTable, code);
   return code;
 }

@@ -49,7 +49,7 @@
 //
 // MatchHistory (match_history.h): the six most recent copies, with the class value (never
 // a history symbol), offset and count each was made with. The entries persist from block
-// to block (zero before the first copy of the process); each block starts at slot 0, so
+// to block (zero before the decoder's first copy); each block starts at slot 0, so
 // its first copy lands in slot 1. Literal runs leave it alone.
 //
 // Format notes
@@ -93,12 +93,11 @@
 #include "codec/code_tables.h"
 #include "codec/codec.h"
 #include "codec/decode_tree.h"
+#include "codec/decoder.h"
 #include "codec/decoder_trace.h"
 #include "codec/fatal_stop.h"
 #include "format/output_checksum.h"
 #include "platform/rtl/rtl.h"
-
-MatchHistory matchHistory;
 
 namespace {
 
@@ -112,6 +111,7 @@ namespace {
 //   Literals(out, n) n literal bytes of 8 bits each, with the texts of their reads
 //   More()           whether the loop goes on with this tracer
 //   Bit()            the stream bits consumed so far (where a FatalStop says it stopped)
+//   decoder          the Decoder it reads for (its MatchHistory is the loop's)
 // How many trace writes a step counts follows from the texts and reads it makes through
 // the tracer; no step counts any itself.
 
@@ -128,16 +128,18 @@ constexpr uint32_t kMostTraceWritesOfASymbol =
 // allows, bits through the BitReader one ReadBits at a time, the tree walked bit by bit,
 // a literal byte per read.
 struct WrittenTrace {
+  Decoder& decoder;
+
   template <typename Format>
-  void Text(Format format) { TraceText(format); }
-  uint32_t Read(uint32_t n) { return ReadBits(n); }
-  uint32_t Symbol() { return DecodeSymbol(); }
+  void Text(Format format) { TraceText(decoder, format); }
+  uint32_t Read(uint32_t n) { return ReadBits(decoder, n); }
+  uint32_t Symbol() { return DecodeSymbol(decoder); }
   void Literals(BlockOutput& out, uint32_t n) {
     for (uint32_t k = 0; k < n; ++k)
-      out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(kLiteralBits));
+      out.buffer[out.iUko++] = static_cast<uint8_t>(ReadBits(decoder, kLiteralBits));
   }
-  bool More() const { return SilentTraceWrites() < kMostTraceWritesOfASymbol; }
-  uint64_t Bit() const { return CursorOfBitReader().bit; }
+  bool More() const { return SilentTraceWrites(decoder.trace) < kMostTraceWritesOfASymbol; }
+  uint64_t Bit() const { return CursorOfBitReader(decoder.bitReader).bit; }
 };
 
 // Where none of a symbol's texts can be written (past the trace's cap, or with no sink):
@@ -147,12 +149,15 @@ struct WrittenTrace {
 // text again. A literal run whose reads would carry the counter round to 0, where texts
 // are written again, is read through ReadBits after all, and the loop ends there.
 struct CountedTrace {
+  Decoder& decoder;
   BitCursor cursor;
   uint32_t budget;   // writes that go unwritten from the start on
   uint32_t left;     // of those, the ones not yet counted
 
-  CountedTrace() : cursor(CursorOfBitReader()), budget(SilentTraceWrites()), left(budget) {
-    BuildSymbolTable();
+  explicit CountedTrace(Decoder& d)
+      : decoder(d), cursor(CursorOfBitReader(d.bitReader)), budget(SilentTraceWrites(d.trace)),
+        left(budget) {
+    BuildSymbolTable(d);
   }
 
   // More() leaves room for a whole symbol's writes: the count never runs out within one.
@@ -162,12 +167,12 @@ struct CountedTrace {
     --left;
   }
   uint32_t Take(uint32_t n) { return TakeBits(cursor, n); }
-  uint32_t Read(uint32_t n) { return TracedRead(*this, n); }
+  uint32_t Read(uint32_t n) { return TracedRead(*this, decoder.bitReader, n); }
 
   // The tree walk reads a code one bit at a time.
   uint32_t Symbol() {
     uint32_t bits = 0;
-    const uint32_t value = DecodeSymbolByTable(cursor, &bits);
+    const uint32_t value = DecodeSymbolByTable(decoder.symbolTable, decoder.decodeRoot, cursor, &bits);
     assert(bits <= kMaxCodeLength && left >= kTraceWritesOfARead * bits);
     left -= kTraceWritesOfARead * bits;
     return value;
@@ -176,9 +181,9 @@ struct CountedTrace {
   void Literals(BlockOutput& out, uint32_t n) {
     if (uint64_t{n} * kTraceWritesOfARead > left) {
       Finish();
-      WrittenTrace{}.Literals(out, n);
+      WrittenTrace{decoder}.Literals(out, n);
       // The loop ends here, and Finish has nothing more to hand back.
-      cursor = CursorOfBitReader();
+      cursor = CursorOfBitReader(decoder.bitReader);
       budget = left = 0;
       return;
     }
@@ -192,9 +197,9 @@ struct CountedTrace {
 
   // Hands the counter and the BitReader back, where the traced reads would have left them.
   void Finish() {
-    decoderTrace.writes += budget - left;
+    decoder.trace.writes += budget - left;
     budget = left;
-    SetBitReaderAt(cursor);
+    SetBitReaderAt(decoder.bitReader, cursor);
   }
 };
 
@@ -219,7 +224,7 @@ bool Copy(Tracer& trace, BlockOutput& out, uint32_t value, uint32_t count, uint3
   }
   if (count > out.length - out.iUko) return false;
   CopyEarlierOutput(out, offset, count);
-  RecordCopy(matchHistory, value, offset, count);
+  RecordCopy(trace.decoder.matchHistory, value, offset, count);
   return true;
 }
 
@@ -254,7 +259,7 @@ void LiteralRun(Tracer& trace, BlockOutput& out, uint32_t index) {
 
 template <typename Tracer>
 bool HistoryRelative(Tracer& trace, BlockOutput& out, uint32_t m) {
-  const uint32_t value = HistoryEntryAt(matchHistory, m).code;
+  const uint32_t value = HistoryEntryAt(trace.decoder.matchHistory, m).code;
   trace.Text([m, value](char* t) {
     // "\n HrelKode %u -> %X  ...            "
     t = PutText(PutDecimal(PutText(t, "\n HrelKode "), m), " -> ");
@@ -265,7 +270,7 @@ bool HistoryRelative(Tracer& trace, BlockOutput& out, uint32_t m) {
 
 template <typename Tracer>
 bool HistoryRepeat(Tracer& trace, BlockOutput& out, uint32_t m) {
-  const MatchEntry entry = HistoryEntryAt(matchHistory, m);
+  const MatchEntry entry = HistoryEntryAt(trace.decoder.matchHistory, m);
   trace.Text([m, &entry](char* t) {
     // "\n IROKode %u ==> %X  ...          "
     t = PutText(PutDecimal(PutText(t, "\n IROKode "), m), " ==> ");
@@ -311,7 +316,8 @@ bool DecodeSymbolsWith(Tracer& trace, BlockOutput& out) {
 }
 
 // Three lines appended to the summary file; skipped when it cannot be opened.
-void AppendSummary(const BlockOutput& out, uint32_t checksum, uint32_t storedChecksum) {
+void AppendSummary(const BitReader& bitReader, const BlockOutput& out, uint32_t checksum,
+                   uint32_t storedChecksum) {
   FILE* file = RtlOpenFile(kSummaryFileName, "at");
   if (!file) return;
   RtlPrintFile(file, "\n*** FERDIG DEKODET? *** iUko=lengde=%u=%u ?\n", out.iUko, out.length);
@@ -324,45 +330,45 @@ void AppendSummary(const BlockOutput& out, uint32_t checksum, uint32_t storedChe
 // The symbols of the block, until the output length or a copy that would run past it
 // (false). Each symbol is decoded with the tracer that writes texts while its texts may
 // be written, and with the one that only counts them where none of them can be.
-bool DecodeSymbols(BlockOutput& out) {
+bool DecodeSymbols(Decoder& decoder, BlockOutput& out) {
   while (out.iUko < out.length) {
-    if (SilentTraceWrites() >= kMostTraceWritesOfASymbol) {
-      CountedTrace trace;
+    if (SilentTraceWrites(decoder.trace) >= kMostTraceWritesOfASymbol) {
+      CountedTrace trace(decoder);
       const bool inside = DecodeSymbolsWith(trace, out);
       trace.Finish();
       if (!inside) return false;
     } else {
-      WrittenTrace trace;
+      WrittenTrace trace{decoder};
       if (!DecodeSymbolsWith(trace, out)) return false;
     }
   }
   return true;
 }
 
-uint8_t* DecodeStream(uint32_t* outputLength) {
-  if (!bitReader.stream) return nullptr;
-  StartBitReader();
+uint8_t* DecodeStream(Decoder& decoder, uint32_t* outputLength) {
+  if (!decoder.bitReader.stream) return nullptr;
+  StartBitReader(decoder.bitReader);
   BlockHeader header;
-  if (!ReadBlockHeader(&header)) return nullptr;
+  if (!ReadBlockHeader(decoder, &header)) return nullptr;
 
   BlockOutput out{nullptr, header.outputLength, 0};
   out.buffer = static_cast<uint8_t*>(AllocateOutput(out.length));
-  if (!out.buffer) FatalStop(StopCause::kNoMemory, CursorOfBitReader().bit);
+  if (!out.buffer) FatalStop(StopCause::kNoMemory, CursorOfBitReader(decoder.bitReader).bit);
 
-  ClearDecodeTree();
-  ReadCodeLengths();
-  AssignCodes();
-  BuildDecodeTree();
-  TraceText([](char* t) { return PutText(t, " * START DEKODING\n"); });
+  ClearDecodeTree(decoder);
+  ReadCodeLengths(decoder);
+  AssignCodes(decoder.codeLengths, decoder.codeTable);
+  BuildDecodeTree(decoder);
+  TraceText(decoder, [](char* t) { return PutText(t, " * START DEKODING\n"); });
 
-  StartBlockHistory(matchHistory);
-  DecodeSymbols(out);
+  StartBlockHistory(decoder.matchHistory);
+  DecodeSymbols(decoder, out);
   // A block left early has bytes no symbol wrote; they are zeroed so that its checksum
   // and summary do not depend on what the buffer held.
   std::memset(out.buffer + out.iUko, 0, out.length - out.iUko);
 
   const uint32_t checksum = OutputChecksumOf(out.buffer, out.length);
-  AppendSummary(out, checksum, header.storedChecksum);
+  AppendSummary(decoder.bitReader, out, checksum, header.storedChecksum);
   if (checksum != header.storedChecksum || out.iUko != out.length) {
     std::free(out.buffer);
     return nullptr;
@@ -373,10 +379,10 @@ uint8_t* DecodeStream(uint32_t* outputLength) {
 
 }  // namespace
 
-uint8_t* DecodeBlock(uint32_t* outputLength) {
+uint8_t* DecodeBlock(Decoder& decoder, uint32_t* outputLength) {
   *outputLength = 0;
-  DiscardDecoderTrace();
-  uint8_t* output = DecodeStream(outputLength);
-  FlushDecoderTrace();
+  DiscardDecoderTrace(decoder);
+  uint8_t* output = DecodeStream(decoder, outputLength);
+  FlushDecoderTrace(decoder);
   return output;
 }

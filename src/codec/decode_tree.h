@@ -1,6 +1,6 @@
 // DecodeTree: the binary tree through which every symbol is decoded one bit at a time
 // (1 to the right, 0 to the left). Interior nodes hold 0, a leaf its symbol value with
-// the leaf flag. The root belongs to the decoder; every other node comes zero-filled
+// the leaf flag. The root is the Decoder's decodeRoot; every other node comes zero-filled
 // from the NodeArena and is never freed: each block builds a new tree.
 //
 // Where no trace text can be written, symbols are decoded through a SymbolTable made
@@ -17,18 +17,17 @@ struct DecodeNode {
   uint32_t value;   // 0 in an interior node, symbol value | kLeafFlag in a leaf
 };
 
-extern DecodeNode decodeRoot;
-
-// Clears the root (no children, value 0) for a new block.
-void ClearDecodeTree();
+// Clears the decoder's root (no children, value 0) and its SymbolTable for a new block.
+void ClearDecodeTree(Decoder& decoder);
 
 // Inserts every present symbol, in canonical order, with its code and length.
 // FatalStop when two codes end at the same node or the NodeArena has no node left.
-void BuildDecodeTree();
+void BuildDecodeTree(Decoder& decoder);
 
-// Walks the tree bit by bit from the root to a leaf and returns its value (with the leaf
-// flag). FatalStop when a bit leads to no node: the bits are no code of this block.
-uint32_t DecodeSymbol();
+// Walks the tree bit by bit from the root to a leaf, reading through the decoder's
+// BitReader, and returns its value (with the leaf flag). FatalStop when a bit leads to
+// no node: the bits are no code of this block.
+uint32_t DecodeSymbol(Decoder& decoder);
 
 // ---- Decoding by table --------------------------------------------------------------
 constexpr uint32_t kSymbolTableBits = 10;
@@ -48,19 +47,20 @@ struct SymbolTable {
   SymbolTableEntry entries[kSymbolTableSize];
 };
 
-extern SymbolTable symbolTable;
+// Makes the table of the decoder's current tree, unless it is made already.
+void BuildSymbolTable(Decoder& decoder);
 
-// Makes the table of the current tree, unless it is made already.
-void BuildSymbolTable();
+// The walk on from a table entry's node, for a code longer than the table's bits, in the
+// tree whose root is root.
+uint32_t DecodeLongSymbol(const DecodeNode& root, BitCursor& cursor, const DecodeNode* node,
+                          uint32_t* bits);
 
-// The walk on from a table entry's node, for a code longer than the table's bits.
-uint32_t DecodeLongSymbol(BitCursor& cursor, const DecodeNode* node, uint32_t* bits);
-
-// DecodeSymbol through the table: the same value, the same bits consumed (*bits gets
-// their number), FatalStop wherever the walk would stop.
-inline uint32_t DecodeSymbolByTable(BitCursor& cursor, uint32_t* bits) {
-  const SymbolTableEntry& entry = symbolTable.entries[PeekBits(cursor, kSymbolTableBits)];
-  if (entry.length == 0) return DecodeLongSymbol(cursor, entry.node, bits);
+// DecodeSymbol through the table of the tree at root: the same value, the same bits
+// consumed (*bits gets their number), FatalStop wherever the walk would stop.
+inline uint32_t DecodeSymbolByTable(const SymbolTable& table, const DecodeNode& root,
+                                    BitCursor& cursor, uint32_t* bits) {
+  const SymbolTableEntry& entry = table.entries[PeekBits(cursor, kSymbolTableBits)];
+  if (entry.length == 0) return DecodeLongSymbol(root, cursor, entry.node, bits);
   SkipBits(cursor, entry.length);
   *bits = entry.length;
   return entry.value;

@@ -6,12 +6,13 @@
 #include "codec/diagnostic_files.h"
 #include "platform/rtl/rtl.h"
 
-uint8_t* DecodeWithTrace(const uint8_t* stream, uint32_t streamLength, uint32_t* decodedLength) {
-  SetDecoderStream(stream, streamLength);
+uint8_t* DecodeWithTrace(Decoder& decoder, const uint8_t* stream, uint32_t streamLength,
+                         uint32_t* decodedLength) {
+  SetDecoderStream(decoder, stream, streamLength);
   FILE* trace = RtlOpenFile(kTraceFileName, "at");
-  SetDecoderTraceSink(trace);
-  uint8_t* decoded = DecodeBlock(decodedLength);
-  SetDecoderTraceSink(nullptr);
+  SetDecoderTraceSink(decoder, trace);
+  uint8_t* decoded = DecodeBlock(decoder, decodedLength);
+  SetDecoderTraceSink(decoder, nullptr);
   if (trace) std::fclose(trace);
   return decoded;
 }

@@ -1,7 +1,8 @@
 // DecoderTrace: the codec's running trace. Every trace write first counts itself in a
-// process-wide 32-bit counter that is never reset; its text goes out only while the
-// counter is at most kTraceWriteCap and a sink is open. The caller of DecodeBlock opens
-// the sink ("dekom.tmp") around each block and hands it over with SetDecoderTraceSink.
+// 32-bit counter of the decoder (never reset in the installer, whose one decoder lives as
+// long as the process); its text goes out only while the counter is at most
+// kTraceWriteCap and a sink is open. The caller of DecodeBlock opens the sink
+// ("dekom.tmp") around each block and hands it over with SetDecoderTraceSink.
 //
 // The texts are formatted by hand into one large buffer and reach the sink in big
 // chunks: DecodeBlock flushes the buffer before it returns and FatalStop before the
@@ -10,7 +11,7 @@
 // registers the flush with the runtime layer (RtlSetFlushBeforeExit).
 // A text is put together at its call site, formatted only when it goes out:
 //
-//   TraceText([result](char* t) {
+//   TraceText(decoder, [result](char* t) {
 //     t = PutText(t, "kode ");
 //     t = PutHex(t, result);
 //     return PutText(t, "\n");
@@ -27,29 +28,6 @@
 #include <cstring>
 
 constexpr uint32_t kTraceWriteCap = 500000;
-
-struct DecoderTrace {
-  uint32_t writes;   // trace writes so far, counted whether or not their text went out
-  FILE* sink;        // open trace file, or nullptr
-};
-
-extern DecoderTrace decoderTrace;
-
-// Counts one trace write; true when its text is to be written.
-inline bool CountTraceWrite() {
-  ++decoderTrace.writes;
-  return decoderTrace.writes <= kTraceWriteCap && decoderTrace.sink != nullptr;
-}
-
-// How many trace writes from now on would all go unwritten: none below the cap with a
-// sink open, otherwise those left before the counter wraps back to 0 (all of them
-// without a sink). The decoder's CountedTrace counts its writes in bulk within this budget.
-inline uint32_t SilentTraceWrites() {
-  if (!decoderTrace.sink) return UINT32_MAX;
-  return decoderTrace.writes < kTraceWriteCap ? 0 : UINT32_MAX - decoderTrace.writes;
-}
-
-// ---- Trace texts --------------------------------------------------------------------
 constexpr uint32_t kTraceBufferBytes = 1u << 20;   // texts gathered before one write
 constexpr uint32_t kLongestTraceText = 128;        // room reserved for one text
 // PutHex stores its digits eight bytes at a time, so it may write up to this many
@@ -57,38 +35,26 @@ constexpr uint32_t kLongestTraceText = 128;        // room reserved for one text
 // next text overwrites them). No text is longer than kLongestTraceText minus these.
 constexpr uint32_t kTraceTextSlack = 8;
 
-struct TraceBuffer {
-  uint32_t used;
-  char bytes[kTraceBufferBytes];
+// The trace's counter, its sink and the fill of its text buffer; the buffer itself,
+// kTraceBufferBytes, is the Decoder's last field (traceText, decoder.h), so that these
+// stay close to the fields the decoder reads at every bit.
+struct DecoderTrace {
+  uint32_t writes;   // trace writes so far, counted whether or not their text went out
+  FILE* sink;        // open trace file, or nullptr
+  uint32_t used;     // bytes of gathered texts not yet written
 };
 
-extern TraceBuffer traceBuffer;
-
-// Writes the gathered texts to the sink and empties the buffer.
-void FlushDecoderTrace();
-
-// Drops texts not yet written (their decode was left without returning).
-inline void DiscardDecoderTrace() { traceBuffer.used = 0; }
-
-// Where the next text goes; room for kLongestTraceText bytes.
-inline char* BeginTraceText() {
-  if (kTraceBufferBytes - traceBuffer.used < kLongestTraceText) FlushDecoderTrace();
-  return traceBuffer.bytes + traceBuffer.used;
+// How many trace writes from now on would all go unwritten: none below the cap with a
+// sink open, otherwise those left before the counter wraps back to 0 (all of them
+// without a sink). The decoder's CountedTrace counts its writes in bulk within this budget.
+inline uint32_t SilentTraceWrites(const DecoderTrace& trace) {
+  if (!trace.sink) return UINT32_MAX;
+  return trace.writes < kTraceWriteCap ? 0 : UINT32_MAX - trace.writes;
 }
 
-// The text ends at end.
-inline void EndTraceText(char* end) {
-  assert(end >= traceBuffer.bytes + traceBuffer.used &&
-         end + kTraceTextSlack <= traceBuffer.bytes + traceBuffer.used + kLongestTraceText);
-  traceBuffer.used = uint32_t(end - traceBuffer.bytes);
-}
-
-// One trace write: counted, and while texts go out, format(at) puts the text at `at`
-// and returns its end.
-template <typename Format>
-inline void TraceText(Format format) {
-  if (CountTraceWrite()) EndTraceText(format(BeginTraceText()));
-}
+// ---- Trace texts --------------------------------------------------------------------
+// TraceText, StartTraceText, EndTraceText, DiscardDecoderTrace and the flushes work on
+// the whole Decoder (its trace and its text buffer): decoder.h.
 
 // A fixed text (a string literal, without its zero).
 template <size_t N>

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 
 namespace {
 constexpr int kFatalStopStatus = 1;
@@ -28,7 +28,7 @@ const char* StopCauseText(StopCause cause) {
 void SetFatalStopHandler(FatalStopHandler handler) { fatalStopHandler = handler; }
 
 void FatalStop(StopCause cause, uint64_t bit) {
-  FlushDecoderTrace();
+  FlushOpenDecoderTrace();
   if (fatalStopHandler) fatalStopHandler(cause, bit);
   std::exit(kFatalStopStatus);
 }

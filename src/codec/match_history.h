@@ -18,7 +18,7 @@ struct MatchEntry {
 };
 
 struct MatchHistory {
-  MatchEntry entries[kHistorySize];   // all zero before the first copy of the process
+  MatchEntry entries[kHistorySize];   // all zero before the decoder's first copy
   uint32_t slot;                      // entry of the most recent copy, 0..5
 };
 

@@ -16,7 +16,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <iterator>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
@@ -27,7 +26,6 @@
 #include "platform/rtl/rtl.h"
 #include "format/payload_block.h"
 #include "state/held_folder.h"
-#include "state/installer_state.h"
 #include "state/path_rules.h"
 
 namespace {
@@ -90,8 +88,7 @@ void RestoreLevels(char* folder, uint32_t n, uint32_t missing) {
 
 // Checks chosenFolder without creating anything: a folder that exists is held and
 // must be empty; for a missing one the text takes the form the creation will give it.
-int32_t CheckFolder(char* folder) {
-  InstallerState& s = installerState;
+int32_t CheckFolder(InstallRun& s, char* folder) {
   if (s.installFolder.levelCount == 0) {
     const FolderHoldResult hold =
         HoldInstallationFolder(folder, false, s.systemFolders, &s.installFolder);
@@ -111,33 +108,31 @@ int32_t CheckFolder(char* folder) {
 // When nothing of it is left, its record goes too; otherwise the record stays, marked
 // as failed, so that the inspect screen shows the failure now and a later run can
 // remove what is left.
-void TakeBackAttempt() {
-  InstallerState& s = installerState;
+void TakeBackAttempt(InstallRun& s) {
   const bool filesGone =
-      s.installFolder.levelCount == 0 || RemoveWrittenFiles(s.installFolder) == 0;
+      s.installFolder.levelCount == 0 || RemoveWrittenFiles(s, s.installFolder) == 0;
   bool levelsGone = false;
   if (filesGone)
     levelsGone = RtlRemoveCreatedLevels(&s.installFolder) == 0;
   else
     RtlReleaseFolder(&s.installFolder);
   if (filesGone && levelsGone) {
-    WithdrawInstallationRecord();
+    WithdrawInstallationRecord(s);
   } else {
-    MarkInstallationRecordFailed();
+    MarkInstallationRecordFailed(s);
   }
-  SaveInstallationList();
+  SaveInstallationList(s);
 }
 
 // The end of an attempt that stops before RunInstallation: nothing stays held.
-int32_t Refuse(int32_t result) {
-  RtlReleaseFolder(&installerState.installFolder);
+int32_t Refuse(InstallRun& s, int32_t result) {
+  RtlReleaseFolder(&s.installFolder);
   return result;
 }
 
 }  // namespace
 
-int32_t PrepareInstallation() {
-  InstallerState& s = installerState;
+int32_t PrepareInstallation(InstallRun& s) {
   s.elapsedTime = ClockWithinMinute();
   s.extractStatus = 0;
   s.filesWritten = 0;
@@ -153,46 +148,44 @@ int32_t PrepareInstallation() {
   if (s.removalRecord >= 0) {
     const FolderHoldResult hold =
         HoldInstallationFolder(s.chosenFolder, false, s.systemFolders, &s.installFolder);
-    if (hold != FolderHeld && hold != FolderHoldMissing) return Refuse(HoldRefusal(hold));
+    if (hold != FolderHeld && hold != FolderHoldMissing) return Refuse(s, HoldRefusal(hold));
     // The earlier installation goes only when nothing else is in its folder: an
     // overwrite that would end in "folder is not empty" deletes nothing. One that does
     // not prove to be the installer's own (its VQ3K.EXE lost or never stamped) is
     // repaired instead: the payload is written over its files, and nothing is deleted
     // on its record's word.
     if (hold == FolderHeld) {
-      if (!FolderHoldsOnlyRecordedFiles(s.installFolder, s.removalRecord))
-        return Refuse(FolderNotEmpty);
+      if (!FolderHoldsOnlyRecordedFiles(s, s.installFolder, s.removalRecord))
+        return Refuse(s, FolderNotEmpty);
       const InstallationRecord& r = s.records[s.removalRecord];
       const bool managed = static_cast<int8_t>(s.listText[r.lineStart]) <= kHighestManagedLetter;
-      if (!managed || RecordProvesItselfIn(s.installFolder, s.removalRecord))
-        UninstallRecordIn(s.installFolder, s.removalRecord, 1);
+      if (!managed || RecordProvesItselfIn(s, s.installFolder, s.removalRecord))
+        UninstallRecordIn(s, s.installFolder, s.removalRecord, 1);
       else
         s.repairing = 1;
     }
   }
-  const int32_t result = CheckFolder(s.chosenFolder);
-  return result == InstallReady ? result : Refuse(result);
+  const int32_t result = CheckFolder(s, s.chosenFolder);
+  return result == InstallReady ? result : Refuse(s, result);
 }
 
-int32_t AppendRecordOfDecodedBlocks() {
-  const InstallerState& s = installerState;
-  static_assert(std::size(InstallerState{}.decodedBlocks) == kPayloadBlockCount);
+int32_t AppendRecordOfDecodedBlocks(InstallRun& s) {
   // The record names what the payload layer decoded; the installation list takes it as
   // plain text. ReadBlockArchive left each header text at the start of its block,
   // headerLengths[k] bytes long.
   HeaderText headers[kPayloadBlockCount];
   for (int k = 0; k < kPayloadBlockCount; ++k)
     headers[k] = HeaderText{s.decodedBlocks[k], s.decodedBlocks[k] ? s.headerLengths[k] : 0};
-  return AppendInstallationRecord(headers);
+  return AppendInstallationRecord(s, headers);
 }
 
-int32_t RunInstallation() {
-  InstallerState& s = installerState;
+int32_t RunInstallation(InstallRun& s) {
   // Only after PrepareInstallation returned 0, which it does only with both in place.
   assert(s.payload && s.chosenFolder);
   // Every block is decoded and checked before anything is written.
   for (int k = 0; k < kPayloadBlockCount; ++k) {
-    ReadBlockArchive(s.payload[k].start + kPayloadHeaderBytes, s.payload[k].streamLength, k);
+    ReadBlockArchive(s, s.chosenFolder, s.payload[k].start + kPayloadHeaderBytes,
+                     s.payload[k].streamLength, k);
     if (s.extractStatus >= kExtractFailed) return s.extractStatus;
     s.extractStatus += kBlockDone;
   }
@@ -200,10 +193,10 @@ int32_t RunInstallation() {
 
   // The record goes to disk first: whatever happens from here on, even the end of the
   // process, the list names every file this installation may write.
-  if (AppendRecordOfDecodedBlocks() != 0) return Refuse(RecordNotSaved);
-  if (SaveInstallationList() != 0) {
-    WithdrawInstallationRecord();
-    return Refuse(RecordNotSaved);
+  if (AppendRecordOfDecodedBlocks(s) != 0) return Refuse(s, RecordNotSaved);
+  if (SaveInstallationList(s) != 0) {
+    WithdrawInstallationRecord(s);
+    return Refuse(s, RecordNotSaved);
   }
 
   // A folder that was missing is created and held now; one that appeared since the
@@ -218,18 +211,18 @@ int32_t RunInstallation() {
       result = TestFolderEmpty(s.installFolder);
   }
   if (result == InstallReady) {
-    WriteInstallationFiles(s.installFolder);
+    WriteInstallationFiles(s, s.installFolder);
     if (s.extractStatus >= kExtractFailed) result = s.extractStatus;
   }
   if (result != InstallReady) {
-    TakeBackAttempt();
+    TakeBackAttempt(s);
     return result;
   }
   RtlReleaseFolder(&s.installFolder);
   // The repaired installation's files are the new record's now, and its proof holds:
   // the earlier record goes.
   if (s.repairing) {
-    DropRecordLine(&s.records[s.removalRecord]);
+    DropRecordLine(s, &s.records[s.removalRecord]);
     s.listChanged = 1;
   }
 

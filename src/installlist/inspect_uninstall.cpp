@@ -48,7 +48,6 @@
 #include "state/arena.h"
 #include "state/compiler_executable.h"
 #include "state/held_folder.h"
-#include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
 
@@ -63,9 +62,9 @@ bool IsSafeEntryName(const char* name) { return IsPlainRecordedName(name, std::s
 
 // Unchanged when the file's local DOS date word equals date and its length equals
 // size; Modified when it differs or cannot be read; Missing when it cannot be opened.
-int32_t InspectFile(const FileEntry& entry) {
+int32_t InspectFile(const ListState& s, const FileEntry& entry) {
   if (!IsSafeEntryName(entry.name)) return Missing;
-  const std::string path = JoinPath(installerState.currentFolder, entry.name);
+  const std::string path = JoinPath(s.currentFolder, entry.name);
   FILE* file = RtlOpenFile(path.c_str(), "rb");
   if (!file) return Missing;
   const int32_t length = RtlFileLength(file);
@@ -101,8 +100,8 @@ enum class Removal {
 // still unchanged, a Modified one when removeModified is 1 (the user was asked). A file
 // of a record whose proof does not vouch for the folder is deleted only when the user
 // could delete it himself.
-Removal RemoveEntryFile(const RtlHeldFolder& held, FileEntry& entry, int32_t removeModified,
-                        bool proofTrusted) {
+Removal RemoveEntryFile(ListState& s, const RtlHeldFolder& held, FileEntry& entry,
+                        int32_t removeModified, bool proofTrusted) {
   if (!IsSafeEntryName(entry.name)) return Removal::Failed;
   if (entry.status == Missing)
     return PresentThoughMissing(held, entry) ? Removal::Left : Removal::Gone;
@@ -110,7 +109,7 @@ Removal RemoveEntryFile(const RtlHeldFolder& held, FileEntry& entry, int32_t rem
   if (!proofTrusted) {
     RtlFileTrust file{};
     if (RtlTrustOfFile(held, entry.name, &file) != 0 || !MayDeleteOnRecord(false, file)) {
-      installerState.removalRefusal = RefusalNotTheUsers;
+      s.removalRefusal = RefusalNotTheUsers;
       return Removal::Failed;
     }
   }
@@ -120,15 +119,14 @@ Removal RemoveEntryFile(const RtlHeldFolder& held, FileEntry& entry, int32_t rem
     case kRtlNoSuchFile: return Removal::Gone;
     case kRtlFileChanged:
       entry.status = Modified;
-      ++installerState.modifiedCount;
+      ++s.modifiedCount;
       return Removal::Left;
     default: return Removal::Failed;
   }
 }
 
 // The name slot of entry n, from slots taken once and reused by every load.
-char* EntryNameSlot(uint32_t n) {
-  InstallerState& s = installerState;
+char* EntryNameSlot(ListState& s, uint32_t n) {
   if (!s.entryNames)
     s.entryNames = static_cast<char*>(TextArenaAllocate(kMaxEntries * kEntryNameBytes));
   return s.entryNames ? s.entryNames + n * kEntryNameBytes : nullptr;
@@ -158,8 +156,7 @@ bool FileHoldsStamp(const RtlHeldFolder& held, const char* name, const char* fol
 // The entry of the loaded record that proves its installation to be this installer's
 // own: the compiler executable, whose file in the held folder carries the folder's
 // stamp. nullptr when none does.
-const FileEntry* ProofOfOwnInstallation(const RtlHeldFolder& held) {
-  const InstallerState& s = installerState;
+const FileEntry* ProofOfOwnInstallation(const ListState& s, const RtlHeldFolder& held) {
   if (!s.currentFolder) return nullptr;
   for (uint32_t i = 0; i < s.entryCount; ++i) {
     const FileEntry& entry = s.entries[i];
@@ -171,8 +168,7 @@ const FileEntry* ProofOfOwnInstallation(const RtlHeldFolder& held) {
 }
 
 // Whether a file of the loaded entries stands in the held folder.
-bool AnyEntryPresent(const RtlHeldFolder& held) {
-  const InstallerState& s = installerState;
+bool AnyEntryPresent(const ListState& s, const RtlHeldFolder& held) {
   for (uint32_t i = 0; i < s.entryCount; ++i) {
     const FileEntry& entry = s.entries[i];
     if (entry.status != Missing || PresentThoughMissing(held, entry)) return true;
@@ -182,8 +178,7 @@ bool AnyEntryPresent(const RtlHeldFolder& held) {
 
 // Reads and inspects the entries of record r from offset p of listText, counting the
 // modified and missing files; entryCount is set only when the entries end well.
-void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
-  InstallerState& s = installerState;
+void ReadRecordEntries(ListState& s, const InstallationRecord& r, uint32_t p) {
   const uint8_t* text = s.listText;
   uint32_t n = 0;
   do {
@@ -194,13 +189,13 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
     if (length > kMaxEntryNameLength) return;   // no file of a Windows folder has it
 
     FileEntry& entry = s.entries[n];
-    entry.name = EntryNameSlot(n);
+    entry.name = EntryNameSlot(s, n);
     if (!entry.name) break;   // out of memory: the window is closing
     std::memcpy(entry.name, text + read.nameStart, length);
     entry.name[length] = '\0';
     entry.date = read.date;
     entry.size = read.size;
-    entry.status = InspectFile(entry);
+    entry.status = InspectFile(s, entry);
     if (entry.status == Modified) ++s.modifiedCount;
     if (entry.status == Missing) ++s.missingCount;
     ++n;
@@ -210,27 +205,27 @@ void ReadRecordEntries(const InstallationRecord& r, uint32_t p) {
 
 // What the loaded record's entries are as the files stand now, read from its line
 // afresh: also for a record marked as failed, whose entry offset is then found again.
-void ReloadRecordEntries(int32_t recordIndex) {
-  InstallerState& s = installerState;
+void ReloadRecordEntries(ListState& s, int32_t recordIndex) {
   s.entryCount = 0;
   s.modifiedCount = 0;
   s.missingCount = 0;
   const InstallationRecord& r = s.records[recordIndex];
-  const uint32_t offset = RecordEntriesOffset(r);
+  const uint32_t offset = RecordEntriesOffset(s.listText, r);
   if (r.lineEnd == 0 || !r.folder || offset <= r.lineStart) return;
-  ReadRecordEntries(r, offset);
+  ReadRecordEntries(s, r, offset);
 }
 
 // The end of an attempt that tried no deletion: the entries shown so far no longer
 // stand for the installation, so the inspect screen reports the outcome (the failure
 // mark) rather than the old inspection. The record stays in the list.
-int32_t NothingTried() {
-  installerState.entryCount = 0;
+int32_t NothingTried(ListState& s) {
+  s.entryCount = 0;
   return 1;
 }
 
 // A folder entry's name and the record line it is looked up in.
 struct RecordedNameSearch {
+  const uint8_t* listText;
   const InstallationRecord* record;
   bool allRecorded;
 };
@@ -245,11 +240,10 @@ bool CopyEntryName(const char* name, size_t length, char (&copy)[kEntryNameBytes
 }
 
 // Calls visit(name, length) for the entry names of record r, read from its line as
-// ReadRecordEntries reads them, until visit answers false.
+// ReadRecordEntries reads them from the list text, until visit answers false.
 template <typename Visit>
-void ForEachRecordedName(const InstallationRecord& r, Visit visit) {
-  const uint8_t* text = installerState.listText;
-  uint32_t p = RecordEntriesOffset(r);
+void ForEachRecordedName(const uint8_t* text, const InstallationRecord& r, Visit visit) {
+  uint32_t p = RecordEntriesOffset(text, r);
   if (p <= r.lineStart || r.lineEnd == 0) return;
   ArchiveEntryText read{};
   for (uint32_t n = 0; n < kMaxEntries && p < r.lineEnd && text[p] != kRecordEntriesEnd &&
@@ -261,10 +255,10 @@ void ForEachRecordedName(const InstallationRecord& r, Visit visit) {
 }
 
 // Whether the entries of record r name the file name (in either case, as Windows does).
-bool RecordNamesFile(const InstallationRecord& r, const char* name) {
+bool RecordNamesFile(const uint8_t* text, const InstallationRecord& r, const char* name) {
   const size_t length = std::strlen(name);
   bool named = false;
-  ForEachRecordedName(r, [&](const char* entry, size_t entryLength) {
+  ForEachRecordedName(text, r, [&](const char* entry, size_t entryLength) {
     named = SameFileName(entry, entryLength, name, length);
     return !named;
   });
@@ -272,9 +266,10 @@ bool RecordNamesFile(const InstallationRecord& r, const char* name) {
 }
 
 // Whether a compiler executable that record r names stands in the held folder.
-bool RecordedExecutablePresent(const RtlHeldFolder& held, const InstallationRecord& r) {
+bool RecordedExecutablePresent(const uint8_t* text, const RtlHeldFolder& held,
+                               const InstallationRecord& r) {
   bool present = false;
-  ForEachRecordedName(r, [&](const char* name, size_t length) {
+  ForEachRecordedName(text, r, [&](const char* name, size_t length) {
     char copy[kEntryNameBytes];
     present = CopyEntryName(name, length, copy) && IsCompilerExecutable(copy) &&
               RtlExistsInFolder(held, copy);
@@ -285,24 +280,23 @@ bool RecordedExecutablePresent(const RtlHeldFolder& held, const InstallationReco
 
 bool VisitRecordedName(const char* name, void* context) {
   RecordedNameSearch& search = *static_cast<RecordedNameSearch*>(context);
-  search.allRecorded = RecordNamesFile(*search.record, name);
+  search.allRecorded = RecordNamesFile(search.listText, *search.record, name);
   return search.allRecorded;
 }
 
 }  // namespace
 
-bool FolderHoldsOnlyRecordedFiles(const RtlHeldFolder& held, int32_t recordIndex) {
-  const InstallerState& s = installerState;
+bool FolderHoldsOnlyRecordedFiles(const ListState& s, const RtlHeldFolder& held,
+                                  int32_t recordIndex) {
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
   const InstallationRecord& r = s.records[recordIndex];
   if (!r.folder) return false;
-  RecordedNameSearch search{&r, true};
+  RecordedNameSearch search{s.listText, &r, true};
   if (RtlForEachEntryInFolder(held, VisitRecordedName, &search) != 0) return false;
   return search.allRecorded;
 }
 
-void LoadRecordEntries(int32_t recordIndex) {
-  InstallerState& s = installerState;
+void LoadRecordEntries(ListState& s, int32_t recordIndex) {
   if (recordIndex == s.loadedRecord) return;
   s.loadedRecord = recordIndex;
   s.entryCount = 0;
@@ -318,31 +312,30 @@ void LoadRecordEntries(int32_t recordIndex) {
   // A record marked as failed shows the failure, not an inspection, for the rest of the
   // run: it loads no entries here.
   if (!r.folder || r.entriesStart == kRemovalFailedMark || r.entriesStart <= r.lineStart) return;
-  ReadRecordEntries(r, r.entriesStart);
+  ReadRecordEntries(s, r, r.entriesStart);
 }
 
-int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
+int32_t UninstallRecordIn(ListState& s, const RtlHeldFolder& held, int32_t recordIndex,
                           int32_t removeModified) {
-  InstallerState& s = installerState;
   s.removalRefusal = RefusalNone;
-  if (s.statusLetter > kHighestManagedLetter) return NothingTried();
-  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return NothingTried();
+  if (s.statusLetter > kHighestManagedLetter) return NothingTried(s);
+  if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return NothingTried(s);
   InstallationRecord& r = s.records[recordIndex];
-  if (!r.folder) return NothingTried();
-  LoadRecordEntries(recordIndex);
+  if (!r.folder) return NothingTried(s);
+  LoadRecordEntries(s, recordIndex);
   // An empty table is no proof that nothing of the installation is left: an earlier
   // attempt in this run emptied it (and kept the record because a file stayed), or the
   // record carries the failure mark. Its files are then looked at again.
-  if (s.entryCount == 0) ReloadRecordEntries(recordIndex);
+  if (s.entryCount == 0) ReloadRecordEntries(s, recordIndex);
 
   // Nothing is deleted for a record that does not prove to be this installer's own
   // while a file of it stands: the record stays, with the failure mark.
-  const FileEntry* proof = ProofOfOwnInstallation(held);
-  if (!proof && AnyEntryPresent(held)) {
-    s.removalRefusal = RecordedExecutablePresent(held, r) ? RefusalProofNotStamped
-                                                          : RefusalProofMissing;
+  const FileEntry* proof = ProofOfOwnInstallation(s, held);
+  if (!proof && AnyEntryPresent(s, held)) {
+    s.removalRefusal = RecordedExecutablePresent(s.listText, held, r) ? RefusalProofNotStamped
+                                                                      : RefusalProofMissing;
     r.entriesStart = kRemovalFailedMark;
-    return NothingTried();
+    return NothingTried(s);
   }
   RtlFileTrust proofTrust{};
   const bool proofTrusted =
@@ -360,7 +353,7 @@ int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
         if (entry.status != Missing || PresentThoughMissing(held, entry)) fileLeft = true;
         continue;
       }
-      switch (RemoveEntryFile(held, entry, removeModified, proofTrusted)) {
+      switch (RemoveEntryFile(s, held, entry, removeModified, proofTrusted)) {
         case Removal::Gone:
         case Removal::Kept: break;
         case Removal::Left: fileLeft = true; break;
@@ -379,7 +372,7 @@ int32_t UninstallRecordIn(const RtlHeldFolder& held, int32_t recordIndex,
   if (fileLeft)
     r.entriesStart = kRemovalFailedMark;
   else
-    DropRecordLine(&r);
+    DropRecordLine(s, &r);
   s.entryCount = 0;
   s.listChanged = 1;
   s.versionNotice = NoNotice;
@@ -392,8 +385,7 @@ namespace {
 // out of reach: a drive unplugged) is not held and its record stays; one that cannot be
 // held safely (a link on its way, a system folder by its final path) is not touched,
 // and its record gets the failure mark.
-bool HoldRecordFolder(int32_t recordIndex, RtlHeldFolder* held) {
-  InstallerState& s = installerState;
+bool HoldRecordFolder(ListRun& s, int32_t recordIndex, RtlHeldFolder* held) {
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
   InstallationRecord& r = s.records[recordIndex];
   if (!r.folder || s.statusLetter > kHighestManagedLetter) return false;
@@ -407,12 +399,11 @@ bool HoldRecordFolder(int32_t recordIndex, RtlHeldFolder* held) {
 
 }  // namespace
 
-bool RecordProvesItselfIn(const RtlHeldFolder& held, int32_t recordIndex) {
-  const InstallerState& s = installerState;
+bool RecordProvesItselfIn(const ListState& s, const RtlHeldFolder& held, int32_t recordIndex) {
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
   const InstallationRecord& r = s.records[recordIndex];
   bool proved = false;
-  ForEachRecordedName(r, [&](const char* name, size_t length) {
+  ForEachRecordedName(s.listText, r, [&](const char* name, size_t length) {
     char copy[kEntryNameBytes];
     proved = CopyEntryName(name, length, copy) && IsSafeEntryName(copy) &&
              IsCompilerExecutable(copy) && FileHoldsStamp(held, copy, r.folder);
@@ -421,37 +412,35 @@ bool RecordProvesItselfIn(const RtlHeldFolder& held, int32_t recordIndex) {
   return proved;
 }
 
-bool RecordProvesItself(int32_t recordIndex) {
-  const InstallerState& s = installerState;
+bool RecordProvesItself(const ListRun& s, int32_t recordIndex) {
   if (recordIndex < 0 || static_cast<uint32_t>(recordIndex) >= s.recordCount) return false;
   const InstallationRecord& r = s.records[recordIndex];
   RtlHeldFolder held;
   if (!r.folder || HoldInstallationFolder(r.folder, false, s.systemFolders, &held) != FolderHeld)
     return false;
-  const bool proved = RecordProvesItselfIn(held, recordIndex);
+  const bool proved = RecordProvesItselfIn(s, held, recordIndex);
   RtlReleaseFolder(&held);
   return proved;
 }
 
-int32_t UninstallRecord(int32_t recordIndex, int32_t removeModified) {
+int32_t UninstallRecord(ListRun& s, int32_t recordIndex, int32_t removeModified) {
   RtlHeldFolder held;
-  if (!HoldRecordFolder(recordIndex, &held)) return NothingTried();
-  const int32_t result = UninstallRecordIn(held, recordIndex, removeModified);
+  if (!HoldRecordFolder(s, recordIndex, &held)) return NothingTried(s);
+  const int32_t result = UninstallRecordIn(s, held, recordIndex, removeModified);
   RtlReleaseFolder(&held);
   return result;
 }
 
-void RemoveInstallation(int32_t removeModified) {
-  InstallerState& s = installerState;
+void RemoveInstallation(ListRun& s, int32_t removeModified) {
   if (s.currentRecord >= s.recordCount) return;
   InstallationRecord& r = s.records[s.currentRecord];
   const int32_t index = static_cast<int32_t>(s.currentRecord);
   RtlHeldFolder held;
-  if (!HoldRecordFolder(index, &held)) {
-    NothingTried();
+  if (!HoldRecordFolder(s, index, &held)) {
+    NothingTried(s);
     r.entriesStart = kRemovalFailedMark;
   } else {
-    if (UninstallRecordIn(held, index, removeModified) == 1)
+    if (UninstallRecordIn(s, held, index, removeModified) == 1)
       r.entriesStart = kRemovalFailedMark;
     else if (removeModified == 1 && RtlRemoveHeldFolder(&held) != 0)
       r.entriesStart = kRemovalFailedMark;
@@ -459,5 +448,5 @@ void RemoveInstallation(int32_t removeModified) {
   }
   // The list on disk follows at once: a run that ends without closing its window (a
   // crash, a power cut) leaves no record of files that are gone.
-  SaveInstallationList();
+  SaveInstallationList(s);
 }

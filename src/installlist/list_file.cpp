@@ -27,8 +27,8 @@
 #include "installlist/list_merge.h"
 #include "installlist/record_line.h"
 #include "platform/rtl/rtl.h"
+#include "installlist/list_state.h"
 #include "state/arena.h"
-#include "state/installer_state.h"
 #include "state/join_path.h"
 
 namespace {
@@ -40,7 +40,9 @@ namespace {
 // is not one of ours.
 constexpr uint32_t kMaxStoredText = kListTextBytes - kListChecksumBytes;
 
-std::string ListPath(const char* name) { return JoinPath(installerState.tempFolder, name); }
+std::string ListPath(const RunFolders& folders, const char* name) {
+  return JoinPath(folders.tempFolder, name);
+}
 
 // Reads an open list file into buffer, at most capacity bytes, and closes it; then
 // descrambles the text in place and checks it against the checksum behind it. True,
@@ -76,12 +78,12 @@ constexpr uint32_t kScratchNameBytes = 32;
 
 // Null when no name gave a new file; *taken then says whether something stood at every
 // name (rather than the folder refusing a new file).
-FILE* CreateScratchFile(std::string* scratchPath, bool* taken) {
+FILE* CreateScratchFile(const RunFolders& folders, std::string* scratchPath, bool* taken) {
   *taken = true;
   for (uint32_t attempt = 0; attempt < kScratchNameTries; ++attempt) {
     char name[kScratchNameBytes];
     RtlFormat(name, sizeof name, kListScratchFormat, RtlProcessId(), attempt);
-    *scratchPath = ListPath(name);
+    *scratchPath = ListPath(folders, name);
     if (FILE* file = RtlOpenFile(scratchPath->c_str(), "wbx")) return file;
     if (!RtlPathExists(scratchPath->c_str())) *taken = false;
   }
@@ -91,10 +93,11 @@ FILE* CreateScratchFile(std::string* scratchPath, bool* taken) {
 // Writes bytes to a new scratch file and replaces target with it. Any failure leaves
 // target as it was and removes the partial file. 0 when target now holds bytes, else
 // kListScratchNamesTaken or kListNotSaved.
-int32_t WriteReplacing(const std::string& target, const uint8_t* bytes, uint32_t length) {
+int32_t WriteReplacing(const RunFolders& folders, const std::string& target,
+                       const uint8_t* bytes, uint32_t length) {
   std::string tempPath;
   bool taken = false;
-  FILE* file = CreateScratchFile(&tempPath, &taken);
+  FILE* file = CreateScratchFile(folders, &tempPath, &taken);
   if (!file) return taken ? kListScratchNamesTaken : kListNotSaved;
   bool written = std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
@@ -108,8 +111,7 @@ int32_t WriteReplacing(const std::string& target, const uint8_t* bytes, uint32_t
 // a save reads only the bytes it wrote (clearing 4.9 MB doubled an installation's time).
 constexpr uint32_t kListSaveBuffers = 3;
 
-uint8_t* SaveBuffer(uint32_t which) {
-  InstallerState& s = installerState;
+uint8_t* SaveBuffer(ListState& s, uint32_t which) {
   if (!s.listSaveBuffers)
     s.listSaveBuffers =
         static_cast<uint8_t*>(AllocateUncleared(kListSaveBuffers * kListTextBytes));
@@ -118,8 +120,7 @@ uint8_t* SaveBuffer(uint32_t which) {
 
 // The save's key sets: the lines this run dropped since its last save, and the scratch
 // of one save. Taken once, at the first use.
-LineKeySet* KeySet(uint32_t which) {
-  InstallerState& s = installerState;
+LineKeySet* KeySet(ListState& s, uint32_t which) {
   if (!s.listKeySets)
     s.listKeySets = static_cast<LineKeySet*>(AllocateZeroed(2 * sizeof(LineKeySet)));
   return s.listKeySets ? s.listKeySets + which : nullptr;
@@ -129,10 +130,9 @@ constexpr uint32_t kSaveWork = 1;
 
 }  // namespace
 
-void LoadInstallationList() {
-  InstallerState& s = installerState;
+void LoadInstallationList(ListRun& s) {
   if (!s.listText) return;
-  FILE* file = RtlOpenFile(ListPath(kListFileName).c_str(), "rb");
+  FILE* file = RtlOpenFile(ListPath(s, kListFileName).c_str(), "rb");
   uint32_t n = 0;
   if (!file || !ReadListFile(file, s.listText, kListTextBytes, &n)) return;
   s.listLength = n;
@@ -144,22 +144,20 @@ void LoadInstallationList() {
   s.loadedListLength = n;
 }
 
-void AppendListText(const char* text) {
-  if (text) AppendListBytes(text, std::strlen(text));
+void AppendListText(ListState& s, const char* text) {
+  if (text) AppendListBytes(s, text, std::strlen(text));
 }
 
-void AppendListBytes(const char* bytes, size_t length) {
-  InstallerState& s = installerState;
+void AppendListBytes(ListState& s, const char* bytes, size_t length) {
   if (!s.listText || s.listLength + length + 1 >= kListTextBytes) return;
   std::memcpy(s.listText + s.listLength, bytes, length);
   s.listLength += static_cast<uint32_t>(length);
   s.listText[s.listLength] = '\0';
 }
 
-void DropRecordLine(InstallationRecord* record) {
-  InstallerState& s = installerState;
+void DropRecordLine(ListState& s, InstallationRecord* record) {
   if (record->lineEnd > record->lineStart && record->lineEnd <= kListTextBytes && s.listText) {
-    LineKeySet* dropped = KeySet(kDroppedLines);
+    LineKeySet* dropped = KeySet(s, kDroppedLines);
     if (dropped)
       AddLineKey(dropped, KeyOfLine(s.listText + record->lineStart,
                                     record->lineEnd - record->lineStart));
@@ -170,21 +168,20 @@ void DropRecordLine(InstallationRecord* record) {
 namespace {
 
 // Reads the file, merges and replaces it; the caller holds the list's lock.
-int32_t SaveLocked() {
-  InstallerState& s = installerState;
-  uint8_t* out = SaveBuffer(0);
-  uint8_t* found = SaveBuffer(1);
-  uint8_t* lastSaved = SaveBuffer(2);
-  LineKeySet* dropped = KeySet(kDroppedLines);
-  LineKeySet* work = KeySet(kSaveWork);
+int32_t SaveLocked(ListRun& s) {
+  uint8_t* out = SaveBuffer(s, 0);
+  uint8_t* found = SaveBuffer(s, 1);
+  uint8_t* lastSaved = SaveBuffer(s, 2);
+  LineKeySet* dropped = KeySet(s, kDroppedLines);
+  LineKeySet* work = KeySet(s, kSaveWork);
   if (!out || !dropped) return kListNotSaved;
-  const std::string path = ListPath(kListFileName);
+  const std::string path = ListPath(s, kListFileName);
 
   const ListBytes baseline{s.loadedList, s.loadedListLength};
   ListBytes disk{nullptr, 0};
   const bool read = ReadListNow(path, found, &disk);
   bool ownLeftOut = false;
-  const uint32_t n = BuildSavedText(baseline, read ? &disk : nullptr, dropped, work, out,
+  const uint32_t n = BuildSavedText(s, baseline, read ? &disk : nullptr, dropped, work, out,
                                     kMaxStoredText, kMaxParsedRecords, &ownLeftOut);
   assert(n <= kMaxStoredText);   // the checksum behind the text still fits the buffer
   // A record of this run that the file cannot hold is never stored cut short, and the
@@ -195,7 +192,7 @@ int32_t SaveLocked() {
     RtlDeleteFile(path.c_str());
   } else {
     const uint32_t fileLength = EncodeListFile(out, n);
-    const int32_t written = WriteReplacing(path, out, fileLength);
+    const int32_t written = WriteReplacing(s, path, out, fileLength);
     RestoreListText(out, n);
     if (written != 0) return written;
   }
@@ -220,31 +217,29 @@ int32_t LockFault(const std::string& lockPath) {
   return RtlPathExists(lockPath.c_str()) && !folder ? kListLockHeld : kListNotSaved;
 }
 
-int32_t SaveWithLock() {
-  InstallerState& s = installerState;
+int32_t SaveWithLock(ListRun& s) {
   if (!s.listChanged || !s.listText) return 0;
   if (!s.tempFolder || !*s.tempFolder) return kListNotSaved;
   // Another installer's save in between this one's read and its replace would be lost:
   // the read, the merge and the replace happen under the list's lock, which every run
   // takes. A run that does not get it in time keeps its records for a later save.
-  const std::string lockPath = ListPath(kListLockFileName);
+  const std::string lockPath = ListPath(s, kListLockFileName);
   RtlFileLock* lock = RtlLockFile(lockPath.c_str(), kListLockWaitMs);
   if (!lock) return LockFault(lockPath);
-  const int32_t result = SaveLocked();
+  const int32_t result = SaveLocked(s);
   RtlUnlockFile(lock);
   return result;
 }
 
 }  // namespace
 
-int32_t SaveInstallationList() {
-  const int32_t result = SaveWithLock();
-  installerState.listFault = result;
+int32_t SaveInstallationList(ListRun& s) {
+  const int32_t result = SaveWithLock(s);
+  s.listFault = result;
   return result;
 }
 
-bool MakeRoomInListText(size_t length) {
-  InstallerState& s = installerState;
+bool MakeRoomInListText(ListState& s, size_t length) {
   if (!s.listText) return false;
   const auto fits = [&] { return s.listLength + length + 1 < kListTextBytes; };
   if (fits()) return true;

@@ -5,21 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 
-void LoadInstallationList();
+#include "installlist/list_state.h"
+
+void LoadInstallationList(ListRun& run);
 // Appends text (or length bytes) to the list text, kept zero-terminated; nothing when the
 // list buffer has no room for all of it.
-void AppendListText(const char* text);
-void AppendListBytes(const char* bytes, size_t length);
+void AppendListText(ListState& list, const char* text);
+void AppendListBytes(ListState& list, const char* bytes, size_t length);
 
 // Makes room in the list text for length more bytes and the zero behind them: when they
 // do not fit, the text that belongs to no record of the table (lines that are no
 // records of ours) is taken out of the list text in memory, and the records' offsets
 // follow their lines. The file keeps those lines as long as it has room for them (the
 // save merges them from the file). True when the bytes fit.
-bool MakeRoomInListText(size_t length);
+bool MakeRoomInListText(ListState& list, size_t length);
 
 // Why a save, or the record of an installation, could not be stored; SaveInstallationList
-// answers with one and keeps it in installerState.listFault.
+// answers with one and keeps it in listFault.
 constexpr int32_t kListNotSaved = 1;            // the file could not be written (the disk)
 constexpr int32_t kListLockHeld = 2;            // another installer held the list's lock
                                                 //   for longer than kListLockWaitMs (the
@@ -38,9 +40,8 @@ constexpr uint32_t kListLockWaitMs = 3000;
 // its first file, after a failed one took its files back, after an uninstall, and when
 // the window closes. 0 when the file holds the list (or nothing needed saving), else
 // why it could not be written (above).
-int32_t SaveInstallationList();
+int32_t SaveInstallationList(ListRun& run);
 
 // Drops a record of the table: it is not live any more (lineEnd 0), and the next save
 // leaves its line out of the file, also where the file still holds it.
-struct InstallationRecord;
-void DropRecordLine(InstallationRecord* record);
+void DropRecordLine(ListState& list, InstallationRecord* record);

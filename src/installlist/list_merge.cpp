@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "installlist/list_state.h"
 #include "installlist/record_line.h"
-#include "state/installer_state.h"
 
 namespace {
 
@@ -98,6 +98,7 @@ struct MergeWalk {
   LineKeySet* work;
   LineKeySet* dropped;
   bool otherRunSaved;
+  const SystemFolders& systemFolders;   // the rule that tells a record from other lines
 };
 
 // An own record's key is left out when another run dropped its line: the baseline held
@@ -126,17 +127,16 @@ LineKind KindOfLine(const MergeWalk& walk, const uint8_t* text, uint32_t size, L
   // The parse's own rule tells a record from a line that is none; the text is one line
   // of its own, so the rule sees it from offset 0 to its end.
   RecordFolder folder{};
-  return FindRecordFolder(text, 0, size, installerState.systemFolders, &folder) ? LineKind::Record
-                                                                                : LineKind::Foreign;
+  return FindRecordFolder(text, 0, size, walk.systemFolders, &folder) ? LineKind::Record
+                                                                      : LineKind::Foreign;
 }
 
 }  // namespace
 
-uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* dropped,
-                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxRecords,
-                        bool* ownLeftOut) {
+uint32_t BuildSavedText(const ListRun& s, ListBytes baseline, const ListBytes* disk,
+                        LineKeySet* dropped, LineKeySet* work, uint8_t* out, uint32_t capacity,
+                        uint32_t maxRecords, bool* ownLeftOut) {
   *ownLeftOut = false;
-  const InstallerState& s = installerState;
   ClearLineKeys(work);
   const auto ownLine = [&](const InstallationRecord& r, ListBytes* line) {
     if (r.lineEnd == 0 || r.lineEnd <= r.lineStart || r.lineEnd > kListTextBytes) return false;
@@ -157,7 +157,7 @@ uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* d
     if (FindLineKey(dropped, found)) key->marks |= kReAdded;
   }
   const ListBytes source = disk ? *disk : baseline;
-  const MergeWalk walk{work, dropped, disk && !SameListBytes(*disk, baseline)};
+  const MergeWalk walk{work, dropped, disk && !SameListBytes(*disk, baseline), s.systemFolders};
   if (walk.otherRunSaved) {
     MarkLinesOf(baseline, work, kInBaseline);
     MarkLinesOf(*disk, work, kInDisk);

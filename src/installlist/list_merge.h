@@ -56,7 +56,9 @@ LineKey* AddLineKey(LineKeySet* set, const LineKey& key);
 // fit, nothing is built and *ownLeftOut is set.
 // A record line is written once however often it stands; every line is looked at a
 // fixed number of times: linear in the sizes of the texts. work is scratch.
-// Returns the text's length.
-uint32_t BuildSavedText(ListBytes baseline, const ListBytes* disk, LineKeySet* dropped,
-                        LineKeySet* work, uint8_t* out, uint32_t capacity, uint32_t maxRecords,
-                        bool* ownLeftOut);
+// The run's records are those of run's table, in its list text. Returns the text's
+// length.
+struct ListRun;
+uint32_t BuildSavedText(const ListRun& run, ListBytes baseline, const ListBytes* disk,
+                        LineKeySet* dropped, LineKeySet* work, uint8_t* out, uint32_t capacity,
+                        uint32_t maxRecords, bool* ownLeftOut);

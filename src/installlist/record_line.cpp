@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
+#include "installlist/list_state.h"
 
-uint32_t RecordEntriesOffset(const InstallationRecord& r) {
+uint32_t RecordEntriesOffset(const uint8_t* text, const InstallationRecord& r) {
   if (r.entriesStart != kRemovalFailedMark) return r.entriesStart;
   if (r.lineEnd == 0) return 0;
-  const uint8_t* text = installerState.listText;
   const uint32_t q1 = FindRecordQuote(text, r.lineStart, r.lineEnd);
   const uint32_t q2 = q1 < r.lineEnd ? FindRecordQuote(text, q1 + 1, r.lineEnd) : r.lineEnd;
   return RecordEntriesStart(q2) < r.lineEnd ? RecordEntriesStart(q2) : 0;

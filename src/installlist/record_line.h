@@ -11,10 +11,11 @@
 struct InstallationRecord;
 struct SystemFolders;
 
-// Offset of a parsed record's first file entry in listText, also after the failed-removal
-// mark has taken the place of entriesStart: the offset is then found again in its line
-// (two characters past the folder's closing quote). 0 when the line has no entries.
-uint32_t RecordEntriesOffset(const InstallationRecord& record);
+// Offset of a parsed record's first file entry in listText (the list text it was parsed
+// from), also after the failed-removal mark has taken the place of entriesStart: the
+// offset is then found again in its line (two characters past the folder's closing
+// quote). 0 when the line has no entries.
+uint32_t RecordEntriesOffset(const uint8_t* listText, const InstallationRecord& record);
 
 // Where the quoted folder of the record line text[start, end) lies, when the line is a
 // record this installer may act on: both quotes there with room after them

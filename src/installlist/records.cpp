@@ -16,9 +16,9 @@
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
+#include "state/product_text.h"
 
 namespace {
 
@@ -26,20 +26,20 @@ constexpr char kDefaultSubfolder[] = "qolm\\VQ3K";
 constexpr uint32_t kMatchPositions = kFolderBytes;
 
 // The characters [from, to) of listText as a new zero-terminated text from the arena.
-char* CutText(uint32_t from, uint32_t to) {
+char* CutText(const ListState& s, uint32_t from, uint32_t to) {
   uint32_t length = to > from ? to - from : 0;
   char* text = static_cast<char*>(TextArenaAllocate(length + 1));
-  if (text) std::memcpy(text, installerState.listText + from, length);
+  if (text) std::memcpy(text, s.listText + from, length);
   return text;
 }
 
-uint32_t FindQuote(uint32_t from, uint32_t end) {
-  return FindRecordQuote(installerState.listText, from, end);
+uint32_t FindQuote(const ListState& s, uint32_t from, uint32_t end) {
+  return FindRecordQuote(s.listText, from, end);
 }
 
 // Copies folder into chosenFolder when it fits (at most 249 characters).
-bool SetChosenFolder(const char* folder) {
-  char* chosen = installerState.chosenFolder;
+bool SetChosenFolder(const RunFolders& s, const char* folder) {
+  char* chosen = s.chosenFolder;
   size_t length = std::strlen(folder);
   if (!chosen || length > kMaxFolderLength) return false;
   std::memcpy(chosen, folder, length + 1);
@@ -49,19 +49,17 @@ bool SetChosenFolder(const char* folder) {
 // The suggestion when no earlier installation is known: programFilesFolder\qolm\VQ3K.
 // A suggestion that would not fit, or that the folder rule refuses (a ProgramFiles
 // variable that is relative or names a network share), leaves the folder empty.
-void SuggestDefaultFolder() {
-  InstallerState& s = installerState;
+void SuggestDefaultFolder(const RunFolders& s) {
   const std::string folder = JoinPath(s.programFilesFolder, kDefaultSubfolder);
   if (FolderFaultOf(folder.c_str(), s.systemFolders) != FolderFits ||
-      !SetChosenFolder(folder.c_str())) {
+      !SetChosenFolder(s, folder.c_str())) {
     if (s.chosenFolder) s.chosenFolder[0] = '\0';
   }
 }
 
 }  // namespace
 
-void ParseInstallationList() {
-  InstallerState& s = installerState;
+void ParseInstallationList(ListRun& s) {
   const uint8_t* text = s.listText;
   const uint32_t listLength = text ? s.listLength : 0;
   const size_t productLength = std::strlen(productText);
@@ -81,15 +79,15 @@ void ParseInstallationList() {
     const uint32_t q2 = quotes.closingQuote;
 
     InstallationRecord& r = s.records[k];
-    r.folder = CutText(q1 + 1, q2);
-    r.description = CutText(start + kRecordLineOpeningBytes, q2 + 1);
+    r.folder = CutText(s, q1 + 1, q2);
+    r.description = CutText(s, start + kRecordLineOpeningBytes, q2 + 1);
     if (!r.folder || !r.description) break;   // out of memory: the window is closing
     const bool live = RtlPathExists(r.folder);
     r.lineStart = start;
     r.lineEnd = end;
     r.entriesStart = RecordEntriesStart(q2);
     if (!live) {
-      DropRecordLine(&r);   // its folder is gone: the next save leaves it out
+      DropRecordLine(s, &r);   // its folder is gone: the next save leaves it out
     } else {
       lastLive = k;
       ++liveCount;
@@ -103,7 +101,7 @@ void ParseInstallationList() {
 
   if (liveCount == 0) {
     s.listLength = 0;
-    SuggestDefaultFolder();
+    SuggestDefaultFolder(s);
     return;
   }
   s.recordCount = k;
@@ -119,28 +117,26 @@ void ParseInstallationList() {
   // own (a record another program wrote, a VQ3K.EXE lost) is never offered to be
   // written over: the default suggestion is offered instead, and a user who means that
   // folder types it.
-  if (!RecordProvesItself(static_cast<int32_t>(s.currentRecord)) ||
-      !SetChosenFolder(s.currentFolder))
-    SuggestDefaultFolder();
+  if (!RecordProvesItself(s, static_cast<int32_t>(s.currentRecord)) ||
+      !SetChosenFolder(s, s.currentFolder))
+    SuggestDefaultFolder(s);
 }
 
-int32_t MatchChosenFolder() {
-  InstallerState& s = installerState;
+int32_t MatchChosenFolder(ListRun& s) {
   if (!s.chosenFolder || !RtlPathExists(s.chosenFolder)) return 0;
   for (uint32_t k = 0; k < s.recordCount && k < kMaxRecords; ++k) {
     const InstallationRecord& r = s.records[k];
     if (r.lineEnd == 0 || !r.folder) continue;
     if (SameFolderText(s.chosenFolder, r.folder, kMatchPositions)) {
       s.removalRecord = static_cast<int32_t>(k);
-      LoadRecordEntries(s.removalRecord);
+      LoadRecordEntries(s, s.removalRecord);
       return 1;
     }
   }
   return 0;
 }
 
-int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
-  InstallerState& s = installerState;
+int32_t AppendInstallationRecord(ListRun& s, std::span<const HeaderText> headers) {
   if (s.recordCount >= kMaxRecords) {
     s.listFault = kListFull;
     return kRecordNotAppended;
@@ -151,7 +147,7 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   uint64_t expected = std::strlen(kRecordLineClosing);
   for (const char* piece : pieces) expected += std::strlen(piece);
   for (const HeaderText& header : headers) expected += header.length;
-  if (expected >= kListTextBytes || !MakeRoomInListText(expected)) {
+  if (expected >= kListTextBytes || !MakeRoomInListText(s, expected)) {
     s.listFault = kListFull;
     return kRecordNotAppended;
   }
@@ -159,41 +155,40 @@ int32_t AppendInstallationRecord(std::span<const HeaderText> headers) {
   InstallationRecord& r = s.records[s.recordCount];
   r = InstallationRecord{};
   r.lineStart = s.listLength;
-  for (const char* piece : pieces) AppendListText(piece);
+  for (const char* piece : pieces) AppendListText(s, piece);
   for (const HeaderText& header : headers) {
     // The list text is zero-terminated: a header text with a zero byte in it is left
     // out, and the length check below then refuses the line.
     const char* text = reinterpret_cast<const char*>(header.bytes);
     if (header.length != 0 && !std::memchr(text, 0, header.length))
-      AppendListBytes(text, header.length);
+      AppendListBytes(s, text, header.length);
   }
-  AppendListText(kRecordLineClosing);
+  AppendListText(s, kRecordLineClosing);
   r.lineEnd = s.listLength;
   s.recordCount += 1;
   s.listChanged = 1;
   // A line that lost a piece does not describe the installation.
   if (r.lineEnd - r.lineStart != expected) {
-    WithdrawInstallationRecord();
+    WithdrawInstallationRecord(s);
     s.listFault = kListNotSaved;
     return kRecordNotAppended;
   }
   // The new record is a record like the parsed ones, so that a failed installation
   // whose files could not all be taken back can be inspected and removed in this run.
-  const uint32_t q1 = FindQuote(r.lineStart, r.lineEnd);
-  const uint32_t q2 = FindQuote(q1 + 1, r.lineEnd);
+  const uint32_t q1 = FindQuote(s, r.lineStart, r.lineEnd);
+  const uint32_t q2 = FindQuote(s, q1 + 1, r.lineEnd);
   assert(q1 < q2 && q2 < r.lineEnd);   // the whole line was written: both quotes are in it
-  r.folder = CutText(q1 + 1, q2);
-  r.description = CutText(r.lineStart + kRecordLineOpeningBytes, q2 + 1);
+  r.folder = CutText(s, q1 + 1, q2);
+  r.description = CutText(s, r.lineStart + kRecordLineOpeningBytes, q2 + 1);
   r.entriesStart = RecordEntriesStart(q2);
   return 0;
 }
 
-void WithdrawInstallationRecord() {
-  InstallerState& s = installerState;
+void WithdrawInstallationRecord(ListState& s) {
   if (s.recordCount == 0) return;
   InstallationRecord& r = s.records[s.recordCount - 1];
   // The line may be on disk already: the next save leaves it out.
-  DropRecordLine(&r);
+  DropRecordLine(s, &r);
   s.listLength = r.lineStart;
   if (s.listText) s.listText[s.listLength] = '\0';
   r = InstallationRecord{};
@@ -201,8 +196,7 @@ void WithdrawInstallationRecord() {
   if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
 }
 
-void MarkInstallationRecordFailed() {
-  InstallerState& s = installerState;
+void MarkInstallationRecordFailed(ListState& s) {
   if (s.recordCount == 0) return;
   s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
 }
@@ -214,8 +208,8 @@ std::string PerUserProgramsFolder() {
   return folder.size() <= kMaxFolderLength ? folder : "";
 }
 
-bool IsUnderProgramFiles(const char* folder) {
-  const char* programFiles = installerState.programFilesFolder;
+bool IsUnderProgramFiles(const RunFolders& folders, const char* folder) {
+  const char* programFiles = folders.programFilesFolder;
   if (!programFiles || !*programFiles || !folder) return false;
   size_t n = std::strlen(programFiles);
   if (IsPathSeparator(programFiles[n - 1]) && LastPathSeparator(programFiles, n) == n - 1) --n;

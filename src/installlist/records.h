@@ -5,8 +5,10 @@
 #include <span>
 #include <string>
 
-void ParseInstallationList();
-int32_t MatchChosenFolder();        // 1 on a match (removalRecord set, entries loaded)
+#include "installlist/list_state.h"
+
+void ParseInstallationList(ListRun& run);
+int32_t MatchChosenFolder(ListRun& run);        // 1 on a match (removalRecord set, entries loaded)
 
 // The file entries of one installed block as the record line takes them: the block's
 // header text ("name date size " per entry), length bytes without the end mark. The
@@ -24,14 +26,14 @@ struct HeaderText {
 // or the line does not fit the list whole even then (listFault kListFull), or a header
 // text holds a zero byte (kListNotSaved).
 constexpr int32_t kRecordNotAppended = 1;
-int32_t AppendInstallationRecord(std::span<const HeaderText> headers);
+int32_t AppendInstallationRecord(ListRun& run, std::span<const HeaderText> headers);
 // Takes the record that AppendInstallationRecord added last back out of the table and
 // the list text (its installation wrote nothing that stays).
-void WithdrawInstallationRecord();
+void WithdrawInstallationRecord(ListState& list);
 // Keeps the record that AppendInstallationRecord added last, marked as a failed removal
 // (its installation left files it could not take back): the inspect screen shows the
 // failure, and a later run can remove what is left.
-void MarkInstallationRecordFailed();
+void MarkInstallationRecordFailed(ListState& list);
 
 // The folder a standard user can install into, as per-user installers do:
 // %LOCALAPPDATA%\Programs\qolm\VQ3K; empty when LOCALAPPDATA is not set or the folder
@@ -40,4 +42,4 @@ std::string PerUserProgramsFolder();
 
 // Whether folder lies in programFilesFolder (ASCII letters compared without case), where
 // only an administrator may create folders.
-bool IsUnderProgramFiles(const char* folder);
+bool IsUnderProgramFiles(const RunFolders& folders, const char* folder);

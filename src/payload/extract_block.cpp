@@ -1,5 +1,5 @@
 // ExtractBlock: decodes one PayloadBlock's stream and writes the files of the
-// BlockArchive it holds into chosenFolder, each dated with its stored date. It runs in
+// BlockArchive it holds into the installation folder, each dated with its stored date. It runs in
 // two halves, reading (decode and check every entry) and writing, so that the install
 // procedure can read all three blocks and record the installation before its first
 // file. The outcome accumulates in extractStatus so that the three blocks run one after
@@ -21,17 +21,21 @@
 #include <string>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "format/block_archive.h"
 #include "format/folder_marker.h"
 #include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
-#include "state/installer_state.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
 
 namespace {
+
+// The installer's one decoder, for the whole process: its MatchHistory and its trace
+// counter go on from block to block, and from one installation attempt to the next.
+Decoder runDecoder;
 
 constexpr int32_t kNotDecoded = 101;
 constexpr int32_t kNoEndMark = 103;
@@ -63,23 +67,22 @@ struct ArchiveEntry {
   uint32_t size;
 };
 
-// A walk over the entries of decoded block k. NextEntry gives the entries in header
-// order (ReadArchiveEntry) until the header ends or an entry cannot be read; the caller
-// checks each size against what is left (blockRemaining) and takes the body at
-// blockCursor (Take). WalkEnd tells how the walk ended.
+// A walk over the entries of decoded block k, a value of its caller's. NextEntry gives
+// the entries in header order (ReadArchiveEntry) until the header ends or an entry
+// cannot be read; the caller checks each size against what is left (remaining) and
+// takes the body at the cursor (Take). WalkEnd tells how the walk ended.
 struct ArchiveWalk {
   const uint8_t* header;
   uint32_t headerLength;
-  uint32_t pos;
+  uint32_t pos;         // the next entry's first byte in the header text
+  uint8_t* cursor;      // start of the next file body, after the header and its end mark
+  uint32_t remaining;   // bytes of the block from the cursor on
 };
 
-ArchiveWalk StartWalk(int k) {
-  InstallerState& s = installerState;
+ArchiveWalk StartWalk(const ExtractState& s, int k) {
   uint8_t* block = s.decodedBlocks[k];
   const uint32_t h = s.headerLengths[k];
-  s.blockCursor = block + h + 1;
-  s.blockRemaining = s.decodedLengths[k] - h - 1;
-  return ArchiveWalk{block, h, 0};
+  return ArchiveWalk{block, h, 0, block + h + 1, s.decodedLengths[k] - h - 1};
 }
 
 bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
@@ -92,19 +95,18 @@ bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
   return true;
 }
 
-uint8_t* Take(uint32_t size) {
-  InstallerState& s = installerState;
-  assert(size <= s.blockRemaining);   // the caller checked the size against what is left
-  uint8_t* body = s.blockCursor;
-  s.blockCursor += size;
-  s.blockRemaining -= size;
+uint8_t* Take(ArchiveWalk& w, uint32_t size) {
+  assert(size <= w.remaining);   // the caller checked the size against what is left
+  uint8_t* body = w.cursor;
+  w.cursor += size;
+  w.remaining -= size;
   return body;
 }
 
 // Whether name differs only in case (or not at all) from a name read before it: one of
 // the blocks before blockNumber, or of its own header before offset end.
-bool NameClashesWithEarlier(int blockNumber, uint32_t end, const std::string& name) {
-  const InstallerState& s = installerState;
+bool NameClashesWithEarlier(const ExtractState& s, int blockNumber, uint32_t end,
+                            const std::string& name) {
   for (int k = 0; k <= blockNumber; ++k) {
     const uint8_t* header = s.decodedBlocks[k];
     const uint32_t length = k < blockNumber ? s.headerLengths[k] : end;
@@ -118,9 +120,8 @@ bool NameClashesWithEarlier(int blockNumber, uint32_t end, const std::string& na
 }
 
 // Writes one file of the installation and counts it; false when it failed.
-bool WriteInstalledFile(const RtlHeldFolder& folder, const ArchiveEntry& entry,
+bool WriteInstalledFile(ExtractState& s, const RtlHeldFolder& folder, const ArchiveEntry& entry,
                         const uint8_t* body) {
-  InstallerState& s = installerState;
   if (!WriteDatedFile(folder, entry.name.c_str(), body, entry.size, entry.date)) return false;
   s.filesWritten += 1;
   s.bytesWritten += entry.size;
@@ -129,19 +130,19 @@ bool WriteInstalledFile(const RtlHeldFolder& folder, const ArchiveEntry& entry,
 
 // 0, or how the header walk ended wrongly: bytes left over, or header text not used up.
 int32_t WalkEnd(const ArchiveWalk& w) {
-  if (installerState.blockRemaining != 0) return kBytesLeftOver;
+  if (w.remaining != 0) return kBytesLeftOver;
   if (w.pos != w.headerLength) return kHeaderNotUsedUp;
   return 0;
 }
 
 }  // namespace
 
-void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
-  InstallerState& s = installerState;
+void ReadBlockArchive(ExtractState& s, const char* folder, const uint8_t* stream,
+                      uint32_t streamLength, int blockNumber) {
   if (s.extractStatus >= kExtractFailed) return;
 
   uint32_t decodedLength = 0;
-  uint8_t* block = DecodeWithTrace(stream, streamLength, &decodedLength);
+  uint8_t* block = DecodeWithTrace(runDecoder, stream, streamLength, &decodedLength);
   s.decodedBlocks[blockNumber] = block;
   if (!block) {
     s.extractStatus += kNotDecoded;
@@ -159,17 +160,17 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
 
   // Every entry is checked, and the folder stamped into the compiler executable, before
   // a single file is written.
-  ArchiveWalk w = StartWalk(blockNumber);
+  ArchiveWalk w = StartWalk(s, blockNumber);
   ArchiveEntry entry;
   uint32_t entryStart = 0;
   while (NextEntry(w, &entry)) {
-    if (entry.size > s.blockRemaining) {
+    if (entry.size > w.remaining) {
       s.extractStatus += kSizeTooLarge;
       return;
     }
-    uint8_t* body = Take(entry.size);
-    if (IsCompilerExecutable(JoinPath(s.chosenFolder, entry.name.c_str()).c_str())) {
-      int32_t r = StampFolderMarker(body, entry.size, s.chosenFolder);
+    uint8_t* body = Take(w, entry.size);
+    if (IsCompilerExecutable(JoinPath(folder, entry.name.c_str()).c_str())) {
+      int32_t r = StampFolderMarker(body, entry.size, folder);
       if (r != 1) {
         s.extractStatus = kMarkerStatusBase + r;
         return;
@@ -179,7 +180,7 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
     // names in the folder, or one that differs from an earlier name only in case (the
     // later file would replace the earlier one), makes the block as bad as a corrupt one.
     if (FileNameFaultOf(entry.name.data(), entry.name.size()) != FileNameFits ||
-        NameClashesWithEarlier(blockNumber, entryStart, entry.name)) {
+        NameClashesWithEarlier(s, blockNumber, entryStart, entry.name)) {
       s.extractStatus += kCannotCreate;
       return;
     }
@@ -188,19 +189,19 @@ void ReadBlockArchive(const uint8_t* stream, uint32_t streamLength, int blockNum
   s.extractStatus += WalkEnd(w);
 }
 
-void WriteBlockArchive(int blockNumber) {
-  InstallerState& s = installerState;
+void WriteBlockArchive(ExtractState& s, const char* folder, int blockNumber) {
   if (s.extractStatus >= kExtractFailed) return;
-  RtlHeldFolder folder;
-  if (RtlHoldFolder(s.chosenFolder, false, &folder) != kRtlHeld) {
+  RtlHeldFolder held;
+  if (RtlHoldFolder(folder, false, &held) != kRtlHeld) {
     s.extractStatus += kCannotCreate;
     return;
   }
-  ArchiveWalk w = StartWalk(blockNumber);
+  ArchiveWalk w = StartWalk(s, blockNumber);
   ArchiveEntry entry;
   bool written = true;
-  while (written && NextEntry(w, &entry)) written = WriteInstalledFile(folder, entry, Take(entry.size));
-  RtlReleaseFolder(&folder);
+  while (written && NextEntry(w, &entry))
+    written = WriteInstalledFile(s, held, entry, Take(w, entry.size));
+  RtlReleaseFolder(&held);
   s.extractStatus += written ? kBlockDone : kCannotCreate;
 }
 
@@ -213,26 +214,17 @@ struct EntryPlace {
   uint32_t index;
 };
 
-EntryPlace FindCompilerExecutable() {
-  const InstallerState& s = installerState;
+// Its entry and body go to *entry and *body. The blocks were read whole
+// (ReadBlockArchive): every size fits what is left.
+EntryPlace FindCompilerExecutable(const ExtractState& s, ArchiveEntry* entry, uint8_t** body) {
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
-    ArchiveWalk w = StartWalk(k);
-    ArchiveEntry entry;
-    for (uint32_t i = 0; NextEntry(w, &entry); ++i)
-      if (IsCompilerExecutable(entry.name.c_str())) return EntryPlace{k, i};
+    ArchiveWalk w = StartWalk(s, k);
+    for (uint32_t i = 0; NextEntry(w, entry); ++i) {
+      *body = Take(w, entry->size);
+      if (IsCompilerExecutable(entry->name.c_str())) return EntryPlace{k, i};
+    }
   }
   return EntryPlace{-1, 0};
-}
-
-// The entry at place, with its body; false when the walk does not reach it.
-bool EntryAt(EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
-  ArchiveWalk w = StartWalk(place.block);
-  for (uint32_t i = 0; NextEntry(w, entry); ++i) {
-    *body = installerState.blockCursor;
-    if (i == place.index) return true;
-    Take(entry->size);
-  }
-  return false;
 }
 
 // Calls visit(entry, body, executable) for the files of the decoded blocks in the order
@@ -240,16 +232,15 @@ bool EntryAt(EntryPlace place, ArchiveEntry* entry, uint8_t** body) {
 // every other file in block and header order; blockDone(k) after the files of block k.
 // Stops when visit answers false.
 template <typename Visit, typename BlockDone>
-void ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
-  const InstallerState& s = installerState;
-  const EntryPlace exe = FindCompilerExecutable();
+void ForEachInWriteOrder(const ExtractState& s, Visit visit, BlockDone blockDone) {
   ArchiveEntry entry;
   uint8_t* body = nullptr;
-  if (exe.block >= 0 && EntryAt(exe, &entry, &body) && !visit(entry, body, true)) return;
+  const EntryPlace exe = FindCompilerExecutable(s, &entry, &body);
+  if (exe.block >= 0 && !visit(entry, body, true)) return;
   for (int k = 0; k < kPayloadBlockCount && s.decodedBlocks[k]; ++k) {
-    ArchiveWalk w = StartWalk(k);
+    ArchiveWalk w = StartWalk(s, k);
     for (uint32_t i = 0; NextEntry(w, &entry); ++i) {
-      body = Take(entry.size);
+      body = Take(w, entry.size);
       if (k == exe.block && i == exe.index) continue;
       if (!visit(entry, body, false)) return;
     }
@@ -259,25 +250,25 @@ void ForEachInWriteOrder(Visit visit, BlockDone blockDone) {
 
 }  // namespace
 
-void WriteInstallationFiles(const RtlHeldFolder& folder) {
-  InstallerState& s = installerState;
+void WriteInstallationFiles(ExtractState& s, const RtlHeldFolder& folder) {
   if (s.extractStatus >= kExtractFailed) return;
   ForEachInWriteOrder(
+      s,
       [&](const ArchiveEntry& entry, const uint8_t* body, bool) {
-        if (WriteInstalledFile(folder, entry, body)) return true;
+        if (WriteInstalledFile(s, folder, entry, body)) return true;
         s.extractStatus += kCannotCreate;
         return false;
       },
       [&](int) { s.extractStatus += kBlockDone; });
 }
 
-void ExtractBlock(const uint8_t* stream, uint32_t streamLength, int blockNumber) {
-  ReadBlockArchive(stream, streamLength, blockNumber);
-  WriteBlockArchive(blockNumber);
+void ExtractBlock(ExtractState& extraction, const char* folder, const uint8_t* stream,
+                  uint32_t streamLength, int blockNumber) {
+  ReadBlockArchive(extraction, folder, stream, streamLength, blockNumber);
+  WriteBlockArchive(extraction, folder, blockNumber);
 }
 
-int32_t RemoveWrittenFiles(const RtlHeldFolder& folder) {
-  const InstallerState& s = installerState;
+int32_t RemoveWrittenFiles(const ExtractState& s, const RtlHeldFolder& folder) {
   // The files written, and the one that was being written when the writing stopped, in
   // the order of writing; the compiler executable, written first, goes last, and only
   // when every other one went: while a file stays, the proof of the installation stays.
@@ -289,6 +280,7 @@ int32_t RemoveWrittenFiles(const RtlHeldFolder& folder) {
     if (removed != 0 && removed != kRtlNoSuchFile) result = -1;
   };
   ForEachInWriteOrder(
+      s,
       [&](const ArchiveEntry& entry, const uint8_t*, bool isExecutable) {
         if (left == 0) return false;
         if (isExecutable)

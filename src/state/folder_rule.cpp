@@ -6,7 +6,6 @@
 
 #include "format/ascii_text.h"
 #include "platform/rtl/rtl.h"
-#include "state/installer_state.h"
 #include "state/path_rules.h"
 
 namespace {

@@ -21,6 +21,11 @@
 #pragma once
 #include <cstdint>
 
+// The folder buffer (chosenFolder, run_folders.h): at most kMaxFolderLength characters
+// and a zero. No folder the rule accepts is longer.
+constexpr uint32_t kFolderBytes = 250;
+constexpr uint32_t kMaxFolderLength = kFolderBytes - 1;
+
 // The system's own folders, as the environment names them at start-up. A folder equal
 // to one of them or a parent of one is refused; so is the Windows folder and everything
 // inside it. A value that is not itself a full drive folder is left out.

@@ -4,7 +4,7 @@
 // help pages, folder entry and wizard actions, then settle the keyboard focus.
 #include "ui/basis.h"
 
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/startup.h"
 #include "ui/banner.h"
 #include "ui/focus.h"

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/basis.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/rtl.h"
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "state/path_rules.h"
 #include "ui/basis.h"
 

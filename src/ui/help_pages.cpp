@@ -1,7 +1,7 @@
 // The ten help pages, the page for each screen, and entering, paging and leaving help.
 #include "ui/help_pages.h"
 
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/basis.h"
 #include "ui/screens.h"
 

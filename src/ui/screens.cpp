@@ -7,7 +7,8 @@
 #include "installlist/inspect_uninstall.h"
 #include "installlist/record_line.h"
 #include "platform/vcl/vcl_text.h"
-#include "state/installer_state.h"
+#include "state/product_text.h"
+#include "ui/installer_state.h"
 #include "ui/basis.h"
 #include "ui/texts.h"
 
@@ -207,7 +208,7 @@ void ShowFailedScreen(const VclText& text) {
 // ---- inspect and details updates ----
 
 void ShowCurrentRecord() {
-  LoadRecordEntries(static_cast<int32_t>(installerState.currentRecord));
+  LoadRecordEntries(installerState, static_cast<int32_t>(installerState.currentRecord));
   ShowRecordStatus();
 }
 

@@ -8,11 +8,12 @@
 
 #include "installlist/list_file.h"
 #include "installlist/records.h"
+#include "installlist/run_buffers.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
 #include "state/arena.h"
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/basis.h"
 #include "ui/damaged_data_notice.h"
 #include "ui/screens.h"
@@ -24,7 +25,7 @@ void SendCloseRequest() {
 static const char* const kDefaultProgramFiles = "C:\\Program Files";
 static const char* const kCaption = "VQ3K Installation";
 
-static void ReadEnvironmentFolders(InstallerState& s) {
+static void ReadEnvironmentFolders(RunFolders& s) {
   const char* programFiles = RtlGetEnv("ProgramFiles");
   s.programFilesFolder = programFiles ? programFiles : kDefaultProgramFiles;
   const char* temp = RtlGetEnv("TEMP");
@@ -37,6 +38,18 @@ static void ReadEnvironmentFolders(InstallerState& s) {
   AddSystemFolder(&s.systemFolders, s.programFilesFolder);
 }
 
+// The file-entry and record tables and the folder buffer from the text arena, in this
+// order, until one cannot be had; false then.
+static bool TakeRunTables(RunBuffers* buffers) {
+  buffers->entries = static_cast<FileEntry*>(TextArenaAllocate(kMaxEntries * sizeof(FileEntry)));
+  if (!buffers->entries) return false;
+  buffers->records = static_cast<InstallationRecord*>(
+      TextArenaAllocate(kMaxRecords * sizeof(InstallationRecord)));
+  if (!buffers->records) return false;
+  buffers->chosenFolder = static_cast<char*>(TextArenaAllocate(kFolderBytes));
+  return buffers->chosenFolder != nullptr;
+}
+
 void RunStartup() {
   SetExhaustionHandler(SendCloseRequest);
   RegisterDamagedDataNotice();
@@ -46,25 +59,24 @@ void RunStartup() {
   form.SetLeft((Screen->Width() - form.Width()) / 2);
   form.SetTop((Screen->Height() - form.Height()) / 2);
 
-  s.entries = static_cast<FileEntry*>(TextArenaAllocate(kMaxEntries * sizeof(FileEntry)));
-  if (!s.entries) return SendCloseRequest();
-  s.records = static_cast<InstallationRecord*>(
-      TextArenaAllocate(kMaxRecords * sizeof(InstallationRecord)));
-  if (!s.records) return SendCloseRequest();
-  s.chosenFolder = static_cast<char*>(TextArenaAllocate(kFolderBytes));
-  if (!s.chosenFolder) return SendCloseRequest();
+  // Each buffer is the run's as soon as it is taken.
+  RunBuffers buffers{};
+  const bool tables = TakeRunTables(&buffers);
+  AttachRunBuffers(s, buffers);
+  if (!tables) return SendCloseRequest();
 
   ReadEnvironmentFolders(s);
   s.payload = payloadBlocks;
   s.payloadLongestName = PayloadLongestName;
 
-  s.listText = static_cast<uint8_t*>(AllocateZeroed(kListTextBytes));
-  if (!s.listText) return SendCloseRequest();
-  LoadInstallationList();
-  ParseInstallationList();
+  buffers.listText = static_cast<uint8_t*>(AllocateZeroed(kListTextBytes));
+  AttachRunBuffers(s, buffers);
+  if (!buffers.listText) return SendCloseRequest();
+  LoadInstallationList(s);
+  ParseInstallationList(s);
 
   form.SetCaption(kCaption);
   ShowMainScreen();
 }
 
-void RunShutdown() { SaveInstallationList(); }
+void RunShutdown() { SaveInstallationList(installerState); }

@@ -6,7 +6,7 @@
 
 #include "platform/vcl/vcl_text.h"
 
-#include "state/installer_state.h"
+#include "installlist/list_state.h"
 
 extern const char* const kRemarkNoInstallation;
 extern const char* const kRemarkAnotherVersion;

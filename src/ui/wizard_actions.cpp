@@ -10,10 +10,10 @@
 #include "install/install_procedure.h"
 #include "payload/payload_blocks.h"
 #include "platform/vcl/vcl_text.h"
-#include "state/installer_state.h"
 #include "state/path_rules.h"
 #include "ui/basis.h"
 #include "ui/folder_entry.h"
+#include "ui/installer_state.h"
 #include "ui/screens.h"
 #include "ui/texts.h"
 
@@ -49,7 +49,7 @@ void FolderScreenNext() {
     Form1->Label1->SetCaption(VclText(kFolderNotAcceptable) + "\n" + reason);
     return;
   }
-  if (MatchChosenFolder()) {
+  if (MatchChosenFolder(s)) {
     ShowOverwriteQuestion();
     return;
   }
@@ -77,9 +77,9 @@ void PerformInstallation() {
   InstallerState& s = installerState;
   ShowInstallingScreen();
 
-  const bool underProgramFiles = IsUnderProgramFiles(s.chosenFolder);
-  int32_t result = PrepareInstallation();
-  if (result == InstallReady) result = RunInstallation();
+  const bool underProgramFiles = IsUnderProgramFiles(s, s.chosenFolder);
+  int32_t result = PrepareInstallation(s);
+  if (result == InstallReady) result = RunInstallation(s);
 
   if (result == InstallReady)
     ShowCompletedScreen(CompletionText(s.filesWritten, s.bytesWritten, PayloadTotalKB,
@@ -121,6 +121,6 @@ void KeepModifiedFiles() {
 }
 
 void FinishUninstall() {
-  RemoveInstallation(installerState.uninstallModified);
+  RemoveInstallation(installerState, installerState.uninstallModified);
   ShowInspectScreen();
 }

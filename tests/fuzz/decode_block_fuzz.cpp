@@ -19,7 +19,7 @@
 
 #include "codec/codec.h"
 #include "codec/decode_block.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "format/output_checksum.h"
 #include "format/stream_format.h"
 #include "fuzz_fatal_stop.h"
@@ -28,6 +28,7 @@
 
 namespace {
 
+Decoder decoder;   // the target's own, for the whole run as the installer's is
 void* outputBuffer = nullptr;
 FILE* traceSink = nullptr;
 // Trace writes of each input below the cap: the code lengths of a block take up to about
@@ -57,14 +58,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   outputBuffer = nullptr;
-  decoderTrace.writes = kTraceWriteCap - kTracedWrites;
-  SetDecoderTraceSink(traceSink);
-  SetDecoderStream(data, static_cast<uint32_t>(size));
+  decoder.trace.writes = kTraceWriteCap - kTracedWrites;
+  SetDecoderTraceSink(decoder, traceSink);
+  SetDecoderStream(decoder, data, static_cast<uint32_t>(size));
 
   fatalStopArmed = true;
   if (setjmp(fatalStopReturn) == 0) {
     uint32_t length = 0;
-    uint8_t* block = DecodeBlock(&length);
+    uint8_t* block = DecodeBlock(decoder, &length);
     fatalStopArmed = false;
     if (block) {
       if (size < 4) fuzz::Fail("a block from a stream without a header", std::to_string(size));
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     std::free(outputBuffer);   // a stop leaves the buffer (if it was taken) to us
   }
-  SetDecoderTraceSink(nullptr);
+  SetDecoderTraceSink(decoder, nullptr);
   fuzz::ReleaseArenasWhenGrown();
   return 0;
 }

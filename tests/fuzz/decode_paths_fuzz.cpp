@@ -1,5 +1,5 @@
 // Fuzz target: the decode loop's two tracers against each other. Every input is decoded
-// twice from the same process-wide state (MatchHistory, stream): first with the trace
+// twice from the same decoder state (MatchHistory, stream): first with the trace
 // written (to /dev/null, the counter at 0), so that symbols go through WrittenTrace bit
 // by bit until the trace's cap; then with no text to write from the first symbol on, so
 // that they go through CountedTrace and the table. For inputs of odd length the second
@@ -23,8 +23,7 @@
 
 #include "codec/bit_reader.h"
 #include "codec/codec.h"
-#include "codec/decode_block.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "fuzz_fatal_stop.h"
 #include "fuzz_support.h"
 #include "support/allocation_seams.h"
@@ -36,6 +35,7 @@ constexpr size_t kOutputLimit = 1u << 17;
 // How far below the wrap the second run of an odd-length input starts its counter.
 constexpr uint32_t kWrapDistances = 4096;
 
+Decoder decoder;   // the target's own, for the whole run as the installer's is
 void* outputBuffer = nullptr;
 FILE* traceSink = nullptr;
 
@@ -61,12 +61,12 @@ Run DecodeOnce(const uint8_t* data, size_t size, uint32_t counterStart) {
   Run run{};
   std::remove(kSummaryFileName);
   outputBuffer = nullptr;
-  decoderTrace.writes = counterStart;
-  SetDecoderTraceSink(traceSink);
-  SetDecoderStream(data, static_cast<uint32_t>(size));
+  decoder.trace.writes = counterStart;
+  SetDecoderTraceSink(decoder, traceSink);
+  SetDecoderStream(decoder, data, static_cast<uint32_t>(size));
   fatalStopArmed = true;
   if (setjmp(fatalStopReturn) == 0) {
-    run.output = DecodeBlock(&run.length);
+    run.output = DecodeBlock(decoder, &run.length);
     fatalStopArmed = false;
   } else {
     run.stopped = true;
@@ -74,12 +74,12 @@ Run DecodeOnce(const uint8_t* data, size_t size, uint32_t counterStart) {
     run.bit = lastStopBit;
     std::free(outputBuffer);   // a stop leaves the buffer (if it was taken) to us
   }
-  SetDecoderTraceSink(nullptr);
-  run.writes = decoderTrace.writes - counterStart;
+  SetDecoderTraceSink(decoder, nullptr);
+  run.writes = decoder.trace.writes - counterStart;
   std::ifstream in(kSummaryFileName, std::ios::binary);
   run.summary.assign(std::istreambuf_iterator<char>(in), {});
-  run.reader = bitReader;
-  run.history = matchHistory;
+  run.reader = decoder.bitReader;
+  run.history = decoder.matchHistory;
   return run;
 }
 
@@ -100,9 +100,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const MatchHistory before = matchHistory;
+  const MatchHistory before = decoder.matchHistory;
   const Run traced = DecodeOnce(data, size, 0);
-  matchHistory = before;
+  decoder.matchHistory = before;
   uint32_t start = kTraceWriteCap;
   if (size % 2 == 1) start = UINT32_MAX - uint32_t(size * 2654435761u % kWrapDistances);
   const Run table = DecodeOnce(data, size, start);

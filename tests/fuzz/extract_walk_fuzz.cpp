@@ -11,8 +11,7 @@
 
 #include "fuzz_support.h"
 #include "payload/extract_block.h"
-#include "state/installer_state.h"
-#include "support/reset_state.h"
+#include "state/folder_rule.h"
 
 namespace {
 
@@ -44,17 +43,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  ResetInstallerState();
-  installerState.chosenFolder = folder;
+  // The extraction's own part of a run, fresh for each input.
+  ExtractState s{};
+  ExtractBlock(s, folder, data, static_cast<uint32_t>(size), 0);
 
-  ExtractBlock(data, static_cast<uint32_t>(size), 0);
-
-  InstallerState& s = installerState;
   if (!KnownStatus(s.extractStatus))
     fuzz::Fail("unexpected extractStatus", std::to_string(s.extractStatus));
   if (s.bytesWritten > size) fuzz::Fail("more bytes written than decoded", std::to_string(s.bytesWritten));
-  if (s.extractStatus == 10 && s.blockRemaining != 0)
-    fuzz::Fail("block done with bytes left", std::to_string(s.blockRemaining));
+  // A block done is its header, the end mark and the bodies written, to the last byte.
+  if (s.extractStatus == 10 && s.bytesWritten != s.decodedLengths[0] - s.headerLengths[0] - 1)
+    fuzz::Fail("block done with bytes left", std::to_string(s.bytesWritten));
   if (std::strcmp(folder, instPath.c_str()) != 0)
     fuzz::Fail("installation folder changed", folder);
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/folder_entry.h"
 
 namespace {

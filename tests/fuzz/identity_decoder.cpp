@@ -5,27 +5,24 @@
 #include <cstring>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "codec/fatal_stop.h"
 
-namespace {
-const uint8_t* bytes = nullptr;
-uint32_t length = 0;
-}  // namespace
-
-void SetDecoderStream(const uint8_t* stream, uint32_t streamLength) {
-  bytes = stream;
-  length = streamLength;
+void SetDecoderStream(Decoder& decoder, const uint8_t* stream, uint32_t streamLength) {
+  decoder.bitReader.stream = stream;
+  decoder.bitReader.lenKompr = streamLength;
 }
 
-void SetDecoderTraceSink(FILE*) {}
+void SetDecoderTraceSink(Decoder&, FILE*) {}
 
 // Nothing stops: the installer's start-up registers its handler with no effect here.
 void SetFatalStopHandler(FatalStopHandler) {}
 
-uint8_t* DecodeBlock(uint32_t* outputLength) {
-  if (!bytes) return nullptr;
-  uint8_t* out = static_cast<uint8_t*>(std::malloc(length == 0 ? 1 : length));
-  if (length) std::memcpy(out, bytes, length);
-  *outputLength = length;
+uint8_t* DecodeBlock(Decoder& decoder, uint32_t* outputLength) {
+  const BitReader& r = decoder.bitReader;
+  if (!r.stream) return nullptr;
+  uint8_t* out = static_cast<uint8_t*>(std::malloc(r.lenKompr == 0 ? 1 : r.lenKompr));
+  if (r.lenKompr) std::memcpy(out, r.stream, r.lenKompr);
+  *outputLength = r.lenKompr;
   return out;
 }

@@ -31,7 +31,7 @@
 #include "list_fixture.h"
 #include "format/list_container.h"
 #include "payload/extract_block.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "support/reset_state.h"
 #include "support/stored_list.h"
 
@@ -41,10 +41,7 @@ constexpr char kTempFolder[] = "temp";
 const std::string kListPath = std::string("temp/") + kListFileName;
 constexpr size_t kMaxInput = 1u << 16;
 
-uint8_t* listText;
-InstallationRecord* records;
-FileEntry* entries;
-char* chosenFolder;
+RunStorage* storage;   // the run's buffers, taken once
 
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -62,14 +59,7 @@ std::string StoredText() { return StoredListText(ReadFile(kListPath.c_str())); }
 void FreshState() {
   ResetInstallerState();
   InstallerState& s = installerState;
-  std::memset(listText, 0, kListTextBytes);
-  std::memset(records, 0, kMaxRecords * sizeof(InstallationRecord));
-  std::memset(entries, 0, kMaxEntries * sizeof(FileEntry));
-  std::memset(chosenFolder, 0, kFolderBytes);
-  s.listText = listText;
-  s.records = records;
-  s.entries = entries;
-  s.chosenFolder = chosenFolder;
+  storage->AttachTo(s);
   s.tempFolder = kTempFolder;
   s.tmpFolder = kTempFolder;
   s.programFilesFolder = "PF";
@@ -85,8 +75,9 @@ void InstallFixture() {
   for (const ListFixtureFile& f : kListFixtureFiles) archive += f.body;
   FreshState();
   std::filesystem::create_directories(kListFixtureFolder);
-  std::strcpy(chosenFolder, kListFixtureFolder);
-  ExtractBlock(reinterpret_cast<const uint8_t*>(archive.data()),
+  std::strcpy(installerState.chosenFolder, kListFixtureFolder);
+  ExtractBlock(installerState, installerState.chosenFolder,
+               reinterpret_cast<const uint8_t*>(archive.data()),
                static_cast<uint32_t>(archive.size()), 0);
   if (installerState.extractStatus != 10)
     fuzz::Fail("fixture", std::to_string(installerState.extractStatus));
@@ -116,10 +107,7 @@ bool IsRecordLine(const std::string& line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartScratch();
-  listText = static_cast<uint8_t*>(std::malloc(kListTextBytes));
-  records = static_cast<InstallationRecord*>(std::malloc(kMaxRecords * sizeof(InstallationRecord)));
-  entries = static_cast<FileEntry*>(std::malloc(kMaxEntries * sizeof(FileEntry)));
-  chosenFolder = static_cast<char*>(std::malloc(kFolderBytes));
+  storage = new RunStorage;
   fuzz::TrackArenas();
   InstallFixture();
   fuzz::ResetWork(kListFixtureDrive);
@@ -140,22 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteList(data, size);
 
   FreshState();
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(installerState);
+  ParseInstallationList(installerState);
   if (s.listLength > size) fuzz::Fail("list longer than its file", std::to_string(s.listLength));
   if (s.recordCount > kMaxParsedRecords) fuzz::Fail("too many records", std::to_string(s.recordCount));
-  if (std::strlen(chosenFolder) > kMaxFolderLength) fuzz::Fail("folder too long", chosenFolder);
+  if (std::strlen(s.chosenFolder) > kMaxFolderLength) fuzz::Fail("folder too long", s.chosenFolder);
   for (uint32_t k = 0; k < s.recordCount; ++k) {
-    const InstallationRecord& r = records[k];
+    const InstallationRecord& r = s.records[k];
     if (r.lineEnd != 0 && (r.lineStart >= r.lineEnd || r.lineEnd > s.listLength))
       fuzz::Fail("record outside the list", std::to_string(k));
-    LoadRecordEntries(static_cast<int32_t>(k));
+    LoadRecordEntries(installerState, static_cast<int32_t>(k));
     if (s.entryCount > kMaxEntries) fuzz::Fail("too many entries", std::to_string(s.entryCount));
     for (uint32_t e = 0; e < s.entryCount; ++e)
-      if (entries[e].status < Unchanged || entries[e].status > Missing)
-        fuzz::Fail("entry status", std::to_string(entries[e].status));
+      if (s.entries[e].status < Unchanged || s.entries[e].status > Missing)
+        fuzz::Fail("entry status", std::to_string(s.entries[e].status));
   }
-  MatchChosenFolder();
+  MatchChosenFolder(installerState);
 
   // Save and load again: the file holds the loaded file's lines in their order, less the
   // records this run dropped (their folders are gone); a record line once however often
@@ -164,16 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // most the records a start-up reads.
   std::vector<std::string> kept;
   for (uint32_t k = 0; k < s.recordCount; ++k) {
-    if (records[k].lineEnd == 0) continue;
-    const std::string line(reinterpret_cast<const char*>(listText) + records[k].lineStart,
-                           records[k].lineEnd - records[k].lineStart);
+    const InstallationRecord& r = s.records[k];
+    if (r.lineEnd == 0) continue;
+    const std::string line(reinterpret_cast<const char*>(s.listText) + r.lineStart,
+                           r.lineEnd - r.lineStart);
     if (std::find(kept.begin(), kept.end(), line) == kept.end()) kept.push_back(line);
   }
   const std::string loaded = s.loadedList ? std::string(reinterpret_cast<const char*>(s.loadedList),
                                                         s.loadedListLength)
                                           : std::string();
   s.listChanged = 1;
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   const std::vector<std::string> savedLines = LinesOf(StoredText());
   const std::vector<std::string> loadedLines = LinesOf(loaded);
   size_t at = 0;

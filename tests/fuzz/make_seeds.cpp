@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "format/payload_block.h"
 #include "install/install_procedure.h"
 #include "installlist/list_file.h"
 #include "installlist/records.h"
 #include "payload/extract_block.h"
 #include "payload/payload_blocks.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "list_fixture.h"
 #include "support/archive_stream.h"
 #include "support/reset_state.h"
@@ -39,6 +40,9 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 constexpr uint32_t kDate = kListFixtureDate;   // 1 January 2001
 
+// The payload's blocks decode one after another through this one, as the installer's.
+Decoder decoder;
+
 std::vector<uint8_t> FixtureStream() {
   std::vector<ArchiveEntry> entries;
   for (const ListFixtureFile& f : kListFixtureFiles) entries.push_back({f.name, f.date, f.body});
@@ -48,26 +52,22 @@ std::vector<uint8_t> FixtureStream() {
 // Installs three streams (an empty one is an archive without files) into "inst" with
 // the installer's own extraction, records the installation and writes the list text.
 void WriteListSeed(const fs::path& path, const std::vector<std::vector<uint8_t>>& streams) {
-  static char folder[kFolderBytes];
-  static uint8_t listText[kListTextBytes];
-  static InstallationRecord records[kMaxRecords];
+  static RunStorage storage;
   ResetInstallerState();
   InstallerState& s = installerState;
-  std::snprintf(folder, sizeof folder, "%s", kListFixtureFolder);
-  s.chosenFolder = folder;
-  s.listText = listText;
-  s.records = records;
+  storage.AttachTo(s);
+  std::snprintf(s.chosenFolder, kFolderBytes, "%s", kListFixtureFolder);
   const std::vector<uint8_t> empty = ArchiveStream({});
   for (int b = 0; b < kPayloadBlockCount; ++b) {
     const std::vector<uint8_t>& stream = streams[b].empty() ? empty : streams[b];
-    ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), b);
+    ExtractBlock(s, s.chosenFolder, stream.data(), static_cast<uint32_t>(stream.size()), b);
   }
   if (s.extractStatus != 30) {
     std::fprintf(stderr, "make_seeds: extraction ended with status %d\n", s.extractStatus);
     std::exit(1);
   }
-  AppendRecordOfDecodedBlocks();
-  Write(path, listText, s.listLength);
+  AppendRecordOfDecodedBlocks(s);
+  Write(path, s.listText, s.listLength);
   fs::remove_all(kListFixtureFolder);
   fs::create_directories(kListFixtureFolder);
 }
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
     const uint8_t* stream = ref.start + kPayloadHeaderBytes;
     payloadStreams.emplace_back(stream, stream + ref.streamLength);
     Write(out / "decode_block" / ("payload" + std::to_string(b)), payloadStreams.back());
-    SetDecoderStream(stream, ref.streamLength);
+    SetDecoderStream(decoder, stream, ref.streamLength);
     uint32_t length = 0;
-    uint8_t* decoded = DecodeBlock(&length);
+    uint8_t* decoded = DecodeBlock(decoder, &length);
     if (!decoded) {
       std::fprintf(stderr, "make_seeds: payload block %d does not decode\n", b);
       return 1;

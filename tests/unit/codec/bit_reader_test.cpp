@@ -11,40 +11,40 @@ class BitReaderTest : public CodecTest {};
 
 TEST_F(BitReaderTest, FirstReadOf32BitsLoadsFourBytesAndEmptiesTheWord) {
   Start({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
-  EXPECT_EQ(ReadBits(32), 0x12345678u);
-  EXPECT_EQ(bitReader.prefetch, 0u);
-  EXPECT_EQ(bitReader.antBitIPre, 0u);
-  EXPECT_EQ(bitReader.indKompr, 4u);
+  EXPECT_EQ(ReadBits(d, 32), 0x12345678u);
+  EXPECT_EQ(d.bitReader.prefetch, 0u);
+  EXPECT_EQ(d.bitReader.antBitIPre, 0u);
+  EXPECT_EQ(d.bitReader.indKompr, 4u);
   // The next read loads what is left (fewer than four bytes at the end).
-  EXPECT_EQ(ReadBits(2), 0x2u);
-  EXPECT_EQ(bitReader.indKompr, 6u);
-  EXPECT_EQ(bitReader.antBitIPre, 14u);
-  EXPECT_EQ(bitReader.prefetch, 0x6AF00000u);   // 9ABC shifted left by 2
+  EXPECT_EQ(ReadBits(d, 2), 0x2u);
+  EXPECT_EQ(d.bitReader.indKompr, 6u);
+  EXPECT_EQ(d.bitReader.antBitIPre, 14u);
+  EXPECT_EQ(d.bitReader.prefetch, 0x6AF00000u);   // 9ABC shifted left by 2
 }
 
 TEST_F(BitReaderTest, ReadOf32WithExactly32HeldTakesTheWholeWord) {
   Start({0xAA});
-  bitReader.prefetch = 0xDEADBEEF;
-  bitReader.antBitIPre = 32;
-  EXPECT_EQ(ReadBits(32), 0xDEADBEEFu);
-  EXPECT_EQ(bitReader.prefetch, 0u);
-  EXPECT_EQ(bitReader.antBitIPre, 0u);
-  EXPECT_EQ(bitReader.indKompr, 0u);   // nothing loaded ahead of need
+  d.bitReader.prefetch = 0xDEADBEEF;
+  d.bitReader.antBitIPre = 32;
+  EXPECT_EQ(ReadBits(d, 32), 0xDEADBEEFu);
+  EXPECT_EQ(d.bitReader.prefetch, 0u);
+  EXPECT_EQ(d.bitReader.antBitIPre, 0u);
+  EXPECT_EQ(d.bitReader.indKompr, 0u);   // nothing loaded ahead of need
 }
 
 TEST_F(BitReaderTest, HeldBitsAreTheHighPartOfAReadThatRefills) {
   Start({0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
-  EXPECT_EQ(ReadBits(4), 0xAu);
-  EXPECT_EQ(bitReader.antBitIPre, 28u);
+  EXPECT_EQ(ReadBits(d, 4), 0xAu);
+  EXPECT_EQ(d.bitReader.antBitIPre, 28u);
   // 28 held bits BCDEF12, then 2 bits from the refill (0x34 = 00 110100).
-  EXPECT_EQ(ReadBits(30), 0xBCDEF12u << 2);
-  EXPECT_EQ(bitReader.indKompr, 8u);
-  EXPECT_EQ(bitReader.antBitIPre, 30u);
-  EXPECT_EQ(bitReader.prefetch, 0x3456789Au << 2);
+  EXPECT_EQ(ReadBits(d, 30), 0xBCDEF12u << 2);
+  EXPECT_EQ(d.bitReader.indKompr, 8u);
+  EXPECT_EQ(d.bitReader.antBitIPre, 30u);
+  EXPECT_EQ(d.bitReader.prefetch, 0x3456789Au << 2);
   // With 30 held, a read of 32 takes them and 2 bits of the last byte.
-  EXPECT_EQ(ReadBits(32), ((0x3456789Au << 2) & 0xFFFFFFFCu) | (0xBC >> 6));
-  EXPECT_EQ(bitReader.antBitIPre, 6u);
-  EXPECT_EQ(bitReader.indKompr, 9u);
+  EXPECT_EQ(ReadBits(d, 32), ((0x3456789Au << 2) & 0xFFFFFFFCu) | (0xBC >> 6));
+  EXPECT_EQ(d.bitReader.antBitIPre, 6u);
+  EXPECT_EQ(d.bitReader.indKompr, 9u);
 }
 
 TEST_F(BitReaderTest, ReadsAcrossByteBoundariesGiveTheBitsInOrder) {
@@ -54,7 +54,7 @@ TEST_F(BitReaderTest, ReadsAcrossByteBoundariesGiveTheBitsInOrder) {
   Start(w.bytes);
   for (uint32_t n = 1; n <= 32; ++n) {
     uint32_t mask = n == 32 ? 0xFFFFFFFFu : (1u << n) - 1;
-    ASSERT_EQ(ReadBits(n), (0x9E3779B9u * n) & mask) << n;
+    ASSERT_EQ(ReadBits(d, n), (0x9E3779B9u * n) & mask) << n;
   }
 }
 
@@ -62,23 +62,23 @@ TEST_F(BitReaderTest, StreamThatEndsBeforeAReadIsSatisfiedStops) {
   // Three bytes: the first refill loads them all and the 32-bit read fails.
   EXPECT_FATAL_STOP({
     Start({1, 2, 3});
-    ReadBits(32);
+    ReadBits(d, 32);
   });
   // The last bit of a stream can be read; one more cannot.
   Start({0xFF});
-  EXPECT_EQ(ReadBits(8), 0xFFu);
-  EXPECT_FATAL_STOP(ReadBits(1));
+  EXPECT_EQ(ReadBits(d, 8), 0xFFu);
+  EXPECT_FATAL_STOP(ReadBits(d, 1));
   EXPECT_FATAL_STOP({
     Start({});
-    ReadBits(1);
+    ReadBits(d, 1);
   });
 }
 
 TEST_F(BitReaderTest, LengthNibbleZeroMeansSixteen) {
   Start({0x0F, 0x10});
-  EXPECT_EQ(ReadLengthNibble(), 16u);
-  EXPECT_EQ(ReadLengthNibble(), 15u);
-  EXPECT_EQ(ReadLengthNibble(), 1u);
+  EXPECT_EQ(ReadLengthNibble(d), 16u);
+  EXPECT_EQ(ReadLengthNibble(d), 15u);
+  EXPECT_EQ(ReadLengthNibble(d), 1u);
 }
 
 // NumberCode: row edges, neighbouring rows, and the wrap of the last row.
@@ -106,8 +106,8 @@ TEST_F(BitReaderTest, NumberCodeRowsAndEdges) {
   }
   Start(w.bytes);
   for (const NumberCase& c : cases) {
-    EXPECT_EQ(ReadNumber(), c.number) << "row " << c.row << " value " << c.valueBits;
-    EXPECT_EQ(ReadBits(4), 0xAu);
+    EXPECT_EQ(ReadNumber(d), c.number) << "row " << c.row << " value " << c.valueBits;
+    EXPECT_EQ(ReadBits(d, 4), 0xAu);
   }
 }
 
@@ -117,10 +117,10 @@ TEST_F(BitReaderTest, NumberCodeSelectorBitsAsTheStreamSpellsThem) {
   w.BitString("0011 010000 10000000000 1110");
   w.Bits(0, 24);
   Start(w.bytes);
-  EXPECT_EQ(ReadNumber(), 3u);
-  EXPECT_EQ(ReadNumber(), 4u);
-  EXPECT_EQ(ReadNumber(), 20u);
-  EXPECT_EQ(ReadNumber(), 266516u);
+  EXPECT_EQ(ReadNumber(d), 3u);
+  EXPECT_EQ(ReadNumber(d), 4u);
+  EXPECT_EQ(ReadNumber(d), 20u);
+  EXPECT_EQ(ReadNumber(d), 266516u);
 }
 
 // The header: a long output length is refused before anything is allocated or traced.

@@ -16,18 +16,18 @@ class CodeTableTest : public CodecTest {
  protected:
   void SetUp() override {
     CodecTest::SetUp();
-    std::fill(std::begin(codeLengths.length), std::end(codeLengths.length), 16u);
-    codeTable = CodeTable{};
+    std::fill(std::begin(d.codeLengths.length), std::end(d.codeLengths.length), 16u);
+    d.codeTable = CodeTable{};
   }
-  static void SetLength(uint32_t value, uint32_t length) {
-    codeLengths.length[TestSymbolIndex(value)] = length;
+  void SetLength(uint32_t value, uint32_t length) {
+    d.codeLengths.length[TestSymbolIndex(value)] = length;
   }
-  static uint32_t CodeOf(uint32_t value) { return codeTable.code[TestSymbolIndex(value)]; }
+  uint32_t CodeOf(uint32_t value) { return d.codeTable.code[TestSymbolIndex(value)]; }
   // Assigns codes and builds the tree from the lengths set.
-  static uint32_t AssignAndBuild() {
-    uint32_t fill = AssignCodes();
-    ClearDecodeTree();
-    BuildDecodeTree();
+  uint32_t AssignAndBuild() {
+    uint32_t fill = AssignCodes(d.codeLengths, d.codeTable);
+    ClearDecodeTree(d);
+    BuildDecodeTree(d);
     return fill;
   }
   static std::string FirstLine(const std::string& text) {
@@ -52,19 +52,19 @@ TEST_F(CodeTableTest, ColumnCountsGiveTheRowsOfEachColumn) {
   w.Bits(0xA, 4);
   Start(w.bytes);
   // Stale lengths of an earlier block must not survive in absent places.
-  std::fill(std::begin(codeLengths.length), std::end(codeLengths.length), 5u);
-  ReadCodeLengths();
-  EXPECT_EQ(ReadBits(4), 0xAu) << "the table took a wrong number of bits";
+  std::fill(std::begin(d.codeLengths.length), std::end(d.codeLengths.length), 5u);
+  ReadCodeLengths(d);
+  EXPECT_EQ(ReadBits(d, 4), 0xAu) << "the table took a wrong number of bits";
 
   for (uint32_t ga = 0; ga < 16; ++ga) {
     SCOPED_TRACE(ga);
-    EXPECT_EQ(codeLengths.length[CopyClassIndex(ga, 0)], ga < 15 ? ga + 1 : 7);
-    EXPECT_EQ(codeLengths.length[CopyClassIndex(ga, 1)], 16u);
-    EXPECT_EQ(codeLengths.length[CopyClassIndex(ga, 2)], ga == 0 ? 3u : 16u);
-    EXPECT_EQ(codeLengths.length[CopyClassIndex(ga, 14)], 16u);
+    EXPECT_EQ(d.codeLengths.length[CopyClassIndex(ga, 0)], ga < 15 ? ga + 1 : 7);
+    EXPECT_EQ(d.codeLengths.length[CopyClassIndex(ga, 1)], 16u);
+    EXPECT_EQ(d.codeLengths.length[CopyClassIndex(ga, 2)], ga == 0 ? 3u : 16u);
+    EXPECT_EQ(d.codeLengths.length[CopyClassIndex(ga, 14)], 16u);
   }
   for (uint32_t i = 0; i < 20; ++i)
-    EXPECT_EQ(codeLengths.length[240 + i], (i + 1) % 16 == 0 ? 16u : (i + 1) % 16) << i;
+    EXPECT_EQ(d.codeLengths.length[240 + i], (i + 1) % 16 == 0 ? 16u : (i + 1) % 16) << i;
 }
 
 TEST_F(CodeTableTest, CanonicalCodesGoRowByRowAndFillTheCodeSpace) {
@@ -86,10 +86,10 @@ TEST_F(CodeTableTest, CanonicalCodesGoRowByRowAndFillTheCodeSpace) {
   StreamBitWriter w;
   w.BitString("0 10 11 0");
   Start(w.bytes);
-  EXPECT_EQ(DecodeSymbol(), 0x2800u);
-  EXPECT_EQ(DecodeSymbol(), 0x1801u | 0x800);
-  EXPECT_EQ(DecodeSymbol(), 0x1810u | 0x800);
-  EXPECT_EQ(DecodeSymbol(), 0x2800u);
+  EXPECT_EQ(DecodeSymbol(d), 0x2800u);
+  EXPECT_EQ(DecodeSymbol(d), 0x1801u | 0x800);
+  EXPECT_EQ(DecodeSymbol(d), 0x1810u | 0x800);
+  EXPECT_EQ(DecodeSymbol(d), 0x2800u);
 }
 
 TEST_F(CodeTableTest, FillShowsUnusedAndOverfilledCodeSpace) {
@@ -104,9 +104,9 @@ TEST_F(CodeTableTest, FillShowsUnusedAndOverfilledCodeSpace) {
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(c.firstLine);
-    std::fill(std::begin(codeLengths.length), std::end(codeLengths.length), 16u);
+    std::fill(std::begin(d.codeLengths.length), std::end(d.codeLengths.length), 16u);
     for (auto [value, length] : c.lengths) SetLength(value, length);
-    AssignCodes();
+    AssignCodes(d.codeLengths, d.codeTable);
     EXPECT_EQ(FirstLine(FileText("kodetre.tmp")), c.firstLine);
   }
 }
@@ -128,11 +128,11 @@ TEST_F(CodeTableTest, AbsentSymbolKeepsItsEarlierCodeInTheDump) {
   SetLength(0x1800, 2);
   SetLength(0x2000, 2);
   SetLength(0x4000, 1);
-  AssignCodes();   // 0x4000: 0, 0x1800: 2, 0x2000: 3
+  AssignCodes(d.codeLengths, d.codeTable);   // 0x4000: 0, 0x1800: 2, 0x2000: 3
   ASSERT_EQ(CodeOf(0x2000), 3u);
   SetLength(0x2000, 16);
   SetLength(0x1800, 1);
-  AssignCodes();
+  AssignCodes(d.codeLengths, d.codeTable);
   const std::string dump = FileText("kodetre.tmp");
   EXPECT_NE(dump.find("\n0,0 : 0 #1\n"), std::string::npos);
   // The literal-run lines follow the 240 copy-class lines; the first of them is run 0.
@@ -148,7 +148,7 @@ TEST_F(CodeTableTest, SingleCodeOfLengthThree) {
   AssignAndBuild();
   EXPECT_EQ(CodeOf(0x4005), 0u);
   Start({0x00});
-  EXPECT_EQ(DecodeSymbol(), 0x4805u);
+  EXPECT_EQ(DecodeSymbol(d), 0x4805u);
   // A 1 bit at the root, or one further down, leads to no node.
   for (const char* bits : {"1", "01", "001"}) {
     SCOPED_TRACE(bits);
@@ -156,7 +156,7 @@ TEST_F(CodeTableTest, SingleCodeOfLengthThree) {
     w.BitString(bits);
     EXPECT_FATAL_STOP({
       Start(w.bytes);
-      DecodeSymbol();
+      DecodeSymbol(d);
     });
   }
 }
@@ -167,18 +167,18 @@ TEST_F(CodeTableTest, CollidingCodesStopTheTreeBuild) {
   SetLength(0x2001, 1);
   SetLength(0x2002, 1);
   SetLength(0x2003, 1);
-  AssignCodes();
+  AssignCodes(d.codeLengths, d.codeTable);
   EXPECT_FATAL_STOP({
-    ClearDecodeTree();
-    BuildDecodeTree();
+    ClearDecodeTree(d);
+    BuildDecodeTree(d);
   });
   // Two of them are still a complete code.
   SetLength(0x2002, 16);
   SetLength(0x2003, 16);
   AssignAndBuild();
   Start({0x40});
-  EXPECT_EQ(DecodeSymbol(), 0x2800u);
-  EXPECT_EQ(DecodeSymbol(), 0x2801u);
+  EXPECT_EQ(DecodeSymbol(d), 0x2800u);
+  EXPECT_EQ(DecodeSymbol(d), 0x2801u);
 }
 
 TEST_F(CodeTableTest, EachBlockBuildsAFreshTree) {
@@ -190,17 +190,17 @@ TEST_F(CodeTableTest, EachBlockBuildsAFreshTree) {
   AssignAndBuild();
   EXPECT_FATAL_STOP({
     Start({0x80});
-    DecodeSymbol();
+    DecodeSymbol(d);
   });
 }
 
 TEST_F(CodeTableTest, AllAbsentAlphabetDecodesNoSymbol) {
   AssignAndBuild();
-  EXPECT_EQ(decodeRoot.left, nullptr);
-  EXPECT_EQ(decodeRoot.right, nullptr);
+  EXPECT_EQ(d.decodeRoot.left, nullptr);
+  EXPECT_EQ(d.decodeRoot.right, nullptr);
   EXPECT_FATAL_STOP({
     Start({0x00});
-    DecodeSymbol();
+    DecodeSymbol(d);
   });
 }
 
@@ -208,12 +208,12 @@ void* NoMemory(uint32_t) { return nullptr; }
 
 TEST_F(CodeTableTest, NodeArenaWithoutMemoryStopsTheTreeBuild) {
   SetLength(0x2000, 1);
-  AssignCodes();
+  AssignCodes(d.codeLengths, d.codeTable);
   EXPECT_FATAL_STOP({
     ResetArenas();
     SetRawAllocator(NoMemory);
-    ClearDecodeTree();
-    BuildDecodeTree();
+    ClearDecodeTree(d);
+    BuildDecodeTree(d);
   });
 }
 

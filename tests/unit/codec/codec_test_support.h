@@ -1,7 +1,7 @@
 // Test support for the block codec: a writer of whole streams (header, code-length
 // table with canonical codes computed here from the format, symbols by value), and a
 // fixture that runs each test in a fresh scratch folder (where the diagnostic files
-// land) with the codec's process-wide state back at its start.
+// land) with a fresh Decoder of its own, as a new process has it.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "codec/bit_reader.h"
 #include "codec/codec.h"
 #include "codec/decode_block.h"
+#include "codec/decoder.h"
 #include "codec/decoder_trace.h"
 #include "format/output_checksum.h"
 #include "format/stream_format.h"
@@ -99,16 +101,10 @@ class CodecTest : public ::testing::Test {
     ASSERT_FALSE(scratch_.empty());
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_);
-    matchHistory = MatchHistory{};
-    decoderTrace = DecoderTrace{0, nullptr};
-    // No stream and an empty reader, whatever the test before left in it.
-    SetDecoderStream(nullptr, 0);
-    StartBitReader();
   }
   void TearDown() override {
-    if (decoderTrace.sink) std::fclose(decoderTrace.sink);
-    decoderTrace.sink = nullptr;
-    SetDecoderStream(nullptr, 0);
+    if (d.trace.sink) std::fclose(d.trace.sink);
+    SetDecoderTraceSink(d, nullptr);
     SetOutputAllocator(nullptr);
     std::filesystem::current_path(oldCwd_);
     std::filesystem::remove_all(scratch_);
@@ -117,26 +113,26 @@ class CodecTest : public ::testing::Test {
   // Points the BitReader at bytes (kept by the fixture) and empties it.
   void Start(const std::vector<uint8_t>& bytes) {
     kept_.push_back(bytes);
-    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
-    StartBitReader();
+    SetDecoderStream(d, kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
+    StartBitReader(d.bitReader);
   }
 
   // Decodes bytes as the stream; returns whether a buffer came back, its bytes in *out.
   bool Decode(const std::vector<uint8_t>& stream, std::string* out = nullptr) {
     kept_.push_back(stream);
-    SetDecoderStream(kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
+    SetDecoderStream(d, kept_.back().data(), static_cast<uint32_t>(kept_.back().size()));
     uint32_t length = 12345;
-    uint8_t* buffer = DecodeBlock(&length);
+    uint8_t* buffer = DecodeBlock(d, &length);
     if (out) out->assign(reinterpret_cast<char*>(buffer), buffer ? length : 0);
     std::free(buffer);
     return buffer != nullptr;
   }
 
   // Opens "dekom.tmp" as the trace sink (append, as the extraction does).
-  void OpenTrace() { SetDecoderTraceSink(std::fopen("dekom.tmp", "a")); }
+  void OpenTrace() { SetDecoderTraceSink(d, std::fopen("dekom.tmp", "a")); }
   void CloseTrace() {
-    std::fclose(decoderTrace.sink);
-    SetDecoderTraceSink(nullptr);
+    std::fclose(d.trace.sink);
+    SetDecoderTraceSink(d, nullptr);
   }
 
   static std::string FileText(const char* name) {
@@ -144,6 +140,9 @@ class CodecTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // The decoder under test (on the heap: the trace's buffer makes it large).
+  std::unique_ptr<Decoder> decoder_ = std::make_unique<Decoder>();
+  Decoder& d = *decoder_;
   std::filesystem::path scratch_;
   std::filesystem::path oldCwd_;
   std::vector<std::vector<uint8_t>> kept_;

@@ -102,10 +102,10 @@ TEST_F(CodecTest, CountAndOffsetClasses) {
     ASSERT_TRUE(Decode(s.w.bytes, &out));
     EXPECT_EQ(out, expected);
     // The copy entered the history in slot 1 with its class, offset and count.
-    EXPECT_EQ(matchHistory.slot, 1u);
-    EXPECT_EQ(matchHistory.entries[1].code, CopyClass(c.ga, c.go) | 0x800);
-    EXPECT_EQ(matchHistory.entries[1].offset, c.offset);
-    EXPECT_EQ(matchHistory.entries[1].count, c.count);
+    EXPECT_EQ(d.matchHistory.slot, 1u);
+    EXPECT_EQ(d.matchHistory.entries[1].code, CopyClass(c.ga, c.go) | 0x800);
+    EXPECT_EQ(d.matchHistory.entries[1].offset, c.offset);
+    EXPECT_EQ(d.matchHistory.entries[1].count, c.count);
   }
 }
 
@@ -242,11 +242,11 @@ TEST_F(CodecTest, HistoryRelativeTakesTheClassAndReadsFreshBits) {
   ASSERT_TRUE(Decode(s.w.bytes, &out));
   CloseTrace();
   EXPECT_EQ(out, e.text);
-  EXPECT_EQ(matchHistory.slot, 4u);
-  EXPECT_EQ(matchHistory.entries[1], Entry(0x18B0, 10, 14));
-  EXPECT_EQ(matchHistory.entries[2], Entry(0x18B0, 3, 16));
-  EXPECT_EQ(matchHistory.entries[3], Entry(0x1800, 5, 2));
-  EXPECT_EQ(matchHistory.entries[4], Entry(0x18B0, 1, 13));
+  EXPECT_EQ(d.matchHistory.slot, 4u);
+  EXPECT_EQ(d.matchHistory.entries[1], Entry(0x18B0, 10, 14));
+  EXPECT_EQ(d.matchHistory.entries[2], Entry(0x18B0, 3, 16));
+  EXPECT_EQ(d.matchHistory.entries[3], Entry(0x1800, 5, 2));
+  EXPECT_EQ(d.matchHistory.entries[4], Entry(0x18B0, 1, 13));
   const std::string trace = FileText("dekom.tmp");
   EXPECT_NE(trace.find(" *** EN : type=4800, iUko=24  :: \n HrelKode 0 -> 18B0  ...            "
                        "          ..("),
@@ -277,9 +277,9 @@ TEST_F(CodecTest, HistoryRepeatReusesTheOffsetAndCountsOnlyWithoutExtraBits) {
   ASSERT_TRUE(Decode(s.w.bytes, &out));
   CloseTrace();
   EXPECT_EQ(out, e.text);
-  EXPECT_EQ(matchHistory.slot, 4u);
-  EXPECT_EQ(matchHistory.entries[3], Entry(0x18C0, 7, 17));
-  EXPECT_EQ(matchHistory.entries[4], Entry(0x1850, 9, 7));
+  EXPECT_EQ(d.matchHistory.slot, 4u);
+  EXPECT_EQ(d.matchHistory.entries[3], Entry(0x18C0, 7, 17));
+  EXPECT_EQ(d.matchHistory.entries[4], Entry(0x1850, 9, 7));
   const std::string trace = FileText("dekom.tmp");
   EXPECT_NE(trace.find("\n IROKode 1 ==> 18C0  ...          "
                        "          ..("),
@@ -307,9 +307,9 @@ TEST_F(CodecTest, HistoryEntriesCarryFromBlockToBlock) {
   std::string out;
   ASSERT_TRUE(Decode(s.w.bytes, &out));
   EXPECT_EQ(out, a.text);
-  EXPECT_EQ(matchHistory.entries[1], Entry(0, 0, 0));
-  EXPECT_EQ(matchHistory.entries[2], Entry(0, 3, 2));
-  EXPECT_EQ(matchHistory.entries[3], Entry(0x1810, 4, 3));
+  EXPECT_EQ(d.matchHistory.entries[1], Entry(0, 0, 0));
+  EXPECT_EQ(d.matchHistory.entries[2], Entry(0, 3, 2));
+  EXPECT_EQ(d.matchHistory.entries[3], Entry(0x1810, 4, 3));
 
   // The next block starts at slot 0 with the entries kept: IROKode 3 reaches slot 3,
   // the (1, 0) copy of the block before; HrelKode 4 then reaches it again.
@@ -325,10 +325,10 @@ TEST_F(CodecTest, HistoryEntriesCarryFromBlockToBlock) {
   Offset(t, 0, 2);
   ASSERT_TRUE(Decode(t.w.bytes, &out));
   EXPECT_EQ(out, b.text);
-  EXPECT_EQ(matchHistory.slot, 2u);
-  EXPECT_EQ(matchHistory.entries[1], Entry(0x1810, 4, 3));
-  EXPECT_EQ(matchHistory.entries[2], Entry(0x1810, 2, 3));
-  EXPECT_EQ(matchHistory.entries[3], Entry(0x1810, 4, 3));
+  EXPECT_EQ(d.matchHistory.slot, 2u);
+  EXPECT_EQ(d.matchHistory.entries[1], Entry(0x1810, 4, 3));
+  EXPECT_EQ(d.matchHistory.entries[2], Entry(0x1810, 2, 3));
+  EXPECT_EQ(d.matchHistory.entries[3], Entry(0x1810, 4, 3));
 }
 
 TEST_F(CodecTest, EmptyOutputDecodesNoSymbolAndVerifiesWithChecksumZero) {
@@ -358,9 +358,9 @@ TEST_F(CodecTest, ChecksumMismatchYieldsNothingAndShowsBothValues) {
 }
 
 TEST_F(CodecTest, NoStreamYieldsNothing) {
-  SetDecoderStream(nullptr, 0);
+  SetDecoderStream(d, nullptr, 0);
   uint32_t length = 7;
-  EXPECT_EQ(DecodeBlock(&length), nullptr);
+  EXPECT_EQ(DecodeBlock(d, &length), nullptr);
   EXPECT_FALSE(std::filesystem::exists("kodetx.tmp"));
 }
 

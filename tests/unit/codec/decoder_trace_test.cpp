@@ -102,7 +102,7 @@ class DecoderTraceTest : public CodecTest {
  protected:
   void SetUp() override {
     CodecTest::SetUp();
-    codeTable = CodeTable{};
+    d.codeTable = CodeTable{};
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(DecoderTraceTest, TinyStreamWritesTheThreeFilesByteForByte) {
   EXPECT_EQ(FileText("dekom.tmp"), kTinyTrace);
   EXPECT_EQ(FileText("kodetre.tmp"), TinyCodeBook());
   EXPECT_EQ(FileText("kodetx.tmp"), kTinySummary);
-  EXPECT_EQ(decoderTrace.writes, kTinyTraceWrites);
+  EXPECT_EQ(d.trace.writes, kTinyTraceWrites);
 
   // A second block: the trace and the summary grow, the code book is replaced.
   OpenTrace();
@@ -128,21 +128,21 @@ TEST_F(DecoderTraceTest, TinyStreamWritesTheThreeFilesByteForByte) {
 
 TEST_F(DecoderTraceTest, WritesAreCountedAlsoWithoutASink) {
   ASSERT_TRUE(Decode(kTinyStream));
-  EXPECT_EQ(decoderTrace.writes, kTinyTraceWrites);
+  EXPECT_EQ(d.trace.writes, kTinyTraceWrites);
   ASSERT_TRUE(Decode(kTinyStream));
-  EXPECT_EQ(decoderTrace.writes, 2 * kTinyTraceWrites);
+  EXPECT_EQ(d.trace.writes, 2 * kTinyTraceWrites);
 }
 
 TEST_F(DecoderTraceTest, TextsStopAfterTheCapButTheCountGoesOn) {
   // Three writes left below the cap: the first read's two texts and the second's first.
-  decoderTrace.writes = kTraceWriteCap - 3;
+  d.trace.writes = kTraceWriteCap - 3;
   OpenTrace();
   ASSERT_TRUE(Decode(kTinyStream));
   CloseTrace();
   EXPECT_EQ(FileText("dekom.tmp"),
             "          ..(       0,  #0: 0) leser #32 bit: kode 350574B7\n"
             "          ..(       0,  #0: 4) leser #2 bit: ");
-  EXPECT_EQ(decoderTrace.writes, kTraceWriteCap - 3 + kTinyTraceWrites);
+  EXPECT_EQ(d.trace.writes, kTraceWriteCap - 3 + kTinyTraceWrites);
   // The other two files are not counted and not capped.
   EXPECT_EQ(FileText("kodetx.tmp"), kTinySummary);
   EXPECT_EQ(FileText("kodetre.tmp"), TinyCodeBook());

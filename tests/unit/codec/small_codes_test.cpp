@@ -40,8 +40,8 @@ TEST_F(SmallCodesTest, NumberIsWrittenInItsShortestRowAndReadsBack) {
   }
   Start(w.bytes);
   for (const WrittenNumber& c : cases) {
-    EXPECT_EQ(ReadNumber(), c.number);
-    EXPECT_EQ(ReadBits(4), 0xAu) << "after " << c.number;
+    EXPECT_EQ(ReadNumber(d), c.number);
+    EXPECT_EQ(ReadBits(d, 4), 0xAu) << "after " << c.number;
   }
 }
 
@@ -59,7 +59,7 @@ TEST_F(SmallCodesTest, LengthNibbleOfAbsentSymbolsIsZero) {
   }
   Start(w.bytes);
   for (const Case& c : cases)
-    EXPECT_EQ(ReadLengthNibble(), c.nibble == 0 ? kAbsentCodeLength : c.length) << c.length;
+    EXPECT_EQ(ReadLengthNibble(d), c.nibble == 0 ? kAbsentCodeLength : c.length) << c.length;
 }
 
 // The class of a value at both ends of each class, as the format's tables give them.

@@ -160,19 +160,19 @@ class TableDecodeTest : public CodecTest {
   // Decodes with the trace open and the counter at start, from an empty MatchHistory.
   DecodeResult DecodeFrom(const std::vector<uint8_t>& stream, uint32_t start) {
     for (const char* name : {"dekom.tmp", "kodetx.tmp"}) std::filesystem::remove(name);
-    matchHistory = MatchHistory{};
-    decoderTrace.writes = start;
+    d.matchHistory = MatchHistory{};
+    d.trace.writes = start;
     OpenTrace();
     DecodeResult r{};
     r.ok = Decode(stream, &r.output);
     CloseTrace();
     r.summary = FileText("kodetx.tmp");
     r.trace = FileText("dekom.tmp");
-    r.writes = decoderTrace.writes - start;
-    r.indKompr = bitReader.indKompr;
-    r.antBitIPre = bitReader.antBitIPre;
-    r.prefetch = bitReader.prefetch;
-    r.history = matchHistory;
+    r.writes = d.trace.writes - start;
+    r.indKompr = d.bitReader.indKompr;
+    r.antBitIPre = d.bitReader.antBitIPre;
+    r.prefetch = d.bitReader.prefetch;
+    r.history = d.matchHistory;
     return r;
   }
 };

@@ -12,7 +12,7 @@
 #include "installlist/list_file.h"
 #include "format/folder_marker.h"
 #include "state/arena.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "support/stored_list.h"
 #include "ui/startup.h"
 

@@ -55,8 +55,8 @@ class InstallTest : public ListFixture {
 
   // One attempt as the wizard's Finish makes it.
   int32_t Attempt() {
-    const int32_t result = PrepareInstallation();
-    return result == InstallReady ? RunInstallation() : result;
+    const int32_t result = PrepareInstallation(installerState);
+    return result == InstallReady ? RunInstallation(installerState) : result;
   }
 
   TestPayload testPayload_;
@@ -69,7 +69,7 @@ TEST_F(InstallTest, TemporaryFolderIsTestedBeforeAnythingElse) {
     installerState.tempFolder = temp;
     SetChosenFolder(Dir("new/level"));
     installerState.filesWritten = 9;
-    EXPECT_EQ(PrepareInstallation(), TempFolderMissing);
+    EXPECT_EQ(PrepareInstallation(installerState), TempFolderMissing);
     EXPECT_EQ(installerState.filesWritten, 0u);
     EXPECT_FALSE(fs::exists(Dir("new")));
   }
@@ -80,13 +80,13 @@ TEST_F(InstallTest, DamagedBlockIsReportedBeforeTheDiskIsTouched) {
   fs::create_directory(Dir("inst"));
   WriteDated(Dir("inst/OLD.TXT"), "old", kDate);
   SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3)));
-  ParseInstallationList();
+  ParseInstallationList(installerState);
   for (int block = 0; block < kPayloadBlockCount; ++block) {
     SCOPED_TRACE(block);
     SetChosenFolder(Dir("inst/new"));
     installerState.removalRecord = 0;
     testPayload_.blocks[block][2] ^= 0x10;
-    EXPECT_EQ(PrepareInstallation(), PayloadDamaged);
+    EXPECT_EQ(PrepareInstallation(installerState), PayloadDamaged);
     testPayload_.blocks[block][2] ^= 0x10;
     EXPECT_FALSE(fs::exists(Dir("inst/new")));
     EXPECT_TRUE(fs::exists(Dir("inst/OLD.TXT")));
@@ -133,7 +133,7 @@ TEST_F(InstallTest, FolderResults) {
 // installation is recorded. The text already reads as the creation will leave it.
 TEST_F(InstallTest, PreparingCreatesNothing) {
   SetChosenFolder(Dir("C/D"));
-  EXPECT_EQ(PrepareInstallation(), InstallReady);
+  EXPECT_EQ(PrepareInstallation(installerState), InstallReady);
   EXPECT_EQ(Chosen(), "C:\\C\\D");
   EXPECT_FALSE(fs::exists(Dir("C")));
 }
@@ -177,9 +177,9 @@ TEST_F(InstallTest, EarlierInstallationInTheFolderIsRemovedFirst) {
     }
     SetListText(Line(Dir("inst"), Entry("OLD.TXT", kDate, 3) + Entry("MOD.TXT", kDate, 3) +
                                       ProofEntry(Dir("inst"))));
-    ParseInstallationList();
-    ASSERT_EQ(MatchChosenFolder(), 1);
-    EXPECT_EQ(PrepareInstallation(), c.result);
+    ParseInstallationList(installerState);
+    ASSERT_EQ(MatchChosenFolder(installerState), 1);
+    EXPECT_EQ(PrepareInstallation(installerState), c.result);
     const bool removed = c.result == InstallReady;
     EXPECT_EQ(fs::exists(Dir("inst/MOD.TXT")), !removed);   // modified files go too
     EXPECT_EQ(fs::exists(Dir("inst/VQ3K.EXE")), !removed);
@@ -196,8 +196,8 @@ TEST_F(RunTest, WholeInstallationIsExtractedTimedAndRecorded) {
   clockNext = 0;
   RtlSetLocalClock(ScriptedClock);
   SetChosenFolder(Dir("new/VQ3K"));
-  ASSERT_EQ(PrepareInstallation(), InstallReady);
-  ASSERT_EQ(RunInstallation(), InstallReady);
+  ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+  ASSERT_EQ(RunInstallation(installerState), InstallReady);
   EXPECT_EQ(installerState.extractStatus, 30);
   EXPECT_EQ(installerState.elapsedTime, 50);
   EXPECT_EQ(installerState.filesWritten, 4u);
@@ -225,8 +225,8 @@ TEST_F(RunTest, ElapsedTimeWithinOneMinute) {
     clockNext = 0;
     RtlSetLocalClock(ScriptedClock);
     SetChosenFolder(Dir("t" + std::to_string(c.start)));
-    ASSERT_EQ(PrepareInstallation(), InstallReady);
-    ASSERT_EQ(RunInstallation(), InstallReady);
+    ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+    ASSERT_EQ(RunInstallation(installerState), InstallReady);
     EXPECT_EQ(installerState.elapsedTime, c.elapsed);
   }
 }
@@ -239,8 +239,8 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   testPayload_.PutStream(1, stream);
 
   SetChosenFolder(Dir("fail"));
-  ASSERT_EQ(PrepareInstallation(), InstallReady);
-  EXPECT_EQ(RunInstallation(), 114);
+  ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+  EXPECT_EQ(RunInstallation(installerState), 114);
   // Every block is checked before anything is written: not even the folder is made.
   EXPECT_FALSE(fs::exists(Dir("fail")));
   EXPECT_EQ(installerState.listLength, 0u);
@@ -250,8 +250,8 @@ TEST_F(RunTest, FailingBlockReturnsItsStatusAndRecordsNothing) {
   // A second attempt into another folder counts only its own files.
   testPayload_.Put(1, BlockFiles(1));
   SetChosenFolder(Dir("second"));
-  ASSERT_EQ(PrepareInstallation(), InstallReady);
-  ASSERT_EQ(RunInstallation(), InstallReady);
+  ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+  ASSERT_EQ(RunInstallation(installerState), InstallReady);
   EXPECT_EQ(installerState.filesWritten, 4u);
   EXPECT_EQ(installerState.bytesWritten, 7u + 7u + 13u + 256u);
   EXPECT_EQ(installerState.recordCount, 1u);
@@ -279,8 +279,8 @@ TEST_F(RunTest, FailedAttemptKeepsItsRecordOnlyWhileAFileStays) {
     }
     const std::string folder = Dir("failed" + std::to_string(n++));
     SetChosenFolder(folder);
-    ASSERT_EQ(PrepareInstallation(), InstallReady);
-    EXPECT_EQ(RunInstallation(), 116);
+    ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+    EXPECT_EQ(RunInstallation(installerState), 116);
     RtlClearFaults();
     EXPECT_EQ(fs::exists(folder + "/README.TXT"), c.fileStays);
     if (!c.fileStays) {
@@ -302,26 +302,26 @@ TEST_F(RunTest, EarlierInstallationIsReplacedInTheSavedList) {
   fs::create_directory(Dir("keep"));
   const std::string kept = Line(Dir("keep"), Entry("K.TXT", kDate, 1));
   SetChosenFolder(Dir("inst"));
-  ASSERT_EQ(PrepareInstallation(), InstallReady);
-  ASSERT_EQ(RunInstallation(), InstallReady);
+  ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+  ASSERT_EQ(RunInstallation(installerState), InstallReady);
   const std::string first = ListText();
   WriteFile(ListPath(), ListFileOf(kept + first));
 
   // The next run: the same folder again.
   ResetState();
   installerState.removalRecord = -1;
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(installerState);
+  ParseInstallationList(installerState);
   EXPECT_EQ(installerState.currentRecord, 1u);
   SetChosenFolder("C:\\inst");   // as the first installation left it
-  ASSERT_EQ(MatchChosenFolder(), 1);
+  ASSERT_EQ(MatchChosenFolder(installerState), 1);
   EXPECT_EQ(installerState.removalRecord, 1);
-  ASSERT_EQ(PrepareInstallation(), InstallReady);
-  ASSERT_EQ(RunInstallation(), InstallReady);
-  SaveInstallationList();
+  ASSERT_EQ(PrepareInstallation(installerState), InstallReady);
+  ASSERT_EQ(RunInstallation(installerState), InstallReady);
+  SaveInstallationList(installerState);
 
   ResetState();
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(ListText(), kept + first);
 }
 

@@ -29,7 +29,7 @@ class HeldUninstallTest : public ListFixture {
 
   void ParseLines(const std::string& text) {
     SetListText(text);
-    ParseInstallationList();
+    ParseInstallationList(installerState);
   }
 
   std::string inst_;
@@ -61,8 +61,8 @@ TEST_F(HeldUninstallTest, LinksAtEntriesAreNeverFollowed) {
     WriteDated(inst_ + "/OWN.TXT", "own", kDate);
     ParseLines(Line(inst_, Entry("OWN.TXT", kDate, 3) + Entry("LINKED.DAT", kDate, 8) +
                                ProofEntry(inst_)));
-    LoadRecordEntries(0);
-    RemoveInstallation(1);
+    LoadRecordEntries(installerState, 0);
+    RemoveInstallation(installerState, 1);
     EXPECT_EQ(ReadFile(other_ + "/PRECIOUS.DAT"), "precious");
     EXPECT_FALSE(fs::exists(inst_ + "/OWN.TXT"));
     EXPECT_TRUE(fs::exists(inst_ + "/VQ3K.EXE"));   // the proof stays while a file does
@@ -81,7 +81,7 @@ TEST_F(HeldUninstallTest, AFolderSwappedAfterTheProofIsNotFollowed) {
   WriteDated(other_ + "/DECOY.TXT", "another program's", kDate);
   WriteDated(inst_ + "/DECOY.TXT", "ours", kDate);
   ParseLines(Line(inst_, Entry("DECOY.TXT", kDate, 4) + ProofEntry(inst_)));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   RtlSetPathObserver([](RtlOperation operation, const char* path, const char*) {
     const std::string p = path;
     if (operation == RtlOperation::OpenFile && p.find("VQ3K.EXE") != std::string::npos &&
@@ -91,7 +91,7 @@ TEST_F(HeldUninstallTest, AFolderSwappedAfterTheProofIsNotFollowed) {
     }
     return false;
   });
-  RemoveInstallation(1);
+  RemoveInstallation(installerState, 1);
   RtlSetPathObserver(nullptr);
   ASSERT_TRUE(fs::is_symlink(inst_)) << "the swap did not happen";
   EXPECT_EQ(ReadFile(other_ + "/DECOY.TXT"), "another program's");
@@ -162,9 +162,9 @@ TEST_F(HeldUninstallTest, AnElevatedRunDeletesOnlyWhatTheProofOrTheUserCovers) {
     WriteDated(inst_ + "/DATA.CFG", "its settings", kDate);
     ParseLines(Line(inst_, Entry("APP.DLL", kDate, 15) + Entry("DATA.CFG", kDate, 12) +
                                ProofEntry(inst_)));
-    LoadRecordEntries(0);
+    LoadRecordEntries(installerState, 0);
     RtlSetTrustReader(c.trust);
-    RemoveInstallation(1);
+    RemoveInstallation(installerState, 1);
     RtlSetTrustReader(nullptr);
     EXPECT_EQ(fs::exists(inst_ + "/APP.DLL"), !c.othersDeleted);
     EXPECT_EQ(fs::exists(inst_ + "/DATA.CFG"), !c.othersDeleted);

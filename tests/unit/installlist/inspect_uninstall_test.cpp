@@ -20,7 +20,7 @@ class InspectTest : public ListFixture {
   // Parses a list of the given lines (their folders must exist to be live).
   void ParseLines(const std::string& text) {
     SetListText(text);
-    ParseInstallationList();
+    ParseInstallationList(installerState);
   }
 
   // The installation folder with the given files (name, body), each dated kDate, and
@@ -64,7 +64,7 @@ TEST_F(InspectTest, StatusByDateWordAndLength) {
                               Entry("FOLDER.TXT", kDate, 5) +
                               Entry("HIGH.TXT", kDate + 65536, 5) + Entry("EMPTY.TXT", kDate, 0);
   ParseLines(Line(inst_, entries));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(Status(),
             "SAME.TXT=U CONTENT.TXT=U LATER.TXT=U DATE.TXT=M SIZE.TXT=M GONE.TXT=X "
             "FOLDER.TXT=X HIGH.TXT=M EMPTY.TXT=U ");
@@ -80,14 +80,14 @@ TEST_F(InspectTest, StatusByDateWordAndLength) {
 TEST_F(InspectTest, SameRecordIsNotInspectedTwiceAnotherRecordInBetweenIs) {
   fs::create_directory(Dir("other"));
   ParseLines(Installed({{"A.TXT", "aaa"}}) + Line(Dir("other"), Entry("B.TXT", kDate, 1)));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(Status(), "A.TXT=U ");
   fs::remove(inst_ + "/A.TXT");
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(Status(), "A.TXT=U ");
-  LoadRecordEntries(1);
+  LoadRecordEntries(installerState, 1);
   EXPECT_EQ(Status(), "B.TXT=X ");
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(Status(), "A.TXT=X ");
   EXPECT_EQ(installerState.missingCount, 1u);
 }
@@ -111,7 +111,7 @@ TEST_F(InspectTest, RecordsThatLoadNoEntries) {
     SCOPED_TRACE(c.what);
     ResetState();
     ParseLines(c.text);
-    LoadRecordEntries(0);
+    LoadRecordEntries(installerState, 0);
     EXPECT_EQ(installerState.entryCount, 0u);
     EXPECT_EQ(installerState.statusLetter, c.letter);
     EXPECT_EQ(installerState.modifiedCount, c.modified);
@@ -121,8 +121,8 @@ TEST_F(InspectTest, RecordsThatLoadNoEntries) {
   // A letter B record is neither loaded nor uninstalled.
   ResetState();
   ParseLines(Line(inst_, a, "B"));
-  LoadRecordEntries(0);
-  EXPECT_EQ(UninstallRecord(0, 1), 1);
+  LoadRecordEntries(installerState, 0);
+  EXPECT_EQ(UninstallRecord(installerState, 0, 1), 1);
   EXPECT_TRUE(fs::exists(inst_ + "/A.TXT"));
   EXPECT_EQ(installerState.listChanged, 0);
 }
@@ -133,7 +133,7 @@ TEST_F(InspectTest, LetterIsComparedAsASignedByte) {
     SCOPED_TRACE(static_cast<int>(letter[0]));
     ResetState();
     ParseLines(Line(inst_, Entry("A.TXT", kDate, 3), letter));
-    LoadRecordEntries(0);
+    LoadRecordEntries(installerState, 0);
     EXPECT_EQ(Status(), "A.TXT=U ");
   }
 }
@@ -142,7 +142,7 @@ TEST_F(InspectTest, AtMostAThousandEntries) {
   std::string entries;
   for (int i = 0; i < 1001; ++i) entries += Entry("F" + std::to_string(i), kDate, 1);
   ParseLines(Line(inst_, entries));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(installerState.entryCount, 1000u);
   EXPECT_EQ(installerState.missingCount, 1000u);
   EXPECT_STREQ(installerState.entries[999].name, "F999");
@@ -168,12 +168,12 @@ TEST_F(InspectTest, UninstallWithAndWithoutModifiedFiles) {
     fs::remove(inst_ + "/C.TXT");
     if (c.userFile) WriteFile(inst_ + "/NOTES.TXT", "mine");
     WriteFile(ListPath(), ListFileOf(line));
-    LoadInstallationList();
-    ParseInstallationList();
-    LoadRecordEntries(0);
+    LoadInstallationList(installerState);
+    ParseInstallationList(installerState);
+    LoadRecordEntries(installerState, 0);
     EXPECT_EQ(Status(), "A.TXT=U B.TXT=M C.TXT=X ");
 
-    RemoveInstallation(c.removeModified);
+    RemoveInstallation(installerState, c.removeModified);
     EXPECT_FALSE(fs::exists(inst_ + "/A.TXT"));
     EXPECT_EQ(fs::exists(inst_ + "/B.TXT"), c.modifiedKept);
     EXPECT_EQ(fs::exists(inst_), c.folderKept);
@@ -185,7 +185,7 @@ TEST_F(InspectTest, UninstallWithAndWithoutModifiedFiles) {
     EXPECT_EQ(installerState.listChanged, 1);
 
     // The last live installation is gone: the list file goes at close.
-    SaveInstallationList();
+    SaveInstallationList(installerState);
     EXPECT_FALSE(fs::exists(ListPath()));
     fs::remove_all(inst_);
   }
@@ -198,17 +198,17 @@ TEST_F(InspectTest, RecordWhoseFolderWentDuringTheRunIsMarkedAndLoadsNoEntries) 
   ParseLines(Line(inst_, Entry("A.TXT", kDate, 3), "A", "7 8 9") +
              Line(Dir("other"), Entry("B.TXT", kDate, 1)));
   installerState.currentRecord = 0;
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   fs::remove_all(inst_);
-  RemoveInstallation(1);
+  RemoveInstallation(installerState, 1);
   EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
   EXPECT_NE(installerState.records[0].lineEnd, 0u);   // still written back at close
   // The inspection from before is gone, so that the screen reports the failure.
   EXPECT_EQ(installerState.entryCount, 0u);
   EXPECT_EQ(installerState.loadedRecord, 0);
   // Stepping to another record and back: the mark is no offset to read entries from.
-  LoadRecordEntries(1);
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 1);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(installerState.entryCount, 0u);
   EXPECT_EQ(installerState.missingCount, 0u);
 }
@@ -236,12 +236,12 @@ TEST_F(InspectTest, ASecondAttemptLooksAtTheFilesAgain) {
     ResetState();
     fs::create_directory(inst_);
     ParseLines(Installed({{"README.TXT", "r"}, {"STDIO.H", "h"}}));
-    LoadRecordEntries(0);
+    LoadRecordEntries(installerState, 0);
     ASSERT_TRUE(RtlArmFault(failing));
     if (c.onInspectScreen)
-      RemoveInstallation(1);
+      RemoveInstallation(installerState, 1);
     else
-      EXPECT_EQ(UninstallRecord(0, 1), 1);
+      EXPECT_EQ(UninstallRecord(installerState, 0, 1), 1);
     // Kept because a file of it is left, and marked so: the inspect screen shows the
     // failure, not "removed".
     ASSERT_NE(installerState.records[0].lineEnd, 0u);
@@ -250,8 +250,8 @@ TEST_F(InspectTest, ASecondAttemptLooksAtTheFilesAgain) {
 
     if (!c.stillFailing) RtlClearFaults();
     SetChosenFolder(inst_);
-    ASSERT_EQ(MatchChosenFolder(), 1);
-    EXPECT_EQ(UninstallRecord(installerState.removalRecord, 1), c.stillFailing ? 1 : 0);
+    ASSERT_EQ(MatchChosenFolder(installerState), 1);
+    EXPECT_EQ(UninstallRecord(installerState, installerState.removalRecord, 1), c.stillFailing ? 1 : 0);
     RtlClearFaults();
     EXPECT_EQ(installerState.records[0].lineEnd == 0, c.dropped);
     EXPECT_EQ(fs::exists(inst_ + "/STDIO.H"), !c.dropped);
@@ -271,12 +271,12 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
   std::string entries = Entry("OWN.TXT", kDate, 3);
   for (const std::string& name : names) entries += Entry(name, kDate, 8);
   ParseLines(Line(inst_, entries + ProofEntry(inst_)));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(installerState.entryCount, 2u + std::size(names));
   EXPECT_EQ(installerState.entries[0].status, Unchanged);
   EXPECT_EQ(installerState.missingCount, std::size(names));
 
-  RemoveInstallation(1);
+  RemoveInstallation(installerState, 1);
   EXPECT_EQ(ReadFile(Dir("victim.txt")), "precious");
   EXPECT_FALSE(fs::exists(inst_ + "/OWN.TXT"));
   EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);
@@ -286,9 +286,9 @@ TEST_F(InspectTest, NamesReachingOutsideTheFolderAreNeverTouched) {
 // files are inspected and uninstalled, the folder with them.
 TEST_F(InspectTest, NamesAListMayHoldAreInspectedAndDeleted) {
   ParseLines(Installed({{"READ..ME", "dots"}, {"\xC4RGER.TXT", "code page"}}));
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(Status(), "READ..ME=U \xC4RGER.TXT=U ");
-  RemoveInstallation(1);
+  RemoveInstallation(installerState, 1);
   EXPECT_FALSE(fs::exists(inst_));
   EXPECT_EQ(installerState.records[0].lineEnd, 0u);
 }
@@ -302,10 +302,10 @@ TEST_F(InspectTest, FileChangedAfterTheInspectionStays) {
     ResetState();
     fs::create_directory(inst_);
     ParseLines(Installed({{"A.TXT", "aaa"}, {"B.TXT", "bbb"}}));
-    LoadRecordEntries(0);
+    LoadRecordEntries(installerState, 0);
     EXPECT_EQ(Status(), "A.TXT=U B.TXT=U ");
     WriteFile(inst_ + "/B.TXT", "the user's edit");   // after the inspection
-    EXPECT_EQ(UninstallRecord(0, removeModified), 0);
+    EXPECT_EQ(UninstallRecord(installerState, 0, removeModified), 0);
     EXPECT_FALSE(fs::exists(inst_ + "/A.TXT"));
     EXPECT_EQ(ReadFile(inst_ + "/B.TXT"), "the user's edit");
     EXPECT_EQ(installerState.records[0].entriesStart, kRemovalFailedMark);

@@ -49,10 +49,10 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
   const uint32_t starts[] = {0, static_cast<uint32_t>(a.size()),
                              static_cast<uint32_t>(a.size() + b.size())};
   for (int k = 0; k < 3; ++k) s.records[k] = {nullptr, nullptr, starts[k], ends[k], 0};
-  DropRecordLine(&s.records[1]);
+  DropRecordLine(installerState, &s.records[1]);
   s.recordCount = 3;
   s.listChanged = 1;
-  SaveInstallationList();
+  SaveInstallationList(installerState);
 
   const std::string stored = ReadFile(ListPath());
   EXPECT_EQ(stored, ListFileOf(a + c));
@@ -61,7 +61,7 @@ TEST_F(ListFileTest, SavedListLoadsBackAsExactlyTheKeptText) {
     EXPECT_NE(e.path().extension(), ".NEW") << e.path();
 
   SetListText("");
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(ListText(), a + c);
 }
 
@@ -83,7 +83,7 @@ TEST_F(ListFileTest, UnreadableListsGiveAnEmptyListAndStayOnDisk) {
     fs::remove(ListPath());
     if (c.exists) WriteFile(ListPath(), c.bytes);
     SetListText("");
-    LoadInstallationList();
+    LoadInstallationList(installerState);
     EXPECT_EQ(installerState.listLength, 0u);
     EXPECT_EQ(fs::exists(ListPath()), c.exists);
     if (c.exists) {
@@ -98,7 +98,7 @@ TEST_F(ListFileTest, OneChangedScrambledByteChangesExactlyOneTextByte) {
   stored[17] ^= 0x5A;
   WriteFile(ListPath(), stored);
   SetListText("");
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(installerState.listLength, 0u);   // the checksum no longer matches
   std::string descrambled(reinterpret_cast<const char*>(list_.data()), text.size());
   for (size_t i = 0; i < text.size(); ++i)
@@ -111,14 +111,14 @@ TEST_F(ListFileTest, LoadReadsAtMostTheLargestStoredTextAndChecksum) {
   std::string text(kListTextBytes - 4, 'x');
   WriteFile(ListPath(), ListFileOf(text));
   SetListText("");
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(installerState.listLength, kListTextBytes - 4);
 
   // A file longer than that is not a list of ours.
   text.append(1, 'y');
   WriteFile(ListPath(), ListFileOf(text));
   SetListText("");
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(installerState.listLength, 0u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ListFileTest, AppendKeepsRoomForTheTerminatingZero) {
     SCOPED_TRACE(c.length);
     std::fill(list_.begin(), list_.end(), 'z');
     installerState.listLength = c.length;
-    AppendListText(c.text);
+    AppendListText(installerState, c.text);
     const size_t n = std::strlen(c.text);
     EXPECT_EQ(installerState.listLength, c.appended ? c.length + n : c.length);
     if (c.appended) {
@@ -157,13 +157,13 @@ TEST_F(ListFileTest, SaveWritesNothingWithoutAChangeOrATemporaryFolder) {
   installerState.recordCount = 1;
 
   // Unchanged: the file stays byte for byte.
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   EXPECT_EQ(ReadFile(ListPath()), stored);
 
   // Changed but no temporary folder: nothing is written, here or in the current folder.
   installerState.listChanged = 1;
   installerState.tempFolder = "";
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   EXPECT_EQ(ReadFile(ListPath()), stored);
   EXPECT_FALSE(fs::exists(kListFileName));
 }
@@ -172,7 +172,7 @@ TEST_F(ListFileTest, EmptyTemporaryFolderReadsTheListInTheCurrentFolder) {
   const std::string text = Line("C:\\A", Entry("X", kDate, 1));
   WriteFile(kListFileName, ListFileOf(text));
   installerState.tempFolder = "";
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   EXPECT_EQ(ListText(), text);
 }
 
@@ -180,10 +180,10 @@ TEST_F(ListFileTest, EmptyKeptTextDeletesTheFile) {
   WriteFile(ListPath(), ListFileOf(Line("C:\\A", Entry("X", kDate, 1))));
   SetListText(Line("C:\\A", Entry("X", kDate, 1)));
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
-  DropRecordLine(&installerState.records[0]);
+  DropRecordLine(installerState, &installerState.records[0]);
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   EXPECT_FALSE(fs::exists(ListPath()));
 }
 
@@ -198,7 +198,7 @@ TEST_F(ListFileTest, ARecordTheFileCannotHoldFailsTheSave) {
   installerState.records[0] = {nullptr, nullptr, 0, kListTextBytes - 2, 0};
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  EXPECT_EQ(SaveInstallationList(), kListFull);
+  EXPECT_EQ(SaveInstallationList(installerState), kListFull);
   EXPECT_EQ(installerState.listFault, kListFull);
   EXPECT_EQ(ReadFile(ListPath()), old);
 }
@@ -233,9 +233,9 @@ TEST_F(ListFileTest, FailedWriteLeavesTheOldListInPlace) {
     installerState.listChanged = 1;
     if (c.sizeLimit) {
       FileSizeLimit limit(c.sizeLimit);
-      SaveInstallationList();
+      SaveInstallationList(installerState);
     } else {
-      EXPECT_EQ(SaveInstallationList(), kListScratchNamesTaken) << "something stands at every name";
+      EXPECT_EQ(SaveInstallationList(installerState), kListScratchNamesTaken) << "something stands at every name";
     }
     EXPECT_EQ(ReadFile(ListPath()), old);
     for (uint32_t k = 0; k < kScratchTries; ++k) {
@@ -258,7 +258,7 @@ TEST_F(ListFileTest, AFolderAtTheLockNameIsNoHeldLock) {
   installerState.listChanged = 1;
   static uint32_t paused = 0;
   RtlSetPause([](uint32_t ms) { paused += ms; });
-  EXPECT_EQ(SaveInstallationList(), kListNotSaved);
+  EXPECT_EQ(SaveInstallationList(installerState), kListNotSaved);
   RtlSetPause(nullptr);
   EXPECT_EQ(installerState.listFault, kListNotSaved);
   EXPECT_EQ(ReadFile(ListPath()), old);
@@ -278,7 +278,7 @@ TEST_F(ListFileTest, LinksAtTheScratchNamesAreNeverFollowed) {
   installerState.records[0] = {nullptr, nullptr, 0, installerState.listLength, 0};
   installerState.recordCount = 1;
   installerState.listChanged = 1;
-  EXPECT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(SaveInstallationList(installerState), 0);
   EXPECT_EQ(ReadFile(ListPath()), ListFileOf(line));
   EXPECT_EQ(ReadFile(victim), "precious");
   EXPECT_TRUE(fs::is_symlink(temp_ + "/" + ScratchName(0)));

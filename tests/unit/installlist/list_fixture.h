@@ -24,7 +24,7 @@
 #include "platform/rtl/rtl_faults.h"
 #include "state/arena.h"
 #include "state/folder_rule.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
 #include "support/stored_list.h"
@@ -57,13 +57,10 @@ class ListFixture : public ::testing::Test {
     ResetArenas();
     InstallerState& s = installerState;
     list_.assign(kListTextBytes, 0);
-    s.listText = list_.data();
     records_.assign(kMaxRecords, InstallationRecord{});
-    s.records = records_.data();
     entries_.assign(kMaxEntries, FileEntry{});
-    s.entries = entries_.data();
     std::memset(folder_, 0, sizeof folder_);
-    s.chosenFolder = folder_;
+    AttachRunBuffers(s, RunBuffers{entries_.data(), records_.data(), folder_, list_.data()});
     s.tempFolder = temp_.c_str();
     s.tmpFolder = temp_.c_str();
     s.programFilesFolder = "C:\\Program Files";

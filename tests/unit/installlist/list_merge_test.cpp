@@ -37,15 +37,15 @@ class ListMergeTest : public ListFixture {
   // indexes, and installs into folder install (none when empty).
   void Run(const std::string& loaded, std::vector<uint32_t> uninstall, const std::string& install) {
     if (!loaded.empty()) WriteFile(ListPath(), ListFileOf(loaded));
-    LoadInstallationList();
-    ParseInstallationList();
+    LoadInstallationList(installerState);
+    ParseInstallationList(installerState);
     for (uint32_t k : uninstall) {
-      DropRecordLine(&installerState.records[k]);
+      DropRecordLine(installerState, &installerState.records[k]);
       installerState.listChanged = 1;
     }
     if (!install.empty()) {
       SetChosenFolder(Dir(install));
-      AppendInstallationRecord({});
+      AppendInstallationRecord(installerState, {});
     }
   }
 };
@@ -96,7 +96,7 @@ TEST_F(ListMergeTest, WhatAnotherRunSavedMeanwhileIsKept) {
                                  RtlFaultEffect::Fail, 0, false}));
         break;
     }
-    SaveInstallationList();
+    SaveInstallationList(installerState);
     RtlClearFaults();
     EXPECT_EQ(SavedText(), k.expected);
   }
@@ -111,7 +111,7 @@ TEST_F(ListMergeTest, AnInstallationAddedAgainGoesLast) {
   ASSERT_EQ(installerState.recordCount, 3u);
   ASSERT_EQ(installerState.records[2].lineEnd - installerState.records[2].lineStart, x.size());
   WriteFile(ListPath(), ListFileOf(x + a + y));   // another run appended y meanwhile
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   EXPECT_EQ(SavedText(), a + y + x);
 }
 
@@ -157,7 +157,7 @@ TEST_F(ListMergeTest, OtherLinesGiveWayOldestFirst) {
     ClearLineKeys(dropped.get());
     std::vector<uint8_t> out(all);
     bool ownLeftOut = false;
-    const uint32_t n = BuildSavedText(baseline, &disk, dropped.get(), work.get(), out.data(), c.capacity,
+    const uint32_t n = BuildSavedText(installerState, baseline, &disk, dropped.get(), work.get(), out.data(), c.capacity,
                                       c.maxRecords, &ownLeftOut);
     EXPECT_EQ(ownLeftOut, c.expected.empty());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), c.expected);
@@ -187,14 +187,14 @@ TEST_F(ListMergeTest, AStuffedListMakesRoomForTheNewRecord) {
   SetChosenFolder(Dir("x"));
   const HeaderText headers[] = {
       HeaderText{reinterpret_cast<const uint8_t*>(entries.data()), static_cast<uint32_t>(entries.size())}};
-  ASSERT_EQ(AppendInstallationRecord(headers), 0) << "fault " << installerState.listFault;
+  ASSERT_EQ(AppendInstallationRecord(installerState, headers), 0) << "fault " << installerState.listFault;
   // In memory only the records are left; the record already there moved to the front
   // and reads as before.
   EXPECT_EQ(ListText(), a + x);
   EXPECT_EQ(std::string(installerState.records[0].folder), Dir("a"));
   EXPECT_EQ(installerState.records[0].lineStart, 0u);
   EXPECT_EQ(installerState.records[0].entriesStart, a.find("\" ") + 2);
-  ASSERT_EQ(SaveInstallationList(), 0);
+  ASSERT_EQ(SaveInstallationList(installerState), 0);
   const std::string saved = SavedText();
   EXPECT_LE(saved.size(), limit);
   EXPECT_EQ(saved.substr(saved.size() - x.size()), x) << "the new record is last";
@@ -224,11 +224,11 @@ class SaveRaceTest : public ListMergeTest {
     if (other_ != 0) return;
     RtlSetPathObserver(nullptr);
     ResetState();
-    LoadInstallationList();
-    ParseInstallationList();
+    LoadInstallationList(installerState);
+    ParseInstallationList(installerState);
     SetChosenFolder(Dir("other-run"));
-    AppendInstallationRecord({});
-    _exit(SaveInstallationList());
+    AppendInstallationRecord(installerState, {});
+    _exit(SaveInstallationList(installerState));
   }
   // Whether the other run ended within the deadline, with its status.
   bool OtherRunEnded(int milliseconds, int* status) {
@@ -259,7 +259,7 @@ TEST_F(SaveRaceTest, AnotherRunSavingInTheMiddleWaitsAndBothRecordsStay) {
   Run(a, {}, "this-run");
   current = this;
   RtlSetPathObserver(AtScratchFile);
-  ASSERT_EQ(SaveInstallationList(), 0);
+  ASSERT_EQ(SaveInstallationList(installerState), 0);
   RtlSetPathObserver(nullptr);
   ASSERT_NE(other_, -1);
   EXPECT_FALSE(otherEndedInTheMiddle_) << "the other run saved while this one was saving";
@@ -293,7 +293,7 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   ASSERT_EQ(c, 'L');
   static uint32_t paused = 0;
   RtlSetPause([](uint32_t ms) { paused += ms; });
-  EXPECT_EQ(SaveInstallationList(), kListLockHeld);
+  EXPECT_EQ(SaveInstallationList(installerState), kListLockHeld);
   EXPECT_EQ(installerState.listFault, kListLockHeld);
   RtlSetPause(nullptr);
   EXPECT_GE(paused, 3000u);
@@ -302,7 +302,7 @@ TEST_F(SaveRaceTest, ASaveThatCannotTakeTheLockKeepsItsRecordsForLater) {
   (void)!write(toChild[1], "go", 1);
   int status = 0;
   waitpid(holder, &status, 0);
-  EXPECT_EQ(SaveInstallationList(), 0);
+  EXPECT_EQ(SaveInstallationList(installerState), 0);
   EXPECT_EQ(installerState.listFault, 0);
   EXPECT_EQ(SavedText(), a + Appended("this-run"));
 }

@@ -14,7 +14,7 @@ class RecordsTest : public ListFixture {
  protected:
   void Parse(const std::string& text) {
     SetListText(text);
-    ParseInstallationList();
+    ParseInstallationList(installerState);
   }
   std::string Chosen() const { return folder_; }
 };
@@ -184,7 +184,7 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
     ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "rel", nullptr, RtlFaultEffect::Fail, 0, false}));
     ASSERT_TRUE(RtlArmFault({RtlOperation::PathExists, 0, "Windows", nullptr, RtlFaultEffect::Fail, 0, false}));
     WriteFile(ListPath(), ListFileOf(before + foreign + after));
-    LoadInstallationList();
+    LoadInstallationList(installerState);
     Parse(ListText());
     EXPECT_EQ(RtlFaultsFired(), 0u) << "a foreign folder was looked up on disk";
     RtlClearFaults();
@@ -195,9 +195,9 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
 
     // A save after this run dropped one of its records keeps the foreign line in its
     // place.
-    DropRecordLine(&installerState.records[0]);
+    DropRecordLine(installerState, &installerState.records[0]);
     installerState.listChanged = 1;
-    ASSERT_EQ(SaveInstallationList(), 0);
+    ASSERT_EQ(SaveInstallationList(installerState), 0);
     EXPECT_EQ(StoredListText(ReadFile(ListPath())), foreign + after);
   }
 }
@@ -206,14 +206,14 @@ TEST_F(RecordsTest, ForeignLinesAreSkippedAndKeptWordForWord) {
 TEST_F(RecordsTest, OnlyForeignLinesLeaveNoRecordAndStay) {
   const std::string foreign = Line("\\\\host\\share\\VQ3K", kEntries);
   WriteFile(ListPath(), ListFileOf(foreign));
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   Parse(ListText());
   EXPECT_EQ(installerState.recordCount, 0u);
   EXPECT_EQ(Chosen(), "C:\\Program Files\\qolm\\VQ3K");
   fs::create_directory(Dir("new"));
   SetChosenFolder(Dir("new"));
-  ASSERT_EQ(AppendInstallationRecord({}), 0);
-  ASSERT_EQ(SaveInstallationList(), 0);
+  ASSERT_EQ(AppendInstallationRecord(installerState, {}), 0);
+  ASSERT_EQ(SaveInstallationList(installerState), 0);
   EXPECT_EQ(StoredListText(ReadFile(ListPath())), foreign + "A VQ3K LITE 1.6B \"" + Dir("new") + "\" *\r\n");
 }
 
@@ -236,14 +236,14 @@ TEST_F(RecordsTest, ThreeHundredLinesGive249RecordsAndTheSaveKeepsThoseAndTheNew
   SetChosenFolder(Dir("new"));
   const std::string header = "NEW.TXT 13007 3 ";
   const HeaderText headers[] = {Header(header)};
-  ASSERT_EQ(AppendInstallationRecord(headers), 0);
-  EXPECT_EQ(SaveInstallationList(), kListFull);
+  ASSERT_EQ(AppendInstallationRecord(installerState, headers), 0);
+  EXPECT_EQ(SaveInstallationList(installerState), kListFull);
   EXPECT_EQ(StoredListText(ReadFile(ListPath())), text);
 
-  DropRecordLine(&installerState.records[0]);   // uninstalled
-  ASSERT_EQ(SaveInstallationList(), 0);
+  DropRecordLine(installerState, &installerState.records[0]);   // uninstalled
+  ASSERT_EQ(SaveInstallationList(installerState), 0);
   SetListText("");
-  LoadInstallationList();
+  LoadInstallationList(installerState);
   std::string expected;
   for (int i = 1; i < 249; ++i) expected += Line(Dir("d" + std::to_string(i)), kEntries);
   EXPECT_EQ(ListText(), expected + Line(Dir("new"), header));
@@ -288,7 +288,7 @@ TEST_F(RecordsTest, MatchChosenFolder) {
     installerState.removalRecord = -1;
     installerState.loadedRecord = -1;
     SetChosenFolder(c.chosen);
-    EXPECT_EQ(MatchChosenFolder(), c.match >= 0 ? 1 : 0);
+    EXPECT_EQ(MatchChosenFolder(installerState), c.match >= 0 ? 1 : 0);
     EXPECT_EQ(installerState.removalRecord, c.match);
     EXPECT_EQ(installerState.loadedRecord, c.match);   // entries loaded on a match
   }
@@ -298,7 +298,7 @@ TEST_F(RecordsTest, MatchChosenFolder) {
   fs::remove(Dir("qOLM"));
   installerState.removalRecord = -1;
   SetChosenFolder(Dir("Qolm"));
-  EXPECT_EQ(MatchChosenFolder(), 0);
+  EXPECT_EQ(MatchChosenFolder(installerState), 0);
 }
 
 TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
@@ -310,7 +310,7 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
   SetChosenFolder(Dir("new"));
   const std::string texts[3] = {"A.TXT 13007 1 B.TXT 13007 2 ", "", "VQ3K.EXE 13008 300 "};
   const HeaderText headers[] = {Header(texts[0]), Header(texts[1]), Header(texts[2])};
-  AppendInstallationRecord(headers);
+  AppendInstallationRecord(installerState, headers);
 
   const std::string line = "A VQ3K LITE 1.6B \"" + Dir("new") +
                            "\" A.TXT 13007 1 B.TXT 13007 2 VQ3K.EXE 13008 300 *\r\n";
@@ -320,10 +320,10 @@ TEST_F(RecordsTest, NewRecordLineAndItsParseInTheNextRun) {
   EXPECT_EQ(installerState.records[1].lineEnd, old.size() + line.size());
   EXPECT_EQ(installerState.listChanged, 1);
 
-  SaveInstallationList();
+  SaveInstallationList(installerState);
   ResetState();
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(installerState);
+  ParseInstallationList(installerState);
   EXPECT_EQ(installerState.recordCount, 2u);
   EXPECT_EQ(installerState.currentRecord, 1u);
   EXPECT_EQ(std::string(installerState.records[1].folder), Dir("new"));
@@ -354,7 +354,7 @@ TEST_F(RecordsTest, HeaderTextsAreTakenToTheirLength) {
     SCOPED_TRACE(c.what);
     ResetState();
     SetChosenFolder("C:\\new");
-    const int32_t result = AppendInstallationRecord(c.headers);
+    const int32_t result = AppendInstallationRecord(installerState, c.headers);
     if (!c.entries) {
       EXPECT_EQ(result, kRecordNotAppended);
       EXPECT_EQ(ListText(), "");
@@ -381,13 +381,13 @@ TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
   std::string text = note + gone + note + live;
   text += std::string(kListTextBytes - 4 - 2 - text.size(), 'z') + "\r\n";
   WriteFile(ListPath(), ListFileOf(text));
-  LoadInstallationList();
-  ParseInstallationList();
+  LoadInstallationList(installerState);
+  ParseInstallationList(installerState);
   ASSERT_EQ(installerState.recordCount, 2u);
   SetChosenFolder(Dir("g"));
   const std::string header = "X 1 2 ";
   const HeaderText headers[] = {Header(header), Header(""), Header("")};
-  ASSERT_EQ(AppendInstallationRecord(headers), 0);
+  ASSERT_EQ(AppendInstallationRecord(installerState, headers), 0);
   const std::string line = Line(Dir("g"), header);
   EXPECT_EQ(ListText(), gone + live + line);
   const InstallationRecord* r = installerState.records;
@@ -400,9 +400,9 @@ TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&list_[r[2].entriesStart]), 7), "X 1 2 *");
   // The moved records still read as they did: the dropped one's letter, the live one's
   // entries.
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
   EXPECT_EQ(installerState.statusLetter, 'A');
-  LoadRecordEntries(1);
+  LoadRecordEntries(installerState, 1);
   ASSERT_EQ(installerState.entryCount, 1u);
   EXPECT_EQ(std::string(installerState.entries[0].name), "README.TXT");
 
@@ -413,7 +413,7 @@ TEST_F(RecordsTest, ALineThatDoesNotFitWholeIsNotAppended) {
   installerState.listLength = start;
   installerState.records[0] = {nullptr, nullptr, 0, start, 3};
   installerState.recordCount = 1;
-  EXPECT_EQ(AppendInstallationRecord(headers), kRecordNotAppended);
+  EXPECT_EQ(AppendInstallationRecord(installerState, headers), kRecordNotAppended);
   EXPECT_EQ(installerState.listFault, kListFull);
   EXPECT_EQ(installerState.listLength, start);
   EXPECT_EQ(installerState.recordCount, 1u);

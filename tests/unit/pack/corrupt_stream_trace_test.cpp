@@ -3,9 +3,10 @@
 // the stop included, as the installer's decoder does on the same stream.
 #include <unistd.h>
 
-#include "codec/code_tables.h"
+#include <memory>
+
 #include "codec/codec.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "codec/match_history.h"
 #include "format/output_checksum.h"
 #include "format/stream_format.h"
@@ -93,11 +94,10 @@ class CorruptStreamTrace : public PackToolTest {
   static void DecodeAsTheInstallerDoes(const std::filesystem::path& folder,
                                        const std::vector<uint8_t>& stream) {
     if (chdir(folder.c_str()) != 0) std::_Exit(127);
-    matchHistory = MatchHistory{};
-    decoderTrace = DecoderTrace{0, nullptr};
-    codeTable = CodeTable{};
+    const std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
     uint32_t length = 0;
-    uint8_t* decoded = DecodeWithTrace(stream.data(), static_cast<uint32_t>(stream.size()), &length);
+    uint8_t* decoded =
+        DecodeWithTrace(*decoder, stream.data(), static_cast<uint32_t>(stream.size()), &length);
     std::_Exit(decoded ? 0 : 2);
   }
 };

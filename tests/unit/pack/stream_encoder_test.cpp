@@ -74,8 +74,8 @@ TEST_F(StreamEncoderTest, EveryClassEdgeDecodesInTheBitsItIsPricedAt) {
   while (first < decoded.size() && uint8_t(decoded[first]) == p.data[first]) ++first;
   EXPECT_EQ(first, p.data.size()) << "first wrong byte";
   // The decoder has loaded every byte and holds only the padding.
-  EXPECT_EQ(bitReader.indKompr, bitReader.lenKompr);
-  EXPECT_EQ(uint64_t{bitReader.lenKompr} * 8 - bitReader.antBitIPre,
+  EXPECT_EQ(d.bitReader.indKompr, d.bitReader.lenKompr);
+  EXPECT_EQ(uint64_t{d.bitReader.lenKompr} * 8 - d.bitReader.antBitIPre,
             StreamBits(length, p.steps, lengths));
 }
 

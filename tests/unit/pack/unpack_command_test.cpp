@@ -2,12 +2,18 @@
 // the files it writes, its report lines and exit statuses, and blocks it must not decode.
 #include "codec/codec_test_support.h"
 #include "commands.h"
+#include "payload_input.h"
 #include "support/archive_stream.h"
 
 namespace {
 
 class UnpackTest : public CodecTest {
  protected:
+  // Each test unpacks as a new run of the tool, from a fresh MatchHistory.
+  void SetUp() override {
+    CodecTest::SetUp();
+    StartDecoderRun();
+  }
   // Writes a PayloadBlock file around a stream; returns its name.
   std::string BlockFile(const std::string& name, const std::vector<uint8_t>& block) {
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(block.data()),
@@ -81,7 +87,7 @@ TEST_F(UnpackTest, BlocksAreDecodedInOrderAsTheInstallerDoes) {
   // Block 1 alone, in a fresh history, repeats a zero entry (a copy of nothing) and then
   // runs out of bits: it needs block 0 before it.
   EXPECT_FATAL_STOP({
-    matchHistory = MatchHistory{};
+    StartDecoderRun();
     UnpackUncaptured({"--diagnostics", "--out", "alone", b1});
   });
 }

@@ -36,7 +36,7 @@ TEST_F(ExtractTest, DefaultPayloadInstallsEveryManifestFileWithItsDate) {
   for (int k = 0; k < kPayloadBlockCount; ++k) {
     const PayloadBlockRef& block = payloadBlocks[k];
     ASSERT_TRUE(VerifyPayloadBlock(block.start, block.streamLength));
-    ExtractBlock(block.start + kPayloadHeaderBytes, block.streamLength, k);
+    ExtractBlock(installerState, installerState.chosenFolder, block.start + kPayloadHeaderBytes, block.streamLength, k);
   }
   EXPECT_EQ(installerState.extractStatus, 30);
 

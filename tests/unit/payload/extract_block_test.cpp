@@ -32,13 +32,12 @@ TEST_F(ExtractTest, GoodBlockWritesEveryFileAndKeepsTheHeaderText) {
   EXPECT_EQ(Contents(Installed("B.H")), "world!\n");
   EXPECT_EQ(installerState.filesWritten, 2u);
   EXPECT_EQ(installerState.bytesWritten, 12u);
-  EXPECT_EQ(installerState.blockRemaining, 0u);
   const char* header = reinterpret_cast<const char*>(installerState.decodedBlocks[0]);
   ASSERT_NE(header, nullptr);
   EXPECT_STREQ(header, "A.TXT 10785 5 B.H 10786 7 ");
-  // The cursor ends right after the last body.
-  EXPECT_EQ(installerState.blockCursor,
-            installerState.decodedBlocks[0] + std::strlen(header) + 1 + 12);
+  // The block is the header, its end mark and the two bodies.
+  EXPECT_EQ(installerState.headerLengths[0], std::strlen(header));
+  EXPECT_EQ(installerState.decodedLengths[0], std::strlen(header) + 1 + 12);
   // The trace file is opened in the current directory for the decode.
   EXPECT_TRUE(std::filesystem::exists(scratch_ / "dekom.tmp"));
 }
@@ -213,7 +212,7 @@ TEST_F(ExtractTest, FileThatCannotBeWrittenInFullIsNotCounted) {
     std::vector<uint8_t> stream = LiteralStream(archive);
     {
       FileSizeLimit limit(50);
-      ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 0);
+      ExtractBlock(installerState, installerState.chosenFolder, stream.data(), static_cast<uint32_t>(stream.size()), 0);
     }
     EXPECT_EQ(installerState.extractStatus, 106);
     EXPECT_EQ(installerState.filesWritten, 1u);
@@ -232,7 +231,7 @@ TEST_F(ExtractTest, TraceFileThatCannotBeOpenedDoesNotStopTheBlock) {
 TEST_F(ExtractTest, StreamThatFailsVerificationAdds101) {
   std::vector<uint8_t> stream = ArchiveStream({{"A.TXT", 10785, "hello"}});
   stream[0] ^= 1;   // the stored checksum no longer matches
-  ExtractBlock(stream.data(), static_cast<uint32_t>(stream.size()), 1);
+  ExtractBlock(installerState, installerState.chosenFolder, stream.data(), static_cast<uint32_t>(stream.size()), 1);
   EXPECT_EQ(installerState.extractStatus, 101);
   EXPECT_EQ(installerState.decodedBlocks[1], nullptr);
   EXPECT_EQ(InstalledCount(), 0u);

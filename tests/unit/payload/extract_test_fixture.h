@@ -14,7 +14,7 @@
 
 #include "codec/codec.h"
 #include "payload/extract_block.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "support/archive_stream.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"
@@ -50,7 +50,8 @@ class ExtractTest : public ::testing::Test {
   void ExtractRaw(const std::vector<uint8_t>& archive, int block = 0) {
     streams_.push_back(LiteralStream(archive));
     const std::vector<uint8_t>& s = streams_.back();
-    ExtractBlock(s.data(), static_cast<uint32_t>(s.size()), block);
+    ExtractBlock(installerState, installerState.chosenFolder, s.data(),
+                 static_cast<uint32_t>(s.size()), block);
   }
 
   std::filesystem::path Installed(const std::string& name) const {

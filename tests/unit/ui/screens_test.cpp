@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "installlist/run_buffers.h"
 #include "ui/screens.h"
 #include "ui/texts.h"
 #include "ui/wizard_fixture.h"
@@ -64,8 +65,8 @@ struct InspectScreensTest : WizardTest {
   void Seed(uint32_t current, uint32_t count, int8_t letter, uint32_t entryCount,
             uint32_t modified, uint32_t missing, bool removalFailed) {
     InstallerState& s = installerState;
-    s.records = records.data();
-    s.entries = entries.data();
+    // These tables in place of the start-up's; its folder and list buffers stay.
+    AttachRunBuffers(s, RunBuffers{entries.data(), records.data(), s.chosenFolder, s.listText});
     s.recordCount = count;
     s.currentRecord = current;
     s.loadedRecord = static_cast<int32_t>(current);

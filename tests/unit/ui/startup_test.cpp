@@ -12,7 +12,7 @@
 
 #include "platform/vcl/vcl_headless.h"
 #include "state/arena.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "support/allocation_seams.h"
 #include "support/reset_state.h"
 #include "support/scratch_folder.h"

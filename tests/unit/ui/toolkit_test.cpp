@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codec/codec.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/vcl_headless.h"
 #include "ui/banner.h"
@@ -172,9 +172,9 @@ TEST_F(ToolkitTest, FatalErrorDuringADecodeWritesTheTraceGatheredSoFar) {
       {
         FILE* trace = std::fopen(path.c_str(), "ab");
         if (!trace) std::abort();
-        decoderTrace.writes = 0;
-        SetDecoderTraceSink(trace);
-        if (CountTraceWrite()) EndTraceText(PutText(BeginTraceText(), " * START DEKODING\n"));
+        static Decoder decoder;
+        SetDecoderTraceSink(decoder, trace);
+        TraceText(decoder, [](char* t) { return PutText(t, " * START DEKODING\n"); });
         VclFatalError("Out of memory");
       },
       ::testing::ExitedWithCode(0), "Out of memory");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/vcl/vcl_headless.h"
-#include "state/installer_state.h"
+#include "ui/installer_state.h"
 #include "ui/basis.h"
 
 class WizardTest : public ::testing::Test {

@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codec/code_tables.h"
 #include "codec/codec.h"
-#include "codec/decode_block.h"
-#include "codec/decoder_trace.h"
+#include "codec/decoder.h"
 #include "format/ascii_text.h"
 #include "format/block_archive.h"
 #include "format/payload_block.h"
@@ -25,13 +23,15 @@ namespace {
 
 const InputBlock* blockBeingDecoded = nullptr;
 
-// The codec's state as a new run of the installer finds it: no copies in the history,
-// no code assigned, no trace write counted (the trace sink is the caller's).
-void StartDecoderRun() {
-  matchHistory = MatchHistory{};
-  codeTable = CodeTable{};
-  decoderTrace.writes = 0;
-}
+// The packer's one decoder: blocks decode one after another through it, as through the
+// installer's, so that its MatchHistory carries from block to block.
+Decoder runDecoder;
+
+}  // namespace
+
+void StartDecoderRun() { ResetDecoder(runDecoder); }
+
+namespace {
 
 // The blocks of the payload section of a built installer.
 bool BlocksOfImage(const std::string& path, const std::vector<uint8_t>& image,
@@ -168,7 +168,7 @@ bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uin
   if (block.startsRun) StartDecoderRun();
   blockBeingDecoded = &block;
   if (diagnostics) {
-    bytes = DecodeWithTrace(stream, streamLength, &length);
+    bytes = DecodeWithTrace(runDecoder, stream, streamLength, &length);
   } else {
     ScratchFolder scratch;
     if (!scratch.Entered()) {
@@ -176,9 +176,9 @@ bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uin
       *error = "cannot make a scratch folder for the decoder's diagnostic files";
       return false;
     }
-    SetDecoderTraceSink(nullptr);
-    SetDecoderStream(stream, streamLength);
-    bytes = DecodeBlock(&length);
+    SetDecoderTraceSink(runDecoder, nullptr);
+    SetDecoderStream(runDecoder, stream, streamLength);
+    bytes = DecodeBlock(runDecoder, &length);
   }
   blockBeingDecoded = nullptr;
   if (!bytes) {

@@ -36,6 +36,10 @@ bool LooksLikePayloadInput(const std::string& path);
 bool DecodeInputBlock(const InputBlock& block, bool diagnostics, std::vector<uint8_t>* decoded,
                       std::string* error);
 
+// Puts the decoder that DecodeInputBlock decodes with back as a new run of the
+// installer finds it; an installer's block 0 does so itself (startsRun).
+void StartDecoderRun();
+
 // A number with its digits in groups of three: 18231 is "18,231".
 std::string GroupedDecimal(uint64_t value);
 

@@ -2,8 +2,10 @@
 #include "stream_check.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "codec/codec.h"
+#include "codec/decoder.h"
 #include "scratch_folder.h"
 
 bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
@@ -13,12 +15,13 @@ bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
     *error = "cannot make a scratch folder for the decoder's diagnostic files";
     return false;
   }
-  SetDecoderTraceSink(nullptr);
+  // A decoder of its own, as a new run of the installer has it.
+  const std::unique_ptr<Decoder> decoder = std::make_unique<Decoder>();
   decoded->clear();
   for (const std::vector<uint8_t>& stream : streams) {
-    SetDecoderStream(stream.data(), static_cast<uint32_t>(stream.size()));
+    SetDecoderStream(*decoder, stream.data(), static_cast<uint32_t>(stream.size()));
     uint32_t length = 0;
-    uint8_t* bytes = DecodeBlock(&length);
+    uint8_t* bytes = DecodeBlock(*decoder, &length);
     decoded->push_back({bytes != nullptr, std::vector<uint8_t>(bytes, bytes ? bytes + length : bytes)});
     std::free(bytes);
   }

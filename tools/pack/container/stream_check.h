@@ -15,8 +15,8 @@ struct DecodedStream {
   std::vector<uint8_t> bytes;
 };
 
-// Decodes the streams in order, once. Returns false when no scratch folder could be
-// made.
+// Decodes the streams in order, once, through a decoder of its own that starts as a
+// new run of the installer starts. Returns false when no scratch folder could be made.
 bool DecodeStreams(const std::vector<std::vector<uint8_t>>& streams,
                    std::vector<DecodedStream>* decoded, std::string* error);
 

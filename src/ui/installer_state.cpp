@@ -1,0 +1,4 @@
+// The single InstallerState instance, as a run starts.
+#include "ui/installer_state.h"
+
+InstallerState installerState{};
