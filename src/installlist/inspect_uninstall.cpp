@@ -37,7 +37,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "format/block_archive.h"
 #include "format/folder_marker.h"
@@ -64,8 +63,9 @@ bool IsSafeEntryName(const char* name) { return IsPlainRecordedName(name, std::s
 // size; Modified when it differs or cannot be read; Missing when it cannot be opened.
 int32_t InspectFile(const ListState& s, const FileEntry& entry) {
   if (!IsSafeEntryName(entry.name)) return Missing;
-  const std::string path = JoinPath(s.currentFolder, entry.name);
-  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  JoinedPath path;
+  FILE* file = JoinPathInto(s.currentFolder, entry.name, &path) ? RtlOpenFile(path.text, "rb")
+                                                                 : nullptr;
   if (!file) return Missing;
   const int32_t length = RtlFileLength(file);
   uint16_t dosDate = 0;

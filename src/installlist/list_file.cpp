@@ -21,7 +21,6 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "format/list_container.h"
 #include "installlist/list_merge.h"
@@ -40,8 +39,10 @@ namespace {
 // is not one of ours.
 constexpr uint32_t kMaxStoredText = kListTextBytes - kListChecksumBytes;
 
-std::string ListPath(const RunFolders& folders, const char* name) {
-  return JoinPath(folders.tempFolder, name);
+// The list's file name in TEMP into *path; false when the path does not fit, which the
+// callers take as a list file that cannot be reached.
+bool ListPath(const RunFolders& folders, const char* name, JoinedPath* path) {
+  return JoinPathInto(folders.tempFolder, name, path);
 }
 
 // Reads an open list file into buffer, at most capacity bytes, and closes it; then
@@ -59,9 +60,9 @@ bool ReadListFile(FILE* file, uint8_t* buffer, uint32_t capacity, uint32_t* leng
 // run dropped every record: a temp cleaner or the user may have deleted it, and merging
 // with nothing would drop every record this run loaded while their files stay on disk.
 // A record whose folder is really gone is dropped by the next run's start-up instead.
-bool ReadListNow(const std::string& path, uint8_t* buffer, ListBytes* disk) {
+bool ReadListNow(const char* path, uint8_t* buffer, ListBytes* disk) {
   *disk = ListBytes{nullptr, 0};
-  FILE* file = RtlOpenFile(path.c_str(), "rb");
+  FILE* file = RtlOpenFile(path, "rb");
   if (!file) return false;
   uint32_t length = 0;
   if (!ReadListFile(file, buffer, kListTextBytes, &length)) return false;
@@ -78,14 +79,17 @@ constexpr uint32_t kScratchNameBytes = 32;
 
 // Null when no name gave a new file; *taken then says whether something stood at every
 // name (rather than the folder refusing a new file).
-FILE* CreateScratchFile(const RunFolders& folders, std::string* scratchPath, bool* taken) {
+FILE* CreateScratchFile(const RunFolders& folders, JoinedPath* scratchPath, bool* taken) {
   *taken = true;
   for (uint32_t attempt = 0; attempt < kScratchNameTries; ++attempt) {
     char name[kScratchNameBytes];
     RtlFormat(name, sizeof name, kListScratchFormat, RtlProcessId(), attempt);
-    *scratchPath = ListPath(folders, name);
-    if (FILE* file = RtlOpenFile(scratchPath->c_str(), "wbx")) return file;
-    if (!RtlPathExists(scratchPath->c_str())) *taken = false;
+    if (!ListPath(folders, name, scratchPath)) {
+      *taken = false;
+      return nullptr;
+    }
+    if (FILE* file = RtlOpenFile(scratchPath->text, "wbx")) return file;
+    if (!RtlPathExists(scratchPath->text)) *taken = false;
   }
   return nullptr;
 }
@@ -93,16 +97,16 @@ FILE* CreateScratchFile(const RunFolders& folders, std::string* scratchPath, boo
 // Writes bytes to a new scratch file and replaces target with it. Any failure leaves
 // target as it was and removes the partial file. 0 when target now holds bytes, else
 // kListScratchNamesTaken or kListNotSaved.
-int32_t WriteReplacing(const RunFolders& folders, const std::string& target,
-                       const uint8_t* bytes, uint32_t length) {
-  std::string tempPath;
+int32_t WriteReplacing(const RunFolders& folders, const char* target, const uint8_t* bytes,
+                       uint32_t length) {
+  JoinedPath tempPath;
   bool taken = false;
   FILE* file = CreateScratchFile(folders, &tempPath, &taken);
   if (!file) return taken ? kListScratchNamesTaken : kListNotSaved;
   bool written = std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
-  if (written && RtlReplaceFile(tempPath.c_str(), target.c_str()) == 0) return 0;
-  RtlDeleteFile(tempPath.c_str());
+  if (written && RtlReplaceFile(tempPath.text, target) == 0) return 0;
+  RtlDeleteFile(tempPath.text);
   return kListNotSaved;
 }
 
@@ -132,7 +136,8 @@ constexpr uint32_t kSaveWork = 1;
 
 void LoadInstallationList(ListRun& s) {
   if (!s.listText) return;
-  FILE* file = RtlOpenFile(ListPath(s, kListFileName).c_str(), "rb");
+  JoinedPath path;
+  FILE* file = ListPath(s, kListFileName, &path) ? RtlOpenFile(path.text, "rb") : nullptr;
   uint32_t n = 0;
   if (!file || !ReadListFile(file, s.listText, kListTextBytes, &n)) return;
   s.listLength = n;
@@ -174,12 +179,12 @@ int32_t SaveLocked(ListRun& s) {
   uint8_t* lastSaved = SaveBuffer(s, 2);
   LineKeySet* dropped = KeySet(s, kDroppedLines);
   LineKeySet* work = KeySet(s, kSaveWork);
-  if (!out || !dropped) return kListNotSaved;
-  const std::string path = ListPath(s, kListFileName);
+  JoinedPath path;
+  if (!out || !dropped || !ListPath(s, kListFileName, &path)) return kListNotSaved;
 
   const ListBytes baseline{s.loadedList, s.loadedListLength};
   ListBytes disk{nullptr, 0};
-  const bool read = ReadListNow(path, found, &disk);
+  const bool read = ReadListNow(path.text, found, &disk);
   bool ownLeftOut = false;
   const uint32_t n = BuildSavedText(s, baseline, read ? &disk : nullptr, dropped, work, out,
                                     kMaxStoredText, kMaxParsedRecords, &ownLeftOut);
@@ -189,10 +194,10 @@ int32_t SaveLocked(ListRun& s) {
   if (ownLeftOut) return kListFull;
   if (n == 0) {
     // An empty list is never stored.
-    RtlDeleteFile(path.c_str());
+    RtlDeleteFile(path.text);
   } else {
     const uint32_t fileLength = EncodeListFile(out, n);
-    const int32_t written = WriteReplacing(s, path, out, fileLength);
+    const int32_t written = WriteReplacing(s, path.text, out, fileLength);
     RestoreListText(out, n);
     if (written != 0) return written;
   }
@@ -212,9 +217,9 @@ namespace {
 // Why the lock was not taken: another installer held it, unless no lock file could be
 // made there (TEMP refuses it) or a folder stands at its name; a look at the name after
 // the fact, for the message only.
-int32_t LockFault(const std::string& lockPath) {
-  const bool folder = RtlCountFolderEntries(lockPath.c_str(), 1) != 0;
-  return RtlPathExists(lockPath.c_str()) && !folder ? kListLockHeld : kListNotSaved;
+int32_t LockFault(const char* lockPath) {
+  const bool folder = RtlCountFolderEntries(lockPath, 1) != 0;
+  return RtlPathExists(lockPath) && !folder ? kListLockHeld : kListNotSaved;
 }
 
 int32_t SaveWithLock(ListRun& s) {
@@ -223,9 +228,10 @@ int32_t SaveWithLock(ListRun& s) {
   // Another installer's save in between this one's read and its replace would be lost:
   // the read, the merge and the replace happen under the list's lock, which every run
   // takes. A run that does not get it in time keeps its records for a later save.
-  const std::string lockPath = ListPath(s, kListLockFileName);
-  RtlFileLock* lock = RtlLockFile(lockPath.c_str(), kListLockWaitMs);
-  if (!lock) return LockFault(lockPath);
+  JoinedPath lockPath;
+  if (!ListPath(s, kListLockFileName, &lockPath)) return kListNotSaved;
+  RtlFileLock* lock = RtlLockFile(lockPath.text, kListLockWaitMs);
+  if (!lock) return LockFault(lockPath.text);
   const int32_t result = SaveLocked(s);
   RtlUnlockFile(lock);
   return result;

@@ -8,7 +8,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <string>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/list_file.h"
@@ -50,9 +49,10 @@ bool SetChosenFolder(const RunFolders& s, const char* folder) {
 // A suggestion that would not fit, or that the folder rule refuses (a ProgramFiles
 // variable that is relative or names a network share), leaves the folder empty.
 void SuggestDefaultFolder(const RunFolders& s) {
-  const std::string folder = JoinPath(s.programFilesFolder, kDefaultSubfolder);
-  if (FolderFaultOf(folder.c_str(), s.systemFolders) != FolderFits ||
-      !SetChosenFolder(s, folder.c_str())) {
+  JoinedPath folder;
+  if (!JoinPathInto(s.programFilesFolder, kDefaultSubfolder, &folder) ||
+      FolderFaultOf(folder.text, s.systemFolders) != FolderFits ||
+      !SetChosenFolder(s, folder.text)) {
     if (s.chosenFolder) s.chosenFolder[0] = '\0';
   }
 }
@@ -201,11 +201,18 @@ void MarkInstallationRecordFailed(ListState& s) {
   s.records[s.recordCount - 1].entriesStart = kRemovalFailedMark;
 }
 
-std::string PerUserProgramsFolder() {
+bool PerUserProgramsFolder(char (&folder)[kFolderBytes]) {
+  folder[0] = '\0';
   const char* local = RtlGetEnv("LOCALAPPDATA");
-  if (!local || !*local) return "";
-  const std::string folder = JoinPath(JoinPath(local, "Programs").c_str(), kDefaultSubfolder);
-  return folder.size() <= kMaxFolderLength ? folder : "";
+  JoinedPath programs;
+  JoinedPath joined;
+  if (!local || !*local || !JoinPathInto(local, "Programs", &programs) ||
+      !JoinPathInto(programs.text, kDefaultSubfolder, &joined))
+    return false;
+  const size_t length = std::strlen(joined.text);
+  if (length > kMaxFolderLength) return false;
+  std::memcpy(folder, joined.text, length + 1);
+  return true;
 }
 
 bool IsUnderProgramFiles(const RunFolders& folders, const char* folder) {
@@ -214,7 +221,14 @@ bool IsUnderProgramFiles(const RunFolders& folders, const char* folder) {
   size_t n = std::strlen(programFiles);
   if (IsPathSeparator(programFiles[n - 1]) && LastPathSeparator(programFiles, n) == n - 1) --n;
   if (std::strlen(folder) <= n || !IsPathSeparator(folder[n])) return false;
-  const std::string head(folder, n);
-  const std::string parent(programFiles, n);
-  return SameFolderText(head.c_str(), parent.c_str(), n + 1);
+  // Both cut after n characters; a Program Files longer than a joined path is no
+  // folder the installer writes to.
+  JoinedPath head;
+  JoinedPath parent;
+  if (n >= kJoinedPathBytes) return false;
+  std::memcpy(head.text, folder, n);
+  head.text[n] = '\0';
+  std::memcpy(parent.text, programFiles, n);
+  parent.text[n] = '\0';
+  return SameFolderText(head.text, parent.text, n + 1);
 }

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "installlist/list_state.h"
+#include "state/folder_rule.h"
 
 void ParseInstallationList(ListRun& run);
 int32_t MatchChosenFolder(ListRun& run);        // 1 on a match (removalRecord set, entries loaded)
@@ -36,9 +36,9 @@ void WithdrawInstallationRecord(ListState& list);
 void MarkInstallationRecordFailed(ListState& list);
 
 // The folder a standard user can install into, as per-user installers do:
-// %LOCALAPPDATA%\Programs\qolm\VQ3K; empty when LOCALAPPDATA is not set or the folder
-// would not fit chosenFolder.
-std::string PerUserProgramsFolder();
+// %LOCALAPPDATA%\Programs\qolm\VQ3K, into folder; false (folder "") when LOCALAPPDATA
+// is not set or the folder would not fit chosenFolder.
+bool PerUserProgramsFolder(char (&folder)[kFolderBytes]);
 
 // Whether folder lies in programFilesFolder (ASCII letters compared without case), where
 // only an administrator may create folders.

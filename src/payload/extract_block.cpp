@@ -18,16 +18,18 @@
 
 #include <cassert>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "codec/codec.h"
 #include "codec/decoder.h"
 #include "format/block_archive.h"
+#include "format/file_name.h"
 #include "format/folder_marker.h"
-#include "state/compiler_executable.h"
 #include "payload/file_date_stamp.h"
 #include "payload/payload_blocks.h"
 #include "platform/rtl/rtl.h"
+#include "state/compiler_executable.h"
+#include "state/folder_rule.h"
 #include "state/join_path.h"
 #include "state/path_rules.h"
 
@@ -60,9 +62,17 @@ bool WriteDatedFile(const RtlHeldFolder& folder, const char* name, const uint8_t
   return written;
 }
 
-// One entry of a block's header, as extraction uses it.
+// Room for a name that the name rule lets through (format/file_name.h), its zero
+// included.
+constexpr uint32_t kArchiveNameBytes = kMaxFileNameLength + 1;
+
+// One entry of a block's header, as extraction uses it: the name as the header holds it
+// (nameText, nameLength: what the name rule judges) and, when it fits, as a
+// zero-terminated copy (name; "" for a longer one, which the rule refuses).
 struct ArchiveEntry {
-  std::string name;
+  const char* nameText;
+  uint32_t nameLength;
+  char name[kArchiveNameBytes];
   uint32_t date;
   uint32_t size;
 };
@@ -88,8 +98,11 @@ ArchiveWalk StartWalk(const ExtractState& s, int k) {
 bool NextEntry(ArchiveWalk& w, ArchiveEntry* entry) {
   ArchiveEntryText text;
   if (!ReadArchiveEntry(w.header, w.headerLength, &w.pos, &text)) return false;
-  entry->name.assign(reinterpret_cast<const char*>(w.header) + text.nameStart,
-                     text.nameEnd - text.nameStart);
+  entry->nameText = reinterpret_cast<const char*>(w.header) + text.nameStart;
+  entry->nameLength = text.nameEnd - text.nameStart;
+  const uint32_t copied = entry->nameLength < kArchiveNameBytes ? entry->nameLength : 0;
+  std::memcpy(entry->name, entry->nameText, copied);
+  entry->name[copied] = '\0';
   entry->date = text.date;
   entry->size = text.size;
   return true;
@@ -106,14 +119,14 @@ uint8_t* Take(ArchiveWalk& w, uint32_t size) {
 // Whether name differs only in case (or not at all) from a name read before it: one of
 // the blocks before blockNumber, or of its own header before offset end.
 bool NameClashesWithEarlier(const ExtractState& s, int blockNumber, uint32_t end,
-                            const std::string& name) {
+                            const ArchiveEntry& entry) {
   for (int k = 0; k <= blockNumber; ++k) {
     const uint8_t* header = s.decodedBlocks[k];
     const uint32_t length = k < blockNumber ? s.headerLengths[k] : end;
     ArchiveEntryText text;
     for (uint32_t pos = 0; pos < length && ReadArchiveEntry(header, s.headerLengths[k], &pos, &text);)
-      if (SameFileName(reinterpret_cast<const char*>(header) + text.nameStart, text.nameEnd - text.nameStart, name.data(),
-                       name.size()))
+      if (SameFileName(reinterpret_cast<const char*>(header) + text.nameStart,
+                       text.nameEnd - text.nameStart, entry.nameText, entry.nameLength))
         return true;
   }
   return false;
@@ -122,7 +135,7 @@ bool NameClashesWithEarlier(const ExtractState& s, int blockNumber, uint32_t end
 // Writes one file of the installation and counts it; false when it failed.
 bool WriteInstalledFile(ExtractState& s, const RtlHeldFolder& folder, const ArchiveEntry& entry,
                         const uint8_t* body) {
-  if (!WriteDatedFile(folder, entry.name.c_str(), body, entry.size, entry.date)) return false;
+  if (!WriteDatedFile(folder, entry.name, body, entry.size, entry.date)) return false;
   s.filesWritten += 1;
   s.bytesWritten += entry.size;
   return true;
@@ -169,7 +182,8 @@ void ReadBlockArchive(ExtractState& s, const char* folder, const uint8_t* stream
       return;
     }
     uint8_t* body = Take(w, entry.size);
-    if (IsCompilerExecutable(JoinPath(folder, entry.name.c_str()).c_str())) {
+    JoinedPath path;
+    if (JoinPathInto(folder, entry.name, &path) && IsCompilerExecutable(path.text)) {
       int32_t r = StampFolderMarker(body, entry.size, folder);
       if (r != 1) {
         s.extractStatus = kMarkerStatusBase + r;
@@ -179,8 +193,8 @@ void ReadBlockArchive(ExtractState& s, const char* folder, const uint8_t* stream
     // The packer's own name rules: a name Windows would not create as the very file it
     // names in the folder, or one that differs from an earlier name only in case (the
     // later file would replace the earlier one), makes the block as bad as a corrupt one.
-    if (FileNameFaultOf(entry.name.data(), entry.name.size()) != FileNameFits ||
-        NameClashesWithEarlier(s, blockNumber, entryStart, entry.name)) {
+    if (FileNameFaultOf(entry.nameText, entry.nameLength) != FileNameFits ||
+        NameClashesWithEarlier(s, blockNumber, entryStart, entry)) {
       s.extractStatus += kCannotCreate;
       return;
     }
@@ -221,7 +235,7 @@ EntryPlace FindCompilerExecutable(const ExtractState& s, ArchiveEntry* entry, ui
     ArchiveWalk w = StartWalk(s, k);
     for (uint32_t i = 0; NextEntry(w, entry); ++i) {
       *body = Take(w, entry->size);
-      if (IsCompilerExecutable(entry->name.c_str())) return EntryPlace{k, i};
+      if (IsCompilerExecutable(entry->name)) return EntryPlace{k, i};
     }
   }
   return EntryPlace{-1, 0};
@@ -274,7 +288,7 @@ int32_t RemoveWrittenFiles(const ExtractState& s, const RtlHeldFolder& folder) {
   // when every other one went: while a file stays, the proof of the installation stays.
   uint32_t left = s.filesWritten + 1;
   int32_t result = 0;
-  std::string executable;
+  char executable[kArchiveNameBytes] = "";
   const auto remove = [&](const char* name) {
     const int removed = RtlDeleteInFolder(folder, name, nullptr);
     if (removed != 0 && removed != kRtlNoSuchFile) result = -1;
@@ -284,13 +298,13 @@ int32_t RemoveWrittenFiles(const ExtractState& s, const RtlHeldFolder& folder) {
       [&](const ArchiveEntry& entry, const uint8_t*, bool isExecutable) {
         if (left == 0) return false;
         if (isExecutable)
-          executable = entry.name;
+          std::memcpy(executable, entry.name, sizeof executable);
         else
-          remove(entry.name.c_str());
+          remove(entry.name);
         --left;
         return true;
       },
       [](int) {});
-  if (!executable.empty() && result == 0) remove(executable.c_str());
+  if (executable[0] != '\0' && result == 0) remove(executable);
   return result;
 }

@@ -3,7 +3,6 @@
 #include "ui/wizard_actions.h"
 
 #include <cstring>
-#include <string>
 
 #include "installlist/inspect_uninstall.h"
 #include "installlist/records.h"
@@ -25,9 +24,10 @@ static VclText AccessDeniedText(bool underProgramFiles) {
   InstallerState& s = installerState;
   VclText text = FailureText(FolderAccessDenied);
   if (!underProgramFiles) return text;
-  const std::string own = PerUserProgramsFolder();
-  if (own.empty() || !FolderFitsWindowsLimits(own.c_str(), s.payloadLongestName)) return text;
-  std::memcpy(s.chosenFolder, own.c_str(), own.size() + 1);
+  char own[kFolderBytes];
+  if (!PerUserProgramsFolder(own) || !FolderFitsWindowsLimits(own, s.payloadLongestName))
+    return text;
+  std::memcpy(s.chosenFolder, own, std::strlen(own) + 1);
   return text + "\n" + kOwnProgramsFolderOffered;
 }
 

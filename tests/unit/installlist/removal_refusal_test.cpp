@@ -21,11 +21,11 @@ TEST_F(RemovalRefusalTest, AFolderReachedThroughALinkIsNotTouchedAndTheReasonIsS
   fs::create_directory_symlink(fs::absolute(other), inst);
   // The proof as an installation into inst leaves it, found through the link.
   SetListText(Line(inst, Entry("GAME.DAT", kDate, 4) + ProofEntry(inst)));
-  ParseInstallationList();
+  ParseInstallationList(installerState);
   ASSERT_EQ(installerState.recordCount, 1u);
-  LoadRecordEntries(0);
+  LoadRecordEntries(installerState, 0);
 
-  RemoveInstallation(1);
+  RemoveInstallation(installerState, 1);
 
   EXPECT_EQ(ReadFile(other + "/GAME.DAT"), "kept");
   EXPECT_TRUE(fs::exists(other + "/VQ3K.EXE"));
