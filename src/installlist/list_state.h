@@ -47,8 +47,12 @@ struct FileEntry {
 
 struct LineKeySet;        // list_merge.h
 
-// The fields start at zero, but for loadedRecord. The buffers (listText, records,
-// entries) are attached by the start-up (run_buffers.h).
+// loadedRecord when no record's entries are loaded.
+constexpr int32_t kNoRecordLoaded = -1;
+
+// The fields start at zero, so that the installer's one record takes no bytes in its
+// image; attaching the buffers (listText, records, entries: run_buffers.h, the
+// start-up's first step) sets loadedRecord to kNoRecordLoaded.
 struct ListState {
   uint8_t* listText;               // kListTextBytes from AllocateZeroed
   uint32_t listLength;
@@ -61,7 +65,7 @@ struct ListState {
   const char* currentDescription;
   int32_t versionNotice;
   int32_t removalRecord;           // also set to -1 by the wizard at each Next (ui)
-  int32_t loadedRecord = -1;       // -1: no record's entries loaded
+  int32_t loadedRecord;            // kNoRecordLoaded: no record's entries loaded
   int8_t statusLetter;
   FileEntry* entries;              // kMaxEntries from the TextArena
   char* entryNames;                // their names: kMaxEntries slots of kEntryNameBytes,

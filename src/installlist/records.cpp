@@ -193,7 +193,7 @@ void WithdrawInstallationRecord(ListState& s) {
   if (s.listText) s.listText[s.listLength] = '\0';
   r = InstallationRecord{};
   s.recordCount -= 1;
-  if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = -1;
+  if (s.loadedRecord == static_cast<int32_t>(s.recordCount)) s.loadedRecord = kNoRecordLoaded;
 }
 
 void MarkInstallationRecordFailed(ListState& s) {

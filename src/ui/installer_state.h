@@ -35,8 +35,8 @@ struct ScreenState {
   int32_t uninstallModified;
 };
 
-// A value-initialised record (InstallerState{}) holds the values a run starts with:
-// zero, but no record loaded (ListState).
+// A value-initialised record (InstallerState{}) is zero throughout; attaching the run's
+// buffers (run_buffers.h) makes it the record a run starts with.
 struct InstallerState : InstallRun, ScreenState {};
 
 extern InstallerState installerState;
