@@ -1,6 +1,5 @@
 // The path rules: scans of path texts that know two-byte characters, the folder
-// comparison, NameStaysInFolder in one pass over the name's components, and the record's
-// name rule.
+// comparison and the record's name rule.
 #include "state/path_rules.h"
 
 #include <cstring>
@@ -19,13 +18,6 @@ size_t LastPathSeparator(const char* text, size_t end) {
   return last;
 }
 
-size_t FindPathChar(const char* text, char c) {
-  const size_t length = std::strlen(text);
-  size_t i = 0;
-  while (i < length && text[i] != c) i += PathCharLength(text, i, length);
-  return i < length ? i : length;
-}
-
 bool SameFolderText(const char* a, const char* b, size_t atMost) {
   for (size_t i = 0; i < atMost; ++i) {
     if (!SameAsciiIgnoringCase(a[i], b[i])) return false;
@@ -37,19 +29,6 @@ bool SameFolderText(const char* a, const char* b, size_t atMost) {
     }
   }
   return false;
-}
-
-bool NameStaysInFolder(const char* name) {
-  if (!*name || IsPathSeparator(name[0]) || std::strchr(name, ':')) return false;
-  const char* p = name;
-  while (*p) {
-    const char* end = p;
-    size_t dots = 0;
-    while (*end && !IsPathSeparator(*end)) dots += *end++ == '.';
-    if (end - p >= 2 && dots == static_cast<size_t>(end - p)) return false;
-    p = *end ? end + 1 : end;
-  }
-  return true;
 }
 
 bool IsPlainRecordedName(const char* name, size_t length) {

@@ -21,19 +21,9 @@ size_t PathCharLength(const char* text, size_t i, size_t length);
 // Position of the last separator character in text[0, end), or end when there is none.
 size_t LastPathSeparator(const char* text, size_t end);
 
-// Position of the first character c ('\\', '/' or ':') in text, or its length when
-// there is none.
-size_t FindPathChar(const char* text, char c);
-
 // Whether the two texts are the same folder text: ASCII letters a to z compared without
 // regard to case, every other character (both bytes of a two-byte one) as it is.
 bool SameFolderText(const char* a, const char* b, size_t atMost);
-
-// False for a name that could reach outside the folder it is joined to: an empty or
-// absolute name, one with a colon (drive or stream), or one with a component made only
-// of dots, two or more (".." and the forms that Windows reads as ".."). Dots beside
-// other characters ("A..B", "..C") are ordinary names.
-bool NameStaysInFolder(const char* name);
 
 // ---- Names of installed files ---------------------------------------------------------
 // Windows' path limit, the longest file name and the payload's file-name rule
