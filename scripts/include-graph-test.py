@@ -19,9 +19,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CHECK = os.path.join(HERE, "include-graph.py")
 
-spec = importlib.util.spec_from_file_location("include_graph", CHECK)
-graph = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(graph)
+found = importlib.util.spec_from_file_location("include_graph", CHECK)
+graph = importlib.util.module_from_spec(found)
+found.loader.exec_module(graph)
 
 
 def copy_tree(into):
