@@ -11,14 +11,14 @@
 class VclText {
  public:
   VclText() = default;
-  VclText(const char* text);  // NOLINT: as a literal reads
+  VclText(const char* text);  // implicit: a literal reads as a text
   VclText(const char* text, size_t length) { Assign(text, length); }
   VclText(const VclText& other);
   // From any string class with c_str() and size() (the tests' std::string): a template,
   // so the toolkit itself includes none.
   template <class S, class = decltype(static_cast<const char*>(static_cast<const S*>(nullptr)->c_str())),
             class = decltype(static_cast<size_t>(static_cast<const S*>(nullptr)->size()))>
-  VclText(const S& text) {  // NOLINT: converts as std::string converts from a literal
+  VclText(const S& text) {  // implicit, as the tests pass a std::string
     Assign(text.c_str(), text.size());
   }
   VclText(VclText&& other) noexcept : text_(other.text_), length_(other.length_) {
@@ -32,7 +32,7 @@ class VclText {
 
   // To any string class made from a pointer and a length (the tests' std::string).
   template <class S, class = decltype(S(static_cast<const char*>(nullptr), size_t{}))>
-  operator S() const {  // NOLINT: converts back as it converts from one
+  operator S() const {  // implicit: converts back as it converts from one
     return S(c_str(), size());
   }
 
